@@ -1,0 +1,39 @@
+// Screen-space drawing handed from the UI to the renderer, so neither module depends on the
+// other: the UI fills the world's list during the render phase, the renderer draws it over the
+// 3D frame and clears it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+
+namespace zw {
+
+// RGBA8 pixels, rows from the top. `version` changes whenever the pixels do, so a renderer can
+// cache its upload by (id, version).
+struct Image2D {
+    Image2D();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t id;
+    std::uint32_t version = 0;
+};
+
+struct Quad2D {
+    Vec2 min, max;              // pixels, origin bottom-left of the window
+    Vec2 uvMin{0, 0}, uvMax{1, 1}; // uv with v = 0 at the image's top row
+    Color color = Color::white();
+    std::shared_ptr<const Image2D> image; // none: a plain coloured quad
+    // Optional clip rectangle in pixels (used by scrolled lists); max < min means none.
+    Vec2 clipMin{0, 0}, clipMax{-1, -1};
+};
+
+struct DrawList2D {
+    std::vector<Quad2D> quads; // drawn in order: later ones on top
+    void clear() { quads.clear(); }
+};
+
+} // namespace zw

@@ -1,0 +1,18 @@
+// A System is an engine service the World calls at fixed points of the frame: input, physics,
+// rendering, sound and scene switching plug in here, so the core knows none of them.
+#pragma once
+
+namespace zw {
+
+class World;
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual void pollInput(World&) {}                 // phase 1
+    virtual void physicsStep(World&, float /*dt*/) {} // phase 4, after onPhysicsStep; contact hooks too
+    virtual void render(World&) {}                    // phase 8
+    virtual void endFrame(World&) {}                  // phase 9, after the destroys
+};
+
+} // namespace zw

@@ -1,0 +1,169 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+
+namespace zw {
+
+void Transform::markDirty() {
+    ++revision_;
+    // A dirty transform's children are dirty too; stop where that already holds.
+    if (dirty_) {
+        for (Transform* c : children_) c->markDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::updateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->updateWorld();
+        worldScale_ = Vec3::scale(parent_->worldScale_, localScale_);
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::scale(parent_->worldScale_, localPosition_);
+    } else {
+        worldScale_ = localScale_;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = q.normalized();
+    markDirty();
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+void Transform::setLocalPose(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+    markDirty();
+}
+
+Vec3 Transform::position() const {
+    updateWorld();
+    return worldPosition_;
+}
+Quat Transform::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+Vec3 Transform::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
+
+static Vec3 divSafe(const Vec3& a, const Vec3& s) {
+    auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
+}
+
+void Transform::setPosition(const Vec3& p) {
+    if (parent_) {
+        parent_->updateWorld();
+        localPosition_ = divSafe(parent_->worldRotation_.inverse() * (p - parent_->worldPosition_), parent_->worldScale_);
+    } else {
+        localPosition_ = p;
+    }
+    markDirty();
+}
+
+void Transform::setRotation(const Quat& q) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    markDirty();
+}
+
+void Transform::setPose(const Vec3& p, const Quat& q) {
+    if (parent_) {
+        parent_->updateWorld();
+        const Quat inv = parent_->worldRotation_.inverse();
+        localPosition_ = divSafe(inv * (p - parent_->worldPosition_), parent_->worldScale_);
+        localRotation_ = (inv * q).normalized();
+    } else {
+        localPosition_ = p;
+        localRotation_ = q.normalized();
+    }
+    markDirty();
+}
+
+void Transform::translate(const Vec3& d, bool ownAxes) { setPosition(position() + (ownAxes ? rotation() * d : d)); }
+
+void Transform::rotate(const Vec3& euler, bool ownAxes) {
+    const Quat e = Quat::euler(euler);
+    if (ownAxes) setLocalRotation(localRotation_ * e);
+    else setRotation(e * rotation());
+}
+
+void Transform::rotate(const Vec3& axis, float degrees, bool ownAxes) {
+    const Quat e = Quat::angleAxis(degrees, axis);
+    if (ownAxes) setLocalRotation(localRotation_ * e);
+    else setRotation(e * rotation());
+}
+
+void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    const Quat q = Quat::angleAxis(degrees, axis);
+    setPose(point + q * (position() - point), q * rotation());
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 d = target - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    setRotation(Quat::lookRotation(d, worldUp));
+}
+
+Vec3 Transform::toWorldPoint(const Vec3& local) const {
+    updateWorld();
+    return worldPosition_ + worldRotation_ * Vec3::scale(worldScale_, local);
+}
+
+Vec3 Transform::toLocalPoint(const Vec3& world) const {
+    updateWorld();
+    return divSafe(worldRotation_.inverse() * (world - worldPosition_), worldScale_);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) return; // would make a cycle
+    const Vec3 p = position();
+    const Quat q = rotation();
+    const Vec3 s = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        if (parent_) {
+            localScale_ = divSafe(s, parent_->lossyScale());
+        } else {
+            localScale_ = s;
+        }
+        setPose(p, q);
+    } else {
+        markDirty();
+    }
+    object_->parentChanged();
+}
+
+} // namespace zw

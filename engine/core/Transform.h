@@ -1,0 +1,96 @@
+// Transform: an object's placement, local to its parent, with the world pose derived and cached.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace zw {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : object_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& object() const { return *object_; }
+
+    // Local placement (relative to the parent).
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    void setLocalPose(const Vec3& p, const Quat& q);
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setPose(const Vec3& p, const Quat& q);
+    // Each angle in [0, 360) when read; any value when written.
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vec3& e) { setRotation(Quat::euler(e)); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+
+    // Moves by `d`, along the object's own axes when `ownAxes`, else along the world's.
+    void translate(const Vec3& d, bool ownAxes = true);
+    // Turns by Euler angles (z, x, y order), about the own axes or the world's.
+    void rotate(const Vec3& euler, bool ownAxes = true);
+    void rotate(const Vec3& axis, float degrees, bool ownAxes = true);
+    // Turns about a world axis through a world point, carrying the position along.
+    void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    // Turns so forward points at `target`, with up as close to `worldUp` as possible.
+    void lookAt(const Vec3& target, const Vec3& worldUp = Vec3::up());
+
+    Vec3 toWorldPoint(const Vec3& local) const;
+    Vec3 toLocalPoint(const Vec3& world) const;
+    Vec3 toWorldDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 toLocalDirection(const Vec3& world) const { return rotation().inverse() * world; }
+
+    Transform* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    Transform& child(std::size_t i) const { return *children_[i]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Re-parents (nullptr = root). keepWorld keeps the world pose, else the local one.
+    void setParent(Transform* parent, bool keepWorld = true);
+    bool isChildOf(const Transform& other) const;
+
+    // Bumped on every change to this transform's world pose (own or a parent's). Physics and
+    // rendering compare it to see what moved.
+    std::uint32_t revision() const { return revision_; }
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void markDirty();
+    void updateWorld() const;
+    void detachFromParent();
+
+    SceneObject* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool dirty_ = false;
+    std::uint32_t revision_ = 0;
+};
+
+} // namespace zw

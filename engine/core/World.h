@@ -1,0 +1,166 @@
+// World: owns every scene object, runs the frame (input, time, start, physics steps, update,
+// routines, late update, render, end of frame) and hands out the engine's systems.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/DrawList2D.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace zw {
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // One frame of `realDt` seconds.
+    void frame(float realDt);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    // Screen-space quads for this frame (UI fills it, the renderer draws and clears it).
+    DrawList2D& overlay() { return overlay_; }
+
+    // A new empty object in the active scene (under `parent` if given), live at once.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of a template (or of any object's hierarchy). References inside the copied
+    // hierarchy point at the copy's own objects; others are kept. With a parent, the copy keeps
+    // the template's local placement under it. onCreate/onEnable run now, onStart is queued.
+    SceneObject& spawn(SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& spawn(SceneObject& original, const Vec3& position, const Quat& rotation,
+                       SceneObject* parent = nullptr);
+
+    // Takes effect at the end of the frame.
+    void destroy(SceneObject& obj);
+    void destroy(Component& c);
+    // After this much game time.
+    void destroyAfter(SceneObject& obj, float seconds);
+    // Keeps a root object (and its children) through scene switches.
+    void keepAcrossLoads(SceneObject& obj);
+
+    // First active object with this name, in creation order.
+    SceneObject* find(std::string_view name) const;
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    template <class T> T* findFirst() const {
+        for (SceneObject* r : roots_)
+            if (T* t = r->getInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* r : roots_) r->collect<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Systems (physics, input, render, sound, scenes) plug into the frame here.
+    template <class T, class... Args> T& addSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systems_.push_back(std::move(s));
+        systemIndex_[std::type_index(typeid(T))] = &ref;
+        return ref;
+    }
+    template <class T> T* system() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Scene bookkeeping, for the scene manager.
+    const Scene& activeScene() const { return *activeScene_; }
+    // Object building without hooks: scene files and templates are built first, then woken.
+    enum class Build { Live, Template, Pending };
+    SceneObject& build(std::string name, SceneObject* parent, Build kind);
+    SceneObject& copyHierarchy(SceneObject& original, SceneObject* parent, Build kind);
+    // Makes pending objects part of the world and runs onCreate/onEnable below them.
+    void awaken(SceneObject& root);
+    // Replaces the active scene: destroys every object of it (not the kept ones) at once,
+    // then the pending roots become the new scene and wake.
+    void switchScene(std::string name, int buildIndex, const std::vector<SceneObject*>& pendingRoots);
+    // Destroys an object at once, hooks included (discarding a half-built scene, tests).
+    void destroyImmediate(SceneObject& obj);
+
+    // Routines, for Component::startRoutine.
+    void startRoutine(Component& owner, const std::string& name, Routine r);
+    void stopRoutines(Component& owner, const std::string* name);
+    std::size_t routineCount() const;
+
+    // Called by SceneObject / Component when their switches change.
+    void objectActiveChanged(SceneObject& obj);
+    void componentEnabledChanged(Component& c);
+    void componentAdded(Component& c);
+    void objectRenamed(SceneObject& obj, const std::string& oldName);
+    void objectReparented(SceneObject& obj);
+
+private:
+    struct RoutineEntry;
+    struct TimedDestroy {
+        Ref<SceneObject> target;
+        float at;
+    };
+
+    static bool orderLess(const Component* a, const Component* b);
+    void runStartPhase();
+    void runPhase(std::vector<Component*>& list, void (Component::*hook)());
+    void runRoutines();
+    void endOfFrame();
+    void mergePendingLists();
+    void teardown(SceneObject& obj, bool runHooks);
+    void freeObject(SceneObject& obj);
+    void compactLists();
+    void wakeComponent(Component& c);
+    void sleepComponent(Component& c);
+    void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    void registerLive(SceneObject& obj);
+    void registerComponent(Component& c);
+    void queueStart(Component& c);
+    void refreshActive(SceneObject& obj, bool parentActive, std::vector<SceneObject*>& changed);
+    void removeRoot(SceneObject& obj);
+    void stopRoutinesOf(SceneObject& obj);
+    void processDestroys();
+    void rebuildNameIndex();
+
+    Time time_;
+    Random random_;
+    DrawList2D overlay_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> templateScene_; // marker only; templates report no scene
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
+    std::uint64_t nextSeq_ = 1;
+
+    std::vector<Component*> updateList_, physicsList_, lateList_;
+    std::vector<Component*> pendingUpdate_, pendingPhysics_, pendingLate_;
+    std::vector<Component*> startQueue_;
+    bool listsDirty_ = false;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineEntry* runningRoutine_ = nullptr;
+
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    // Freed objects and components wait here until the phase lists no longer point at them.
+    std::vector<std::unique_ptr<SceneObject>> objectGraveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+};
+
+} // namespace zw

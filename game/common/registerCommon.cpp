@@ -1,0 +1,5 @@
+#include "engine/core/TypeRegistry.h"
+
+void registerCommonTypes(zw::TypeRegistry& r) {
+    (void)r;
+}

@@ -1,0 +1,5 @@
+#include "engine/core/TypeRegistry.h"
+
+void registerGarageTypes(zw::TypeRegistry& r) {
+    (void)r;
+}

@@ -1,0 +1,5 @@
+#include "engine/core/TypeRegistry.h"
+
+void registerRaceTypes(zw::TypeRegistry& r) {
+    (void)r;
+}
