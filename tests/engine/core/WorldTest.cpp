@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/World.h"
+
+using namespace zw;
+using zwtest::journal;
+using zwtest::Probe;
+
+namespace {
+
+std::vector<std::string> take() {
+    auto j = journal();
+    journal().clear();
+    return j;
+}
+
+class Spawner : public Component {
+    ZW_COMPONENT(Spawner)
+public:
+    void onStart() override {
+        journal().push_back("spawner.start");
+        world().create("child").add<Probe>();
+    }
+};
+
+class SelfDestroyer : public Component {
+    ZW_COMPONENT(SelfDestroyer)
+public:
+    void onUpdate() override { world().destroy(object()); }
+};
+
+} // namespace
+
+TEST(World, HooksRunInFrameOrder) {
+    journal().clear();
+    World w;
+    auto& p = zwtest::probeObject(w, "a");
+    (void)p;
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.create", "a.enable"}));
+    w.frame(0.02f); // exactly one physics step
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "a.physics", "a.update", "a.late"}));
+    w.frame(0.01f); // accumulator 0.01: no step
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "a.late"}));
+}
+
+TEST(World, StartSpawnedDuringStartRunsSameFrame) {
+    journal().clear();
+    World w;
+    w.create("spawner").add<Spawner>();
+    take();
+    w.frame(1 / 60.f);
+    auto j = take();
+    // The child made inside onStart is created, enabled and started in the same frame.
+    std::vector<std::string> expected{"spawner.start", "child.create", "child.enable", "child.start", "child.update", "child.late"};
+    EXPECT_EQ(j, expected);
+}
+
+TEST(World, ExecutionOrderDecidesStartAndUpdate) {
+    journal().clear();
+    World w;
+    auto& o = w.create("a");
+    o.add<Probe>();
+    o.add<zwtest::EarlyProbe>();
+    take();
+    w.frame(1 / 60.f);
+    auto j = take();
+    ASSERT_GE(j.size(), 4u);
+    EXPECT_EQ(j[0], "early.start");
+    EXPECT_EQ(j[1], "a.start");
+    EXPECT_EQ(j[2], "early.update");
+    EXPECT_EQ(j[3], "a.update");
+}
+
+TEST(World, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
+    journal().clear();
+    World w;
+    auto& o = w.create("gone");
+    o.add<Probe>();
+    o.add<SelfDestroyer>();
+    Ref<SceneObject> ref(o);
+    Ref<Probe> pref(o.get<Probe>());
+    w.frame(1 / 60.f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    auto j = take();
+    // It still got its late update in the frame it asked to go.
+    EXPECT_EQ(j.back(), "gone.destroy");
+    EXPECT_EQ(j[j.size() - 2], "gone.disable");
+    EXPECT_NE(std::find(j.begin(), j.end(), "gone.late"), j.end());
+    EXPECT_EQ(w.find("gone"), nullptr);
+}
+
+TEST(World, DestroyAfterCountsGameTime) {
+    World w;
+    auto& o = w.create("timed");
+    Ref<SceneObject> ref(o);
+    w.destroyAfter(o, 1.0f);
+    w.time().scale = 0.5f;
+    for (int i = 0; i < 59; ++i) w.frame(1 / 30.f); // 59 × 1/60 game s
+    EXPECT_TRUE(ref);
+    w.frame(1 / 30.f);
+    w.frame(1 / 30.f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(World, SetActiveCallsHooksAndDefersCreate) {
+    journal().clear();
+    World w;
+    auto& parent = w.create("parent");
+    auto& child = w.create("child", &parent);
+    child.add<Probe>();
+    w.frame(1 / 60.f);
+    take();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(take(), (std::vector<std::string>{"child.disable"}));
+    w.frame(1 / 60.f);
+    EXPECT_TRUE(take().empty()); // no updates while off
+    parent.setActive(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"child.enable"}));
+
+    // An object that starts switched off gets onCreate only when first switched on.
+    auto& off = w.build("off", nullptr, World::Build::Pending);
+    off.setActive(false);
+    off.add<Probe>();
+    w.awaken(off);
+    w.frame(1 / 60.f);
+    auto j = take();
+    EXPECT_EQ(std::count_if(j.begin(), j.end(), [](auto& s) { return s.rfind("off.", 0) == 0; }), 0);
+    off.setActive(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"off.create", "off.enable"}));
+    w.frame(1 / 60.f);
+    j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "off.start"), 1);
+}
+
+TEST(World, DisabledComponentStartsWhenEnabled) {
+    journal().clear();
+    World w;
+    auto& o = w.build("c", nullptr, World::Build::Pending);
+    auto& p = o.add<Probe>();
+    p.setEnabled(false);
+    w.awaken(o);
+    EXPECT_EQ(take(), (std::vector<std::string>{"c.create"}));
+    w.frame(1 / 60.f);
+    EXPECT_TRUE(take().empty());
+    p.setEnabled(true);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"c.enable", "c.start", "c.physics", "c.update", "c.late"}));
+}
+
+TEST(World, FindSeesActiveObjectsOnly) {
+    World w;
+    auto& a = w.create("dup");
+    auto& b = w.create("dup");
+    EXPECT_EQ(w.find("dup"), &a);
+    a.setActive(false);
+    EXPECT_EQ(w.find("dup"), &b);
+    b.setName("renamed");
+    EXPECT_EQ(w.find("dup"), nullptr);
+    EXPECT_EQ(w.find("renamed"), &b);
+    b.setTag("Car");
+    EXPECT_TRUE(b.hasTag("Car"));
+    EXPECT_EQ(w.findWithTag("Car"), std::vector<SceneObject*>{&b});
+    EXPECT_EQ(a.tag(), "Untagged");
+}
+
+TEST(World, PhysicsStepsPerFrame) {
+    struct Case {
+        float dt, scale;
+        int frames, steps;
+    };
+    // Steps = floor(total game time / 0.02), with each frame capped at 1/3 s of real time.
+    const Case cases[] = {
+        {0.02f, 1, 10, 10}, {1 / 60.f, 1, 60, 50}, {0.05f, 1, 4, 10},
+        {1.0f, 1, 1, 16},   {0.02f, 0.5f, 10, 5},  {0.02f, 0.0001f, 100, 0},
+    };
+    for (const auto& c : cases) {
+        journal().clear();
+        World w;
+        w.time().scale = c.scale;
+        zwtest::probeObject(w, "s");
+        for (int i = 0; i < c.frames; ++i) w.frame(c.dt);
+        auto j = take();
+        EXPECT_EQ(std::count(j.begin(), j.end(), "s.physics"), c.steps) << "dt " << c.dt << " scale " << c.scale;
+    }
+}
+
+namespace {
+struct Reader : Component {
+    ZW_COMPONENT(Reader)
+public:
+    float inStep = -1, inUpdate = -1;
+    void onPhysicsStep() override { inStep = world().time().delta; }
+    void onUpdate() override { inUpdate = world().time().delta; }
+};
+} // namespace
+
+TEST(World, DeltaReadsFixedStepInsidePhysics) {
+    World w;
+    auto& r = w.create("r").add<Reader>();
+    w.frame(0.05f);
+    EXPECT_FLOAT_EQ(r.inStep, 0.02f);
+    EXPECT_FLOAT_EQ(r.inUpdate, 0.05f);
+    w.frame(10.0f);
+    EXPECT_FLOAT_EQ(w.time().unscaledDelta, 1.0f / 3.0f);
+}
