@@ -1,0 +1,151 @@
+#include "engine/io/App.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace zw::App {
+
+namespace {
+
+std::mutex gMutex;
+std::string gDataDir;      // empty until first asked for or set
+std::string gOverride;     // from setDataDir
+LinkOpener gOpener;        // empty: the SDL default
+std::atomic<bool> gQuit{false};
+
+void stripTrailingSlashes(std::string& path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+}
+
+void ensureFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log("App: cannot create data folder " + dir + " (" + ec.message() + ")");
+}
+
+std::string defaultDataDir() {
+    std::string path;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] != '/') {
+        // SDL would join an empty or relative XDG_DATA_HOME into "/zedway" or a path relative to
+        // wherever we were started; the XDG rules say to ignore such a value instead.
+        const char* home = std::getenv("HOME");
+        if (home && home[0] == '/') path = std::string(home) + "/.local/share/zedway";
+    } else if (char* prefs = SDL_GetPrefPath("", "zedway")) {
+        path = prefs;
+        SDL_free(prefs);
+    } else {
+        log(std::string("App: no per-user prefs folder (") + SDL_GetError() + ")");
+    }
+    if (path.empty()) {
+        path = "zedway-data";
+        log("App: keeping data in ./zedway-data");
+    }
+    stripTrailingSlashes(path);
+    return path;
+}
+
+// Keeps the refused link on one log line whatever bytes it holds.
+std::string printable(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool sdlOpen(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    log(std::string("App: the desktop could not open the link (") + SDL_GetError() + ")");
+    return false;
+}
+
+} // namespace
+
+const std::string& dataDir() {
+    std::lock_guard lock(gMutex);
+    if (gDataDir.empty()) {
+        gDataDir = gOverride.empty() ? defaultDataDir() : gOverride;
+        ensureFolder(gDataDir);
+    }
+    return gDataDir;
+}
+
+void setDataDir(const std::string& dir) {
+    std::lock_guard lock(gMutex);
+    gOverride = dir;
+    stripTrailingSlashes(gOverride);
+    gDataDir.clear();
+    if (!gOverride.empty()) {
+        gDataDir = gOverride;
+        ensureFolder(gDataDir);
+    }
+}
+
+void quit() { gQuit = true; }
+bool quitRequested() { return gQuit; }
+void clearQuit() { gQuit = false; }
+
+bool isOpenableLink(std::string_view url) {
+    for (char c : url) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F) return false;
+    }
+    std::string_view rest;
+    if (startsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else if (startsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else
+        return false;
+    // A link needs somewhere to go: "http://" alone or "http:///x" has no host.
+    std::size_t hostEnd = rest.find_first_of("/?#");
+    return (hostEnd == std::string_view::npos ? rest.size() : hostEnd) > 0;
+}
+
+bool openLink(const std::string& url) {
+    if (!isOpenableLink(url)) {
+        log("App: refused to open link \"" + printable(url) + "\" (only http and https links are opened)");
+        return false;
+    }
+    LinkOpener opener;
+    {
+        std::lock_guard lock(gMutex);
+        opener = gOpener;
+    }
+    bool ok = opener ? opener(url) : sdlOpen(url);
+    if (!ok) log("App: could not open link \"" + printable(url) + "\"");
+    return ok;
+}
+
+void setLinkOpener(LinkOpener opener) {
+    std::lock_guard lock(gMutex);
+    gOpener = std::move(opener);
+}
+
+} // namespace zw::App

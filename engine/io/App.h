@@ -1,0 +1,42 @@
+// App: what the game asks of the program around it — where to keep its files, when to stop, and
+// opening a web link.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zw::App {
+
+// ---- data folder ---------------------------------------------------------------------------
+
+// The folder for saves and profiles, without a trailing slash, created if missing. By default
+// the per-user prefs folder for "zedway" ($XDG_DATA_HOME/zedway or ~/.local/share/zedway);
+// setDataDir() overrides it (the --data-dir option). Set it at start-up, before other threads
+// ask for it.
+const std::string& dataDir();
+// Uses `dir` (created if missing) from now on; an empty `dir` goes back to the default.
+void setDataDir(const std::string& dir);
+
+// ---- quitting ------------------------------------------------------------------------------
+
+// Asks the runner to stop after the current frame.
+void quit();
+bool quitRequested();
+void clearQuit();
+
+// ---- links ---------------------------------------------------------------------------------
+
+// True for http:// and https:// links (scheme in any case) with a host, and no spaces or control
+// characters anywhere.
+bool isOpenableLink(std::string_view url);
+// Opens an openable link through the link opener. Anything else is refused: one log line names
+// the link, nothing is opened, and the result is false. Also false when the opener fails.
+bool openLink(const std::string& url);
+
+// Does the actual opening; true on success. Headless runs and tests install one that records.
+using LinkOpener = std::function<bool(const std::string& url)>;
+// An empty opener restores the default, which hands the link to the desktop (SDL_OpenURL).
+void setLinkOpener(LinkOpener opener);
+
+} // namespace zw::App

@@ -1,0 +1,224 @@
+#include "engine/io/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zw {
+
+namespace {
+
+constexpr std::size_t kNoFailure = std::numeric_limits<std::size_t>::max();
+std::atomic<std::size_t> gFailAfter{kNoFailure};
+
+void setError(std::string* error, const std::string& path, std::string_view what, int err = 0) {
+    if (!error) return;
+    *error = path;
+    *error += ": ";
+    *error += what;
+    if (err != 0) {
+        *error += " (";
+        *error += std::strerror(err);
+        *error += ")";
+    }
+}
+
+// Closes the descriptor on every path out of a function.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Returns the close() status so writers can see a late write error.
+    int close() {
+        int rc = 0;
+        if (fd_ >= 0) rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes everything, or with the test hook armed, at most `failAfter` bytes and then fails.
+bool writeAll(int fd, const char* data, std::size_t size, std::size_t failAfter, int& err) {
+    const std::size_t limit = std::min(size, failAfter);
+    std::size_t done = 0;
+    while (done < limit) {
+        ssize_t n = ::write(fd, data + done, limit - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (failAfter != kNoFailure) {
+        err = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here does not undo a save that already happened.
+void syncFolderOf(const std::string& path) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.ok()) ::fsync(fd.get());
+}
+
+bool hasUnsafeChar(std::string_view s) {
+    for (char c : s) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool readFile(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
+    out.clear();
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) {
+        setError(error, path, "cannot open", errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        setError(error, path, "cannot stat", errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, path, "not a regular file");
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        setError(error, path, "file is " + std::to_string(st.st_size) + " bytes, more than the " +
+                                  std::to_string(maxBytes) + " allowed");
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, path, "read failed", errno);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break; // shrank while we read: keep what is there
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    // Appended to while we read: the size check no longer holds, so refuse rather than guess.
+    char extra;
+    if (::read(fd.get(), &extra, 1) > 0) {
+        setError(error, path, "file changed while being read");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    const std::size_t failAfter = gFailAfter.exchange(kNoFailure);
+    const std::string tmp = path + ".tmp";
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.ok()) {
+        setError(error, tmp, "cannot create", errno);
+        return false;
+    }
+    int err = 0;
+    bool ok = writeAll(fd.get(), bytes.data(), bytes.size(), failAfter, err);
+    const char* stage = "write failed";
+    if (ok && ::fsync(fd.get()) != 0) {
+        ok = false;
+        err = errno;
+        stage = "flush to disk failed";
+    }
+    if (fd.close() != 0 && ok) {
+        ok = false;
+        err = errno;
+        stage = "close failed";
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+        stage = "cannot replace the old file";
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        setError(error, path, stage, err);
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+bool writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
+    return writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           error);
+}
+
+void setWriteFailureForTesting(std::size_t afterBytes) { gFailAfter = afterBytes; }
+void clearWriteFailureForTesting() { gFailAfter = kNoFailure; }
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool removeFile(const std::string& path, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        setError(error, path, "no such file", errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        setError(error, path, "is a folder, not a file");
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        setError(error, path, "cannot remove", errno);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> listFiles(const std::string& dir, std::string_view extension) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() >= extension.size() &&
+            std::string_view(name).substr(name.size() - extension.size()) == extension)
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isPlainFileName(std::string_view name) { return !name.empty() && isSafeBaseName(name); }
+
+bool isSafeBaseName(std::string_view base) {
+    if (base == "." || base == "..") return false;
+    return !hasUnsafeChar(base);
+}
+
+} // namespace zw
