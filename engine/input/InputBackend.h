@@ -1,0 +1,66 @@
+// Where input comes from: SDL events on a desktop, a script in tests and automated play, or
+// nothing at all. A backend reports what happened since the last poll as a list of events with
+// positions already in pixels, y counted from the bottom of the window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input/Key.h"
+#include "engine/math/Vec2.h"
+
+namespace zw {
+
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        KeyDown, KeyUp,
+        MouseMove, MouseDown, MouseUp, MouseWheel,
+        TouchDown, TouchMove, TouchUp,
+        Text,
+        Resize, // the window's size in pixels changed: `position` holds (width, height)
+    };
+    Kind kind = Kind::KeyDown;
+    Key key = Key::Unknown;
+    MouseButton button = MouseButton::Left;
+    // Mouse events the platform made up from the first finger on a touch screen.
+    bool fromTouch = false;
+    std::int64_t finger = 0; // the backend's own finger id, any value, unique while down
+    Vec2 position;           // pixels, y from the bottom (Resize: width, height)
+    float wheel = 0;         // wheel steps, positive away from the user
+    std::string text;        // UTF-8 typed text
+
+    static InputEvent keyDown(Key k) { InputEvent e; e.kind = Kind::KeyDown; e.key = k; return e; }
+    static InputEvent keyUp(Key k) { InputEvent e; e.kind = Kind::KeyUp; e.key = k; return e; }
+    static InputEvent mouseMove(Vec2 p, bool fromTouch = false) {
+        InputEvent e; e.kind = Kind::MouseMove; e.position = p; e.fromTouch = fromTouch; return e;
+    }
+    static InputEvent mouseDown(MouseButton b, Vec2 p, bool fromTouch = false) {
+        InputEvent e; e.kind = Kind::MouseDown; e.button = b; e.position = p; e.fromTouch = fromTouch; return e;
+    }
+    static InputEvent mouseUp(MouseButton b, Vec2 p, bool fromTouch = false) {
+        InputEvent e; e.kind = Kind::MouseUp; e.button = b; e.position = p; e.fromTouch = fromTouch; return e;
+    }
+    static InputEvent touch(Kind k, std::int64_t finger, Vec2 p) {
+        InputEvent e; e.kind = k; e.finger = finger; e.position = p; return e;
+    }
+    static InputEvent typed(std::string utf8) { InputEvent e; e.kind = Kind::Text; e.text = std::move(utf8); return e; }
+    static InputEvent resize(float w, float h) { InputEvent e; e.kind = Kind::Resize; e.position = {w, h}; return e; }
+};
+
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    // Appends every event since the last call, oldest first.
+    virtual void poll(std::vector<InputEvent>& out) = 0;
+    // The window's size in pixels when the backend starts.
+    virtual Vec2 screenSize() const { return {1280, 720}; }
+};
+
+// Headless runs without a script: nothing is ever pressed.
+class NullInputBackend final : public InputBackend {
+public:
+    void poll(std::vector<InputEvent>&) override {}
+};
+
+} // namespace zw
