@@ -1,5 +1,16 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/profile/GlobalParameters.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/PlayerInformation.h"
+#include "game/profile/SaveControl.h"
 
 void registerProfileTypes(zw::TypeRegistry& r) {
-    (void)r;
+    r.add<SaveControl>();
+    r.add<GlobalParameters>();
+    r.add<PlayerInformation>();
+
+    // The class-wide state that the automation harness dumps at exit.
+    r.addStatics("PlayerInfo", reflectPlayerInfo);
+    r.addStatics("PlayerInformation", reflectPlayerInformation);
+    r.addStatics("GlobalParameters", reflectGlobalParameters);
 }

@@ -1,0 +1,75 @@
+#include "game/profile/SaveControl.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/App.h"
+#include "engine/io/Files.h"
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
+
+namespace {
+constexpr const char* kRecordClass = "Player";
+}
+
+std::string SaveControl::filePath() const {
+    return zw::App::dataDir() + "/" + FileName + ".dat";
+}
+
+bool SaveControl::nameIsUsable() const {
+    if (zw::isSafeBaseName(FileName)) return true;
+    zw::log("SaveControl: refused progress file name \"" + FileName +
+            "\": it must be a plain file name inside the data folder");
+    return false;
+}
+
+std::optional<Player> SaveControl::snapshotFromBytes(const std::uint8_t* data, std::size_t size) {
+    std::optional<zw::Record> record = zw::RecordFile::decode(data, size, nullptr);
+    if (!record || record->className() != kRecordClass) return std::nullopt;
+    // Filled into a scratch snapshot: a record that breaks off half-way must not leak its
+    // first fields into the player's progress.
+    Player snapshot;
+    if (!zw::fromRecord(*record, snapshot, nullptr)) return std::nullopt;
+    return snapshot;
+}
+
+void SaveControl::LoadPlayer() {
+    if (DeveloperMode) {
+        player = Player(PlayerType::Developer);
+        player->SetDataToPlayerInfo();
+        return;
+    }
+    if (nameIsUsable()) {
+        std::string bytes;
+        if (zw::readFile(filePath(), bytes, nullptr, zw::RecordFile::kMaxFileBytes)) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+            if (auto loaded = snapshotFromBytes(data, bytes.size())) {
+                player = std::move(*loaded);
+                player->SetDataToPlayerInfo();
+                return;
+            }
+        }
+    }
+    // Missing, unreadable or not a Player: start as a new player, silently. The file is left
+    // alone; the next save replaces it.
+    player = Player(PlayerType::Default);
+    player->SetDataToPlayerInfo();
+}
+
+void SaveControl::SavePlayer() {
+    if (!nameIsUsable()) return;
+    Player snapshot;
+    snapshot.GetDataFromPlayerInfo();
+    // A failed write leaves the previous file in place; nothing is reported to the player.
+    zw::RecordFile::write(filePath(), zw::toRecord(kRecordClass, snapshot), nullptr);
+}
+
+void SaveControl::onStart() {
+    if (LoadDataWhenStart) LoadPlayer();
+}
+
+void SaveControl::reflect(zw::Reflect& r) {
+    r.field("FileName", FileName);
+    r.field("LoadDataWhenStart", LoadDataWhenStart);
+    r.field("DeveloperMode", DeveloperMode);
+    r.method("LoadPlayer", &SaveControl::LoadPlayer);
+    r.method("SavePlayer", &SaveControl::SavePlayer);
+}

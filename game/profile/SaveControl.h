@@ -1,0 +1,42 @@
+// The progress file: one Player snapshot in <data dir>/<FileName>.dat. Loads it when it starts
+// (if LoadDataWhenStart) and saves when the garage, the map or the player panel ask.
+//
+// Loading never fails: a missing, damaged or foreign file loads the Default profile and is left
+// as it is until the next save. Saving replaces the file atomically, so a failed save keeps the
+// previous progress. A FileName that could leave the data folder is refused with a log line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/profile/Player.h"
+
+class SaveControl : public zw::Component {
+    ZW_COMPONENT(SaveControl)
+public:
+    std::string FileName;          // base name of the progress file ("" gives ".dat")
+    bool LoadDataWhenStart = true; // load the progress file when the component starts
+    bool DeveloperMode = false;    // load the Developer profile instead of the file
+
+    // Fills PlayerInfo from the progress file, or from a starting profile.
+    void LoadPlayer();
+    // Writes PlayerInfo's data fields to the progress file; failures are dropped silently.
+    void SavePlayer();
+
+    // <data dir>/<FileName>.dat
+    std::string filePath() const;
+    // The snapshot a progress file's bytes hold, or nothing when they are not a complete
+    // Player record. Never throws, whatever the bytes.
+    static std::optional<Player> snapshotFromBytes(const std::uint8_t* data, std::size_t size);
+
+    void onStart() override;
+    void reflect(zw::Reflect& r) override;
+
+private:
+    bool nameIsUsable() const;
+
+    std::optional<Player> player; // the snapshot last loaded or built by LoadPlayer
+};

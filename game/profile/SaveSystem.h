@@ -1,0 +1,25 @@
+// The profile files: one SerializableData record per named player, in
+// <data dir>/<PlayerName>.vqd. Only the start menu uses them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/profile/SerializableData.h"
+
+class SaveSystem {
+public:
+    SaveSystem() = delete;
+
+    // Writes PlayerInformation to the file named after its PlayerName, replacing any old one
+    // atomically. Throws SaveError when the name is refused or the file cannot be written.
+    static void savePlayerData();
+
+    // The record in that player's file. Nothing, with the line "File is not found in<path>"
+    // logged, when there is no such file; nothing when the file holds another class or the name
+    // is refused (logged). Throws SaveError when the file exists but cannot be read.
+    static std::optional<SerializableData> loadPlayerData(std::string playerName);
+
+    // <data dir>/<playerName>.vqd
+    static std::string filePath(const std::string& playerName);
+};
