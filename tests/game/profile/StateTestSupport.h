@@ -102,6 +102,16 @@ inline void fillDistinct(const ReflectFn& fn, std::int32_t seed) {
     fn(d);
 }
 
+// New values for PlayerInfo's data fields only: the two flags and the car templates, which no
+// save or load touches, keep theirs.
+inline void scramblePlayerData(std::int32_t seed) {
+    const bool developerMode = PlayerInfo::DEVELOPER_MODE;
+    const bool mobileControl = PlayerInfo::MOBILE_CONTROL;
+    fillDistinct(reflectPlayerInfo, seed);
+    PlayerInfo::DEVELOPER_MODE = developerMode;
+    PlayerInfo::MOBILE_CONTROL = mobileControl;
+}
+
 // Saves every field of a class-wide block and writes it back later.
 class Snapshot {
 public:
