@@ -1,0 +1,21 @@
+// SceneBuilder: turns a parsed scene or template file into objects. Objects are built without
+// hooks; the caller wakes them (a scene switch) or keeps them as template originals. On any error
+// everything built so far is discarded and the message names the file, the object path and the
+// field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace zw {
+
+struct SceneDesc;
+class TemplateCache;
+
+// `kind` is World::Build::Pending for a scene, World::Build::Template for a template.
+bool buildScene(World& w, const SceneDesc& desc, World::Build kind, TemplateCache& templates,
+                std::vector<SceneObject*>& roots, std::string* error);
+
+} // namespace zw

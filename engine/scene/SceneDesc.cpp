@@ -1,0 +1,110 @@
+#include "engine/scene/SceneDesc.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/io/Files.h"
+
+namespace zw {
+
+namespace {
+// Scene files are text written by our tools and designers; anything this size is not one.
+constexpr std::size_t kMaxSceneBytes = 256u * 1024 * 1024;
+} // namespace
+
+std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error) {
+    auto desc = std::make_shared<SceneDesc>();
+    desc->file = file;
+    desc->doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (desc->doc.is_discarded()) {
+        // Re-parse with exceptions only on failure, for the byte position of the fault.
+        std::string what = "not valid JSON";
+        try {
+            nlohmann::json again = nlohmann::json::parse(text);
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            what = e.what();
+        }
+        if (error) *error = file + ": " + what;
+        return nullptr;
+    }
+    if (!desc->doc.is_object() || !desc->doc.contains("objects") || !desc->doc["objects"].is_array()) {
+        if (error) *error = file + ": expected an object with an \"objects\" list";
+        return nullptr;
+    }
+    return desc;
+}
+
+std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std::string& file, std::string* error) {
+    std::string text, readError;
+    if (!readFile(assetsDir + "/" + file, text, &readError, kMaxSceneBytes)) {
+        if (error) *error = file + ": " + readError;
+        return nullptr;
+    }
+    return parseSceneDesc(file, text, error);
+}
+
+namespace {
+
+// One long-lived thread that drops the documents it is handed.
+class Disposer {
+public:
+    ~Disposer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void push(std::shared_ptr<SceneDesc> d) {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        queue_.push_back(std::move(d));
+        wake_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && stopping_) return;
+            std::shared_ptr<SceneDesc> d = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            d.reset();
+            lock.lock();
+            busy_ = false;
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::shared_ptr<SceneDesc>> queue_;
+    std::thread thread_;
+    bool stopping_ = false;
+    bool busy_ = false;
+};
+
+Disposer& disposer() {
+    static Disposer d;
+    return d;
+}
+
+} // namespace
+
+void disposeInBackground(std::shared_ptr<SceneDesc> desc) {
+    if (desc) disposer().push(std::move(desc));
+}
+
+void waitForDisposals() { disposer().wait(); }
+
+} // namespace zw

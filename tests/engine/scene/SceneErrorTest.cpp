@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "SceneProbe.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace zw;
+
+namespace {
+
+// A throw-away assets folder holding a good scene, a good template and one that holds itself.
+class AssetFolder {
+public:
+    AssetFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zedway-scene-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        std::filesystem::create_directories(dir_ + "/scenes");
+        std::filesystem::create_directories(dir_ + "/templates");
+        write("scenes/Base.json", R"({"objects": [{"name": "Base", "components": [{"type": "SceneProbe"}]}]})");
+        write("templates/box.json", R"({"objects": [{"name": "Box", "components": [{"type": "SceneProbe"}]}]})");
+        write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
+        write("templates/two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+        write("templates/broken.json", R"({"objects": [{"name": "Broken", "components": [{"type": "SceneProbe", "count": "x"}]}]})");
+    }
+    ~AssetFolder() { std::filesystem::remove_all(dir_); }
+    void write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/" + file) << text; }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+struct BadCase {
+    const char* label;
+    const char* text;              // the scene file
+    std::vector<const char*> says; // pieces the message must hold
+};
+
+const BadCase kBadCases[] = {
+    {"not json", R"({"objects": [)", {"scenes/Bad.json", "parse"}},
+    {"no objects list", R"({"things": []})", {"scenes/Bad.json", "\"objects\""}},
+    {"object not an object", R"({"objects": [3]})", {"scenes/Bad.json", "[0]", "expected an object"}},
+    {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
+    {"bad position", R"({"objects": [{"name": "Car", "position": [0, 0]}]})", {"Car", "position"}},
+    {"bad layer", R"({"objects": [{"name": "Car", "layer": 32}]})", {"Car", "layer"}},
+    {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
+     {"Car", "unknown component type 'Engine'"}},
+    {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
+    {"unknown field", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "cuont": 1}]}]})",
+     {"Car", "SceneProbe.cuont", "no such field"}},
+    {"wrong field type", R"({"objects": [{"name": "Car", "children": [{"name": "Wheel",
+        "components": [{"type": "SceneProbe", "count": "seven"}]}]}]})",
+     {"Car/Wheel", "SceneProbe.count", "whole number"}},
+    {"fraction for an int", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "count": 1.5}]}]})",
+     {"SceneProbe.count"}},
+    {"bad nested field", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "limits": {"lo": 1}}]}]})",
+     {"SceneProbe.limits.lo", "no such field"}},
+    {"bad list element", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "counts": [1, "2"]}]}]})",
+     {"SceneProbe.counts[1]"}},
+    {"bad colour", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "tint": "#12"}]}]})",
+     {"SceneProbe.tint"}},
+    {"missing id", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "start": "@nowhere"}]}]})",
+     {"Car", "SceneProbe.start", "no object with id 'nowhere'"}},
+    {"missing child", R"({"objects": [{"id": "car", "name": "Car",
+        "components": [{"type": "SceneProbe", "hud": "@car/Wheel"}]}]})",
+     {"SceneProbe.hud", "'@car' has no child 'Wheel'"}},
+    {"wrong component type", R"({"objects": [{"id": "car", "name": "Car",
+        "components": [{"type": "OtherProbe", "self": "@plain"}]}, {"id": "plain", "name": "Plain"}]})",
+     {"Car", "OtherProbe.self", "has no OtherProbe"}},
+    {"duplicate id", R"({"objects": [{"id": "a", "name": "One"}, {"id": "a", "name": "Two"}]})",
+     {"Two", "'a' is used twice"}},
+    {"missing template", R"({"objects": [{"template": "nothing", "name": "Ghost"}]})",
+     {"Ghost", "templates/nothing.json"}},
+    {"template path leaving the folder", R"({"objects": [{"template": "../scenes/Base", "name": "Sneak"}]})",
+     {"Sneak", "not a template path"}},
+    {"template holding itself", R"({"objects": [{"template": "loop", "name": "L"}]})", {"contains itself"}},
+    {"template with two roots", R"({"objects": [{"template": "two", "name": "T"}]})", {"exactly one root"}},
+    {"broken template", R"({"objects": [{"template": "broken", "name": "T"}]})",
+     {"scenes/Bad.json", "T", "templates/broken.json", "SceneProbe.count"}},
+    {"set without template", R"({"objects": [{"name": "Car", "set": {"SceneProbe.count": 1}}]})", {"Car", "only for template"}},
+    {"set on a missing component", R"({"objects": [{"template": "box", "name": "B", "set": {"OtherProbe.self": null}}]})",
+     {"B", "no OtherProbe component"}},
+    {"set of a missing field", R"({"objects": [{"template": "box", "name": "B", "set": {"SceneProbe.nope": 1}}]})",
+     {"B", "SceneProbe.nope"}},
+    {"set key without a dot", R"({"objects": [{"template": "box", "name": "B", "set": {"count": 1}}]})",
+     {"B", "\"Type.field\""}},
+    {"bad template field", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "spawnable": "nothing"}]}]})",
+     {"SceneProbe.spawnable", "templates/nothing.json"}},
+};
+
+class SceneErrors : public ::testing::TestWithParam<BadCase> {};
+
+} // namespace
+
+TEST_P(SceneErrors, NameTheFaultAndKeepTheOldScene) {
+    zwtest::registerSceneProbes();
+    AssetFolder assets;
+    assets.write("scenes/Bad.json", GetParam().text);
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Base", &err)) << err;
+    Ref<SceneObject> base = w.find("Base");
+    const std::size_t before = w.objectCount();
+
+    EXPECT_FALSE(scenes.loadNow(w, "Bad", &err));
+    for (const char* piece : GetParam().says) EXPECT_NE(err.find(piece), std::string::npos) << "'" << piece << "' missing from: " << err;
+    EXPECT_EQ(err.rfind("scenes/Bad.json", 0), 0u) << "the message starts with the file: " << err;
+    EXPECT_EQ(scenes.activeName(), "Base");
+    EXPECT_TRUE(base);
+    EXPECT_TRUE(base->activeInHierarchy());
+    // Nothing of the bad file is left over (templates that did load may stay as originals).
+    for (SceneObject* r : w.roots()) EXPECT_EQ(r->scene(), &w.activeScene()) << r->name();
+    EXPECT_EQ(w.roots().size(), 1u);
+    EXPECT_GE(w.objectCount(), before);
+    waitForDisposals();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SceneErrors, ::testing::ValuesIn(kBadCases), [](const auto& info) {
+    std::string n = info.param.label;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
