@@ -1,0 +1,234 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DropDown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiRect.h"
+
+namespace zw {
+
+UiSystem* UiSystem::of(World& w) { return w.system<UiSystem>(); }
+
+void UiSystem::layout(World& w) {
+    entries_.clear();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : w.findAll<Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        // A canvas inside another is laid out as part of the outer one.
+        Transform* parent = c->transform().parent();
+        if (parent && parent->object().getInParent<Canvas>()) continue;
+        canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : canvases) {
+        const float scale = c->scaleFor(screen_);
+        const Rect2D full{{0, 0}, screen_ / scale};
+        const Vec3 origin = c->transform().position();
+        canvasOrigin_ = {origin.x, origin.y};
+        walk(c->object(), full, scale, true);
+    }
+}
+
+void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas) {
+    if (!obj.activeInHierarchy()) return;
+    Rect2D rect = parent;
+    UiRect* ui = obj.get<UiRect>();
+    if (ui && !isCanvas) {
+        rect = ui->computeIn(parent);
+        Transform& t = obj.transform();
+        const Vec3 local = t.localPosition();
+        if (ui->wroteTransform_ && (local.x != ui->writtenLocal_.x || local.y != ui->writtenLocal_.y)) {
+            // Game code moved the object through its transform: keep the move.
+            ui->anchoredPosition += Vec2{local.x - ui->writtenLocal_.x, local.y - ui->writtenLocal_.y} / scale;
+            rect = ui->computeIn(parent);
+        }
+        const Vec2 pivotPx = (rect.min + Vec2::scale(rect.size(), ui->pivot)) * scale;
+        // The pivot's pixel position (from the canvas's origin) is the object's world position.
+        const Vec3 parentPos = t.parent() ? t.parent()->position() : Vec3{};
+        const Vec3 desired{canvasOrigin_.x + pivotPx.x - parentPos.x, canvasOrigin_.y + pivotPx.y - parentPos.y, local.z};
+        if (local.x != desired.x || local.y != desired.y) t.setLocalPosition(desired);
+        ui->writtenLocal_ = t.localPosition();
+        ui->wroteTransform_ = true;
+    }
+    if (ui) {
+        ui->rect_ = rect;
+        ui->screenRect_ = rect.scaled(scale);
+        ui->scale_ = scale;
+        ui->laidOut_ = true;
+    }
+
+    Entry e{&obj, rect.scaled(scale), scale, {}, {}};
+    for (const auto& c : obj.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) e.graphics.push_back(g);
+        if (auto* s = dynamic_cast<Selectable*>(c.get())) e.controls.push_back(s);
+    }
+    if (!e.graphics.empty() || !e.controls.empty()) entries_.push_back(std::move(e));
+
+    for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false);
+}
+
+} // namespace zw
+
+namespace zw {
+
+bool UiSystem::takesEvents(SceneObject& obj) {
+    for (const auto& c : obj.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && !s->interactable) return false;
+    return true;
+}
+
+SceneObject* UiSystem::hitTest(Vec2 p) const {
+    // An open drop-down list lies over everything.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        for (Selectable* s : it->controls)
+            if (auto* d = dynamic_cast<DropDown*>(s); d && d->expanded() && d->listRect().contains(p)) return it->object;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->rect.contains(p)) continue;
+        for (Graphic* g : it->graphics)
+            if (g->raycastTarget) return it->object;
+    }
+    return nullptr;
+}
+
+TextInput* UiSystem::focusedInput() const {
+    for (const Entry& e : entries_)
+        for (Selectable* s : e.controls)
+            if (auto* t = dynamic_cast<TextInput*>(s); t && t->focused()) return t;
+    return nullptr;
+}
+
+bool UiSystem::wantsTextInput() const { return focusedInput() != nullptr; }
+
+namespace {
+
+// Components of an object, as refs: a hook may destroy its neighbours.
+std::vector<Ref<Component>> hearers(SceneObject& obj) {
+    std::vector<Ref<Component>> out;
+    for (const auto& c : obj.components()) out.emplace_back(c.get());
+    return out;
+}
+
+bool isOver(SceneObject* hit, SceneObject& target) {
+    return hit && (hit == &target || hit->transform().isChildOf(target.transform()));
+}
+
+} // namespace
+
+void UiSystem::pointerDown(const PointerSample& s) {
+    SceneObject* hit = hitTest(s.position);
+    // A press anywhere else closes open lists and takes the focus from text fields.
+    for (const Entry& e : entries_) {
+        if (e.object == hit) continue;
+        for (Selectable* c : e.controls) {
+            if (auto* d = dynamic_cast<DropDown*>(c)) d->hide();
+            if (auto* t = dynamic_cast<TextInput*>(c)) t->blur();
+        }
+    }
+    Press press;
+    press.at = s.position;
+    if (hit && takesEvents(*hit)) press.target = hit;
+    presses_[s.id] = press;
+    if (!press.target) return;
+    const Pointer p{s.id, s.position, s.position};
+    for (const Ref<Component>& c : hearers(*hit))
+        if (c && c->isActiveAndEnabled()) c->onPointerDown(p);
+}
+
+void UiSystem::pointerHeld(const PointerSample& s) {
+    auto it = presses_.find(s.id);
+    if (it == presses_.end() || !it->second.target) return;
+    SceneObject* target = it->second.target.get();
+    if (!target->activeInHierarchy() || !takesEvents(*target)) return;
+    const Pointer p{s.id, s.position, it->second.at};
+    for (const Ref<Component>& c : hearers(*target))
+        if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && sel->isActiveAndEnabled()) sel->onPointerDrag(p);
+}
+
+void UiSystem::pointerUp(const PointerSample& s) {
+    auto it = presses_.find(s.id);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    SceneObject* target = press.target.get();
+    // A switched-off or destroyed object hears nothing more from this pointer.
+    if (!target || !target->activeInHierarchy()) return;
+    const Pointer p{s.id, s.position, press.at};
+    // The up always reaches the object that took the down, so held flags get released even if
+    // its control stopped being interactable meanwhile; the click needs it interactable.
+    for (const Ref<Component>& c : hearers(*target))
+        if (c && c->isActiveAndEnabled()) c->onPointerUp(p);
+    if (!press.target || !target->activeInHierarchy() || !takesEvents(*target)) return;
+    if (!isOver(hitTest(s.position), *target)) return;
+    for (const Ref<Component>& c : hearers(*target))
+        if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && sel->isActiveAndEnabled()) sel->onPointerClick(p);
+}
+
+void UiSystem::route(World& w, const PointerSample& s) {
+    (void)w;
+    if (s.id == 0) {
+        SceneObject* over = hitTest(s.position);
+        hovered_ = over && takesEvents(*over) ? over : nullptr;
+    }
+    if (s.down) pointerDown(s);
+    if (s.up) pointerUp(s);
+    else if (s.held && !s.down) pointerHeld(s);
+}
+
+void UiSystem::applyText(const UiInputFrame& f) {
+    TextInput* t = focusedInput();
+    if (!t || !t->interactable) return;
+    for (int i = 0; i < f.backspaces; ++i) t->backspace();
+    for (int i = 0; i < f.deletes; ++i) t->deleteForward();
+    if (f.caretMoves) t->moveCaret(f.caretMoves);
+    if (!f.text.empty()) t->insert(f.text);
+    if (f.submit) t->submit();
+}
+
+void UiSystem::refreshControlStates() {
+    for (const Entry& e : entries_) {
+        bool pressed = false;
+        for (const auto& [id, press] : presses_) pressed = pressed || press.target.get() == e.object;
+        for (Selectable* s : e.controls) {
+            s->pressed_ = pressed;
+            s->hovered_ = hovered_.get() == e.object;
+        }
+    }
+}
+
+void UiSystem::pollInput(World& w) {
+    // Last frame's quads have been drawn by now.
+    w.overlay().clear();
+    layout(w);
+    UiInputFrame frame;
+    if (input_) input_->read(frame);
+    for (const PointerSample& s : frame.pointers) {
+        route(w, s);
+        // A hook may have switched things on or off: hit-test against the new layout.
+        layout(w);
+    }
+    applyText(frame);
+    refreshControlStates();
+}
+
+void UiSystem::render(World& w) {
+    layout(w);
+    refreshControlStates();
+    std::vector<Quad2D> onTop;
+    DrawList2D& out = w.overlay();
+    for (const Entry& e : entries_) {
+        UiDraw d{out, e.rect, e.scale, Color::white(), onTop, w.time().unscaledNow};
+        if (!e.controls.empty()) d.tint = e.controls.front()->tint();
+        for (Graphic* g : e.graphics) g->draw(d);
+        for (Selectable* s : e.controls) s->drawControl(d);
+    }
+    out.quads.insert(out.quads.end(), onTop.begin(), onTop.end());
+}
+
+} // namespace zw

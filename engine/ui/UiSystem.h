@@ -1,0 +1,86 @@
+// UiSystem: lays out every canvas, routes pointers and typed text to UI objects, and fills the
+// world's overlay with the UI's quads.
+//
+// Pointer routing: a pointer goes down on the top-most raycast target under it (the last one
+// drawn); every enabled component of that object hears onPointerDown. When that pointer lifts,
+// wherever it is, the same object hears onPointerUp (unless it was switched off or destroyed
+// meanwhile), and if the pointer came up over that object (or one of its children) its
+// controls get a click. An object whose control is not interactable takes no events and still
+// blocks what lies under it.
+//
+// Register it before the renderer, so the overlay is filled before the renderer draws it.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Pointer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/ui/Rect2D.h"
+#include "engine/ui/UiInput.h"
+
+namespace zw {
+
+class SceneObject;
+class Graphic;
+class Selectable;
+class TextInput;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(UiInputSource* input = nullptr) : input_(input) {}
+
+    static UiSystem* of(World& w);
+
+    void setInput(UiInputSource* input) { input_ = input; }
+    // The window in pixels (1280 × 720 until told otherwise).
+    void setScreenSize(Vec2 pixels) { screen_ = pixels; }
+    Vec2 screenSize() const { return screen_; }
+
+    // Phase 1: lays out, then routes this frame's pointers and text.
+    void pollInput(World& w) override;
+    // Phase 8: lays out again (game code may have moved things) and fills world.overlay().
+    void render(World& w) override;
+
+    // Computes every UiRect's rectangle now.
+    void layout(World& w);
+    // The object a pointer at this pixel would go down on (from the last layout), or null.
+    SceneObject* hitTest(Vec2 pixels) const;
+    // A text field has the focus: the app should have the platform's text entry on.
+    bool wantsTextInput() const;
+    // The text field that has the focus, or null.
+    TextInput* focusedInput() const;
+
+    // Routing one pointer sample by hand (what pollInput does for each).
+    void route(World& w, const PointerSample& sample);
+
+private:
+    struct Entry {
+        SceneObject* object;
+        Rect2D rect; // pixels
+        float scale;
+        std::vector<Graphic*> graphics;
+        std::vector<Selectable*> controls;
+    };
+    struct Press {
+        Ref<SceneObject> target; // empty: went down on nothing, or on something that takes no events
+        Vec2 at;
+    };
+    void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas);
+    static bool takesEvents(SceneObject& obj);
+    void pointerDown(const PointerSample& s);
+    void pointerUp(const PointerSample& s);
+    void pointerHeld(const PointerSample& s);
+    void refreshControlStates();
+    void applyText(const UiInputFrame& frame);
+
+    UiInputSource* input_ = nullptr;
+    Vec2 screen_{1280, 720};
+    Vec2 canvasOrigin_; // world position of the canvas being laid out
+    std::vector<Entry> entries_; // draw order
+    std::map<int, Press> presses_;
+    Ref<SceneObject> hovered_; // under the mouse
+};
+
+} // namespace zw
