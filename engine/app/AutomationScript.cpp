@@ -1,0 +1,233 @@
+#include "engine/app/AutomationScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace zw {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct ActionName {
+    const char* name;
+    ScriptStep::Action action;
+};
+constexpr ActionName kActions[] = {
+    {"hold", ScriptStep::Action::Hold},       {"release", ScriptStep::Action::Release},
+    {"wait", ScriptStep::Action::Wait},       {"click", ScriptStep::Action::Click},
+    {"press", ScriptStep::Action::Press},     {"tap", ScriptStep::Action::Tap},
+    {"waitScene", ScriptStep::Action::WaitScene}, {"screenshot", ScriptStep::Action::Screenshot},
+    {"end", ScriptStep::Action::End},
+};
+
+const char* actionName(ScriptStep::Action a) {
+    for (const ActionName& n : kActions)
+        if (n.action == a) return n.name;
+    return "?";
+}
+
+// Which modifiers each action takes besides its own key.
+bool allows(ScriptStep::Action a, const std::string& modifier) {
+    using A = ScriptStep::Action;
+    if (modifier == "frames") return a == A::Hold || a == A::Release || a == A::Press || a == A::Tap;
+    if (modifier == "within") return a == A::Click || a == A::Press || a == A::WaitScene;
+    return false;
+}
+
+bool wholeNumber(const json& v, std::int64_t min, std::int64_t& out) {
+    if (v.is_number_integer()) {
+        out = v.get<std::int64_t>();
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d != std::floor(d) || std::fabs(d) > 1e15) return false;
+        out = static_cast<std::int64_t>(d);
+    } else {
+        return false;
+    }
+    return out >= min;
+}
+
+class StepParser {
+public:
+    StepParser(std::size_t number, std::string& error) : number_(number), error_(error) {}
+
+    bool parse(const json& j, ScriptStep& s) {
+        if (j.is_string() && j.get<std::string>() == "end") {
+            s.action = ScriptStep::Action::End;
+            return true;
+        }
+        if (!j.is_object()) return fail("a step must be an object such as {\"wait\": 10}");
+        const ActionName* found = nullptr;
+        for (const ActionName& a : kActions) {
+            if (!j.contains(a.name)) continue;
+            if (found) return fail(std::string("has both \"") + found->name + "\" and \"" + a.name + "\"; one action per step");
+            found = &a;
+        }
+        if (!found) return fail("names no action (hold, release, wait, click, press, tap, waitScene, screenshot, end)");
+        s.action = found->action;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == found->name) continue;
+            if (!allows(s.action, it.key()))
+                return fail("\"" + it.key() + "\" is not something a " + found->name + " step takes");
+        }
+        const json& v = j.at(found->name);
+        using A = ScriptStep::Action;
+        switch (s.action) {
+        case A::Hold:
+        case A::Release:
+            if (!keys(v, s.keys)) return false;
+            if (j.contains("frames") && !number(j.at("frames"), s.action == A::Hold ? 1 : 0, "frames", s.frames))
+                return false;
+            break;
+        case A::Wait:
+            if (!number(v, 0, "wait", s.frames)) return false;
+            break;
+        case A::Click:
+        case A::Press:
+            if (!name(v, found->name, s.target)) return false;
+            s.within = kDefaultFindWithin;
+            s.frames = 1;
+            if (s.action == A::Press) {
+                if (!j.contains("frames")) return fail("a press step needs \"frames\": how long to hold it");
+                if (!number(j.at("frames"), 1, "frames", s.frames)) return false;
+            }
+            if (j.contains("within") && !number(j.at("within"), 1, "within", s.within)) return false;
+            break;
+        case A::Tap:
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                return fail("\"tap\" needs a screen point [x, y] in pixels, y from the bottom");
+            s.point = {v[0].get<float>(), v[1].get<float>()};
+            if (!std::isfinite(s.point.x) || !std::isfinite(s.point.y)) return fail("\"tap\" point is not finite");
+            s.frames = 1;
+            if (j.contains("frames") && !number(j.at("frames"), 1, "frames", s.frames)) return false;
+            break;
+        case A::WaitScene:
+            if (!name(v, "waitScene", s.target)) return false;
+            s.within = kDefaultSceneWithin;
+            if (j.contains("within") && !number(j.at("within"), 1, "within", s.within)) return false;
+            break;
+        case A::Screenshot:
+            if (!name(v, "screenshot", s.target)) return false;
+            break;
+        case A::End:
+            if (!v.is_boolean() || !v.get<bool>()) return fail("write an end step as {\"end\": true} or \"end\"");
+            break;
+        }
+        return true;
+    }
+
+private:
+    bool fail(const std::string& msg) {
+        error_ = "step " + std::to_string(number_) + ": " + msg;
+        return false;
+    }
+    bool number(const json& v, std::int64_t min, const char* what, std::int64_t& out) {
+        if (!wholeNumber(v, min, out))
+            return fail(std::string("\"") + what + "\" must be a whole number of frames, " + std::to_string(min) + " or more");
+        return true;
+    }
+    bool name(const json& v, const char* what, std::string& out) {
+        if (!v.is_string() || v.get<std::string>().empty())
+            return fail(std::string("\"") + what + "\" needs a non-empty name");
+        out = v.get<std::string>();
+        return true;
+    }
+    bool keys(const json& v, std::vector<Key>& out) {
+        std::vector<json> names;
+        if (v.is_string()) names.push_back(v);
+        else if (v.is_array()) names.assign(v.begin(), v.end());
+        else return fail("keys must be a name such as \"Up\" or a list of names");
+        if (names.empty()) return fail("the list of keys is empty");
+        for (const json& n : names) {
+            if (!n.is_string()) return fail("keys must be names such as \"Up\", \"Space\" or \"A\"");
+            const Key k = keyFromName(n.get<std::string>());
+            if (k == Key::Unknown) return fail("unknown key \"" + n.get<std::string>() + "\"");
+            out.push_back(k);
+        }
+        return true;
+    }
+
+    std::size_t number_;
+    std::string& error_;
+};
+
+} // namespace
+
+std::string ScriptStep::describe() const {
+    std::string s = actionName(action);
+    switch (action) {
+    case Action::Hold:
+    case Action::Release: {
+        s += " [";
+        for (std::size_t i = 0; i < keys.size(); ++i) s += (i ? ", " : "") + std::string(keyName(keys[i]));
+        s += "]";
+        if (frames >= 0) s += " for " + std::to_string(frames) + " frames";
+        break;
+    }
+    case Action::Wait: s += " " + std::to_string(frames) + " frames"; break;
+    case Action::Click: s += " \"" + target + "\""; break;
+    case Action::Press: s += " \"" + target + "\" for " + std::to_string(frames) + " frames"; break;
+    case Action::Tap: {
+        std::ostringstream o;
+        o << " (" << point.x << ", " << point.y << ")";
+        s += o.str();
+        break;
+    }
+    case Action::WaitScene: s += " \"" + target + "\" within " + std::to_string(within) + " frames"; break;
+    case Action::Screenshot: s += " \"" + target + "\""; break;
+    case Action::End: break;
+    }
+    return s;
+}
+
+bool parseScript(const std::string& text, AutomationScript& out, std::string& error) {
+    out = AutomationScript{};
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    const json* steps = &doc;
+    if (doc.is_object()) {
+        if (!doc.contains("steps") || doc.size() != 1) {
+            error = "a script is a list of steps, or an object with only \"steps\"";
+            return false;
+        }
+        steps = &doc.at("steps");
+    }
+    if (!steps->is_array()) {
+        error = "\"steps\" must be a list";
+        return false;
+    }
+    std::size_t number = 1;
+    for (const json& j : *steps) {
+        ScriptStep s;
+        if (!StepParser(number, error).parse(j, s)) return false;
+        out.steps.push_back(std::move(s));
+        ++number;
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, AutomationScript& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << f.rdbuf();
+    if (!parseScript(text.str(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace zw

@@ -1,0 +1,32 @@
+// The options of the `zedway` program (of the player program, not of the game).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+struct RunOptions {
+    std::string dataDir;      // --data-dir: saves and profiles; empty = the per-user default
+    std::string assetsDir;    // --assets-dir: build.json, scenes/, templates/; empty = built-in
+    std::string scene;        // --scene: the first scene; empty = build number 0
+    bool fullscreen = false;  // --fullscreen
+    bool headless = false;    // --headless: no window, no sound, fixed frame time
+    float dt = 1.0f / 60.0f;  // --dt: seconds per frame when the frame time is fixed
+    bool dtGiven = false;     // a desktop run uses a fixed frame time only when --dt is given
+    std::int64_t frames = -1; // --frames: stop after this many frames; -1 = no limit
+    std::string playFile;     // --play: automation script
+    std::string dumpStateFile;  // --dump-state: state as JSON at exit
+    std::string screenshotFile; // --screenshot: PNG of the last frame
+    bool help = false;          // --help
+};
+
+// Parses argv[1..]. False and one line naming the problem in `error` on an unknown option, a
+// missing or bad value, or a stray argument. Both "--opt value" and "--opt=value" are accepted.
+bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+
+// The usage text printed by --help.
+const char* usageText();
+
+} // namespace zw

@@ -1,0 +1,94 @@
+#include "engine/app/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/App.h"
+
+namespace zw {
+
+DesktopRunner::~DesktopRunner() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    videoInit_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(window_);
+    if (!ctx) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    context_ = ctx;
+    SDL_GL_MakeCurrent(window_, ctx);
+    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) log(std::string("vsync unavailable: ") + SDL_GetError());
+    return true;
+}
+
+void DesktopRunner::drawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits) {
+    RunResult result;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    int shownW = -1, shownH = -1;
+    while (true) {
+        if (limits.frames >= 0 && result.frames >= limits.frames) {
+            result.stop = RunResult::Stop::FrameLimit;
+            break;
+        }
+        if (App::quitRequested()) {
+            result.stop = RunResult::Stop::Quit;
+            break;
+        }
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        if ((w != shownW || h != shownH) && w > 0 && h > 0) {
+            shownW = w;
+            shownH = h;
+            if (onResize_) onResize_(w, h);
+        }
+        if (driver) driver->beforeFrame(world);
+
+        float dt = limits.fixedDt;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (dt <= 0) dt = result.frames == 0 ? 1.0f / 60.0f : static_cast<float>((now - last) / freq);
+        last = now;
+
+        world.frame(dt);
+        ++result.frames;
+        const bool keepGoing = !driver || driver->afterFrame(world);
+        if (!keepGoing) {
+            result.stop = RunResult::Stop::Driver;
+            break;
+        }
+        // The last frame stays in the back buffer for a screenshot; the others are shown.
+        const bool finalFrame = App::quitRequested() || (limits.frames >= 0 && result.frames >= limits.frames);
+        if (!finalFrame) SDL_GL_SwapWindow(window_);
+    }
+    return result;
+}
+
+} // namespace zw

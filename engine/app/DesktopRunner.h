@@ -1,0 +1,54 @@
+// DesktopRunner: the SDL window with its OpenGL 3.3 core context, and the frame loop that shows
+// each frame. Stops cleanly when the window is closed, App::quit() is called, the frame limit
+// is reached or the driver says stop. The last frame is left unshown in the back buffer, so a
+// screenshot taken after run() sees it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/FrameDriver.h"
+#include "engine/app/Runner.h"
+
+struct SDL_Window;
+
+namespace zw {
+
+class World;
+
+struct WindowOptions {
+    std::string title = "Zedway";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class DesktopRunner {
+public:
+    DesktopRunner() = default;
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+    ~DesktopRunner();
+
+    // Opens the window and makes its GL context current. False and `error` when there is no
+    // display or no GL 3.3 core context.
+    bool open(const WindowOptions& options, std::string& error);
+
+    SDL_Window* window() const { return window_; }
+    // The size of the GL drawable in pixels.
+    void drawableSize(int& width, int& height) const;
+    // Called before a frame whenever the drawable's size has changed (and once at the start).
+    void setOnResize(std::function<void(int width, int height)> f) { onResize_ = std::move(f); }
+
+    // fixedDt 0 measures real time between frames.
+    RunResult run(World& world, FrameDriver* driver, RunLimits limits);
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoInit_ = false;
+    std::function<void(int, int)> onResize_;
+};
+
+} // namespace zw

@@ -1,0 +1,153 @@
+#include "engine/app/ScriptPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/scripted/ScriptedInputBackend.h"
+
+namespace zw {
+
+ScriptPlayer::ScriptPlayer(AutomationScript script, ScriptedInputBackend& input, UiLocator locate,
+                           Screenshotter screenshot)
+    : script_(std::move(script)), input_(input), locate_(std::move(locate)), screenshot_(std::move(screenshot)) {
+    if (script_.steps.empty()) status_ = Status::Finished;
+}
+
+std::string ScriptPlayer::where() const {
+    if (index_ >= script_.steps.size()) return "the end of the script";
+    return "step " + std::to_string(index_ + 1) + " (" + script_.steps[index_].describe() + ")";
+}
+
+void ScriptPlayer::fail(const std::string& why) {
+    failure_ = where() + ": " + why;
+    status_ = Status::Failed;
+}
+
+void ScriptPlayer::advance() {
+    ++index_;
+    phase_ = 0;
+    elapsed_ = 0;
+    if (index_ >= script_.steps.size()) status_ = Status::Finished;
+}
+
+void ScriptPlayer::beforeFrame(World& w) {
+    // Steps that need no frame of their own finish here, and the next one starts at once.
+    while (status_ == Status::Running && startOrContinue(w, script_.steps[index_])) advance();
+}
+
+bool ScriptPlayer::afterFrame(World& w) {
+    if (status_ == Status::Running) {
+        ++elapsed_;
+        const ScriptStep& s = script_.steps[index_];
+        if (s.action == ScriptStep::Action::Screenshot && phase_ == 1) {
+            std::string error;
+            if (screenshot_(w, s.target, error)) advance();
+            else fail(error);
+        }
+    }
+    if (status_ == Status::Failed || ended_) return false;
+    return !(status_ == Status::Finished && stopWhenDone_);
+}
+
+std::optional<Vec2> ScriptPlayer::findTarget(World& w, const ScriptStep& s, std::string& why) {
+    SceneObject* obj = w.find(s.target);
+    if (!obj) {
+        why = "no active object named \"" + s.target + "\"";
+        return std::nullopt;
+    }
+    if (!locate_) {
+        why = "clicking needs the UI toolkit, and this build has none";
+        return std::nullopt;
+    }
+    auto p = locate_(w, *obj);
+    if (!p) why = "\"" + s.target + "\" has no rectangle on screen";
+    return p;
+}
+
+bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
+    using A = ScriptStep::Action;
+    switch (s.action) {
+    case A::Hold:
+        if (phase_ == 0) {
+            for (Key k : s.keys) input_.hold(k);
+            if (s.frames < 0) return true; // held until a release step
+            phase_ = 1;
+            elapsed_ = 0;
+        }
+        if (elapsed_ < s.frames) return false;
+        for (Key k : s.keys) input_.release(k);
+        return true;
+
+    case A::Release:
+        if (phase_ == 0) {
+            for (Key k : s.keys) input_.release(k);
+            phase_ = 1;
+            elapsed_ = 0;
+        }
+        return elapsed_ >= std::max<std::int64_t>(s.frames, 0);
+
+    case A::Wait:
+        return elapsed_ >= s.frames;
+
+    case A::Click:
+    case A::Press:
+        if (phase_ == 0) {
+            std::string why;
+            auto p = findTarget(w, s, why);
+            if (!p) {
+                if (!locate_ || elapsed_ >= s.within) fail(why + (locate_ ? " within " + std::to_string(s.within) + " frames" : ""));
+                return false;
+            }
+            point_ = *p;
+            input_.moveMouse(point_);
+            input_.mouseDown(point_);
+            phase_ = 1;
+            elapsed_ = 0;
+            return false;
+        }
+        if (phase_ == 1) {
+            if (elapsed_ < s.frames) return false;
+            input_.mouseUp(point_);
+            phase_ = 2;
+            return false; // the up gets a frame of its own
+        }
+        return true;
+
+    case A::Tap:
+        if (phase_ == 0) {
+            finger_ = input_.touchDown(s.point);
+            phase_ = 1;
+            elapsed_ = 0;
+            return false;
+        }
+        if (phase_ == 1) {
+            if (elapsed_ < s.frames) return false;
+            input_.touchUp(finger_, s.point);
+            phase_ = 2;
+            return false;
+        }
+        return true;
+
+    case A::WaitScene:
+        if (w.activeScene().name == s.target) return true;
+        if (elapsed_ >= s.within)
+            fail("still in \"" + w.activeScene().name + "\" after " + std::to_string(s.within) + " frames");
+        return false;
+
+    case A::Screenshot:
+        if (!screenshot_) {
+            log("screenshot \"" + s.target + "\" skipped: nothing is drawn in a headless run");
+            return true;
+        }
+        phase_ = 1; // taken in afterFrame, once the frame is drawn
+        return false;
+
+    case A::End:
+        ended_ = true;
+        status_ = Status::Finished;
+        return false;
+    }
+    return true;
+}
+
+} // namespace zw

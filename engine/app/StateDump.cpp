@@ -1,0 +1,102 @@
+#include "engine/app/StateDump.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace zw {
+
+namespace {
+
+// 0.1f as 0.1, not 0.10000000149011612.
+nlohmann::json floatJson(float f) {
+    if (!std::isfinite(f)) return nullptr;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc()) return static_cast<double>(f);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+class JsonWriter final : public Reflect {
+public:
+    explicit JsonWriter(nlohmann::json& target) : target_(target) {}
+
+    void visit(const char* n, bool& v) override { put(n, v); }
+    void visit(const char* n, std::int32_t& v) override { put(n, v); }
+    void visit(const char* n, float& v) override { put(n, floatJson(v)); }
+    void visit(const char* n, std::string& v) override { put(n, v); }
+    void visit(const char* n, Vec2& v) override { put(n, {floatJson(v.x), floatJson(v.y)}); }
+    void visit(const char* n, Vec3& v) override { put(n, {floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
+    void visit(const char* n, Color& v) override {
+        put(n, {floatJson(v.r), floatJson(v.g), floatJson(v.b), floatJson(v.a)});
+    }
+    void visitRef(const char* n, RefBase& ref, const RefType& type) override {
+        Object* o = ref.raw();
+        if (!o) return put(n, nullptr);
+        if (type.isObject) return put(n, static_cast<SceneObject*>(o)->name());
+        put(n, static_cast<Component*>(o)->object().name());
+    }
+    void visitAsset(const char* n, AssetHandle& a, const char*) override {
+        if (a.path.empty()) put(n, nullptr);
+        else put(n, a.path);
+    }
+    void visitStruct(const char* n, const std::function<void(Reflect&)>& inner) override {
+        nlohmann::json obj = nlohmann::json::object();
+        JsonWriter w(obj);
+        inner(w);
+        put(n, std::move(obj));
+    }
+    void visitVector(const char* n, VectorAccess& elements) override {
+        nlohmann::json arr = nlohmann::json::array();
+        JsonWriter w(arr);
+        for (std::size_t i = 0; i < elements.size(); ++i) elements.element(i, w);
+        put(n, std::move(arr));
+    }
+
+private:
+    void put(const char* name, nlohmann::json v) {
+        if (target_.is_array()) target_.push_back(std::move(v));
+        else target_[name] = std::move(v);
+    }
+    nlohmann::json& target_;
+};
+
+} // namespace
+
+nlohmann::json dumpState(World& world, const TypeRegistry& registry) {
+    nlohmann::json out = nlohmann::json::object();
+    out["scene"] = world.activeScene().name;
+    nlohmann::json statics = nlohmann::json::object();
+    for (const auto& [name, reflectFn] : registry.statics()) {
+        nlohmann::json block = nlohmann::json::object();
+        JsonWriter w(block);
+        reflectFn(w);
+        statics[name] = std::move(block);
+    }
+    out["statics"] = std::move(statics);
+    return out;
+}
+
+bool writeStateDump(const std::string& path, World& world, const TypeRegistry& registry, std::string& error) {
+    const std::string text = dumpState(world, registry).dump(2) + "\n";
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        error = "cannot write the state dump to " + path;
+        return false;
+    }
+    f << text;
+    f.close();
+    if (!f) {
+        error = "writing the state dump to " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zw

@@ -1,0 +1,22 @@
+#include "engine/app/UiLocator.h"
+
+#ifdef ZEDWAY_HAVE_UI
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiRect.h"
+#endif
+
+namespace zw {
+
+UiLocator uiLocator() {
+#ifdef ZEDWAY_HAVE_UI
+    return [](World&, SceneObject& obj) -> std::optional<Vec2> {
+        const UiRect* r = obj.get<UiRect>();
+        if (!r || !r->laidOut()) return std::nullopt;
+        return r->screenRect().center();
+    };
+#else
+    return {};
+#endif
+}
+
+} // namespace zw
