@@ -1,0 +1,79 @@
+#include "engine/render/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace zw {
+
+void AnimatorChannel::reflect(Reflect& r) {
+    r.field("child", child);
+    r.field("motion", motion);
+    r.field("axis", axis);
+    r.field("amplitude", amplitude);
+    r.field("frequency", frequency);
+    r.field("phase", phase);
+}
+
+void Animator::resolve() {
+    targets_.clear();
+    channelTarget_.assign(channels.size(), -1);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        SceneObject* o = object().findChild(channels[i].child);
+        if (!o) {
+            log("Animator on '" + object().name() + "': no child '" + channels[i].child + "'");
+            continue;
+        }
+        int found = -1;
+        for (std::size_t k = 0; k < targets_.size(); ++k)
+            if (targets_[k].object.get() == o) found = static_cast<int>(k);
+        if (found < 0) {
+            // The pose the designer placed is the centre of every motion.
+            targets_.push_back({Ref<SceneObject>(o), o->transform().localPosition(), o->transform().localRotation()});
+            found = static_cast<int>(targets_.size() - 1);
+        }
+        channelTarget_[i] = found;
+    }
+    resolved_ = true;
+}
+
+void Animator::apply(float t) {
+    if (!resolved_ || channelTarget_.size() != channels.size()) resolve();
+    std::vector<Vec3> pos(targets_.size());
+    std::vector<Quat> rot(targets_.size());
+    for (std::size_t k = 0; k < targets_.size(); ++k) {
+        pos[k] = targets_[k].restPosition;
+        rot[k] = targets_[k].restRotation;
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const int k = channelTarget_[i];
+        if (k < 0) continue;
+        const AnimatorChannel& c = channels[i];
+        const float cycle = c.frequency * t + c.phase;
+        const float wave = std::sin(2.0f * kPi * cycle);
+        const auto ku = static_cast<std::size_t>(k);
+        switch (c.motion) {
+        case AnimatorMotion::Swing: rot[ku] = Quat::angleAxis(c.amplitude * wave, c.axis) * rot[ku]; break;
+        case AnimatorMotion::Bob: pos[ku] += c.axis.normalized() * (c.amplitude * wave); break;
+        case AnimatorMotion::Spin: rot[ku] = Quat::angleAxis(360.0f * repeat(cycle, 1.0f), c.axis) * rot[ku]; break;
+        }
+    }
+    for (std::size_t k = 0; k < targets_.size(); ++k)
+        if (SceneObject* o = targets_[k].object.get()) o->transform().setLocalPose(pos[k], rot[k]);
+}
+
+void Animator::onStart() { resolve(); }
+
+void Animator::onUpdate() {
+    time_ += world().time().delta * speed;
+    apply(time_);
+}
+
+void Animator::reflect(Reflect& r) {
+    r.field("channels", channels);
+    r.field("speed", speed);
+}
+
+} // namespace zw

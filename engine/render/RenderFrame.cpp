@@ -1,0 +1,184 @@
+#include "engine/render/RenderFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace zw {
+
+namespace {
+
+struct Plane {
+    float a, b, c, d;
+};
+
+// Gribb–Hartmann: the six clip planes of a view-projection matrix, pointing inwards.
+void frustumPlanes(const Mat4& m, Plane out[6]) {
+    auto row = [&](int r) { return std::array<float, 4>{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    const auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    const std::array<float, 4>* rows[3] = {&r0, &r1, &r2};
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = *rows[i];
+        out[i * 2] = {r3[0] + r[0], r3[1] + r[1], r3[2] + r[2], r3[3] + r[3]};
+        out[i * 2 + 1] = {r3[0] - r[0], r3[1] - r[1], r3[2] - r[2], r3[3] - r[3]};
+    }
+}
+
+bool boxOutside(const Plane planes[6], const Vec3& lo, const Vec3& hi) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane& p = planes[i];
+        // The corner furthest along the plane's inward normal.
+        const float x = p.a >= 0 ? hi.x : lo.x, y = p.b >= 0 ? hi.y : lo.y, z = p.c >= 0 ? hi.z : lo.z;
+        if (p.a * x + p.b * y + p.c * z + p.d < 0) return true;
+    }
+    return false;
+}
+
+struct BatchKey {
+    std::uint64_t mesh, material;
+    std::uint32_t subMesh;
+    bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        return std::hash<std::uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ k.material * 31 ^ k.subMesh);
+    }
+};
+
+const std::shared_ptr<const Material>& defaultMaterial() {
+    static const std::shared_ptr<const Material> m = [] {
+        auto d = std::make_shared<Material>();
+        d->name = "default";
+        d->color = {0.8f, 0.8f, 0.8f, 1};
+        return std::shared_ptr<const Material>(d);
+    }();
+    return m;
+}
+
+void appendInstance(std::vector<float>& out, const MeshRenderer::Placement& p) {
+    const std::size_t at = out.size();
+    out.resize(at + kInstanceFloats);
+    std::memcpy(out.data() + at, p.world.m.data(), 16 * sizeof(float));
+    std::memcpy(out.data() + at + 16, p.normal.data(), 9 * sizeof(float));
+}
+
+} // namespace
+
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats) {
+    const Transform& ct = camera.transform();
+    out.view = camera.viewMatrix();
+    out.projection = camera.projectionMatrix();
+    out.viewProjection = out.projection * out.view;
+    out.position = ct.position();
+    out.right = ct.right();
+    out.up = ct.up();
+    out.forward = ct.forward();
+    out.clearColorBuffer = camera.clearFlags == CameraClear::SolidColor;
+    out.clearColor = camera.clearColor;
+    out.opaque.clear();
+    out.transparent.clear();
+    out.particles.clear();
+
+    Plane planes[6];
+    frustumPlanes(out.viewProjection, planes);
+
+    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+    for (const Ref<MeshRenderer>& ref : Registry<MeshRenderer>::live(world)) {
+        const MeshRenderer* r = ref.get();
+        if (!r->mesh) continue;
+        ++stats.renderers;
+        const auto& place = r->placement();
+        if (boxOutside(planes, place.boundsMin, place.boundsMax)) {
+            ++stats.culled;
+            continue;
+        }
+        ++stats.drawn;
+        const auto& meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
+        for (std::uint32_t s = 0; s < meshPtr->subMeshes.size(); ++s) {
+            std::shared_ptr<const Material> mat;
+            if (!r->materials.empty())
+                mat = std::static_pointer_cast<const Material>(r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
+            if (!mat) mat = defaultMaterial();
+            stats.triangles += meshPtr->subMeshes[s].indexCount / 3;
+            if (mat->transparent()) {
+                DrawBatch b{meshPtr, s, mat, {}, 0};
+                appendInstance(b.instances, place);
+                const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+                b.sortDistance = Vec3::dot(centre - out.position, out.forward);
+                out.transparent.push_back(std::move(b));
+                continue;
+            }
+            const BatchKey key{meshPtr->id, mat->id, s};
+            auto [it, fresh] = index.try_emplace(key, out.opaque.size());
+            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, 0});
+            appendInstance(out.opaque[it->second].instances, place);
+        }
+    }
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.material->id < b.material->id;
+    });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.sortDistance > b.sortDistance; });
+    stats.batches += out.opaque.size() + out.transparent.size();
+
+    // Particles: squares facing the camera, skipped outside the near–far range.
+    const float nearClip = camera.drawnNearClip(), farClip = camera.drawnFarClip();
+    for (const Ref<ParticleEffect>& ref : Registry<ParticleEffect>::live(world)) {
+        const ParticleEffect* e = ref.get();
+        for (const auto& p : e->particles()) {
+            const float z = Vec3::dot(p.position - out.position, out.forward);
+            if (z < nearClip || z > farClip) continue;
+            const float h = e->sizeAt(p) * 0.5f;
+            const Color c = e->colorAt(p);
+            const Vec3 rx = out.right * h, uy = out.up * h;
+            out.particles.push_back({p.position - rx - uy, {0, 0}, c});
+            out.particles.push_back({p.position + rx - uy, {1, 0}, c});
+            out.particles.push_back({p.position + rx + uy, {1, 1}, c});
+            out.particles.push_back({p.position - rx + uy, {0, 1}, c});
+            ++stats.particles;
+        }
+    }
+}
+
+void buildFrame(World& world, int width, int height, FrameData& out) {
+    out.width = width;
+    out.height = height;
+    out.stats = FrameStats{};
+
+    SceneLighting& l = out.lighting;
+    l = SceneLighting{};
+    const auto& lights = Registry<Light>::live(world);
+    if (!lights.empty()) {
+        const Light* light = lights.front().get();
+        l.lightDirection = light->transform().forward();
+        l.lightColor = light->color * light->intensity;
+        l.lightColor.a = 1;
+    }
+    const auto& settings = Registry<RenderSettings>::live(world);
+    if (!settings.empty()) {
+        const RenderSettings* s = settings.front().get();
+        l.ambient = s->ambientColor;
+        l.fog = s->fog;
+        l.fogColor = s->fogColor;
+        l.fogStart = s->fogStart;
+        l.fogEnd = std::max(s->fogEnd, s->fogStart + 0.001f);
+    }
+
+    std::vector<const Camera*> cameras;
+    for (const Ref<Camera>& c : Registry<Camera>::live(world)) cameras.push_back(c.get());
+    // Lowest depth first; later cameras draw over earlier ones.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    out.views.resize(cameras.size());
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats);
+}
+
+} // namespace zw

@@ -1,0 +1,50 @@
+// RenderSystem: the world's renderer, drawing phase 8 of the frame: every camera's 3D view, the
+// particles, then the overlay the UI filled (which it clears). Holds the backend.
+//
+//   world.addSystem<RenderSystem>(std::make_unique<GlRenderer>(1280, 720)); // GL context current
+//   world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());         // headless
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/System.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+
+namespace zw {
+
+class World;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem() override;
+
+    static RenderSystem* of(const World& w);
+
+    RenderBackend& backend() { return *backend_; }
+    int width() const { return backend_->width(); }
+    int height() const { return backend_->height(); }
+    // The window changed size (pixels).
+    void resize(int width, int height) { backend_->resize(width, height); }
+    // Resolution scale reported by Camera::scaledPixelWidth (1 = full size).
+    float renderScale() const { return renderScale_; }
+    void setRenderScale(float s) { renderScale_ = s > 0.01f ? s : 0.01f; }
+
+    // Works out and draws one frame, then clears the world's overlay.
+    void renderFrame(World& w);
+    void render(World& w) override { renderFrame(w); }
+    // Writes the last drawn frame as a PNG (call before the window's buffers are swapped).
+    bool screenshot(const std::string& path, std::string& error) { return backend_->screenshot(path, error); }
+
+    // What the last frame drew (empty with the null renderer).
+    const FrameStats& lastStats() const { return frame_.stats; }
+
+private:
+    std::unique_ptr<RenderBackend> backend_;
+    FrameData frame_;
+    float renderScale_ = 1;
+};
+
+} // namespace zw

@@ -1,0 +1,285 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace zw {
+
+namespace {
+
+// A vertex buffer refilled every frame, grown as needed.
+struct StreamBuffer {
+    GLuint id = 0;
+    std::size_t capacity = 0;
+    void upload(GLenum target, const void* data, std::size_t bytes) {
+        if (!id) glGenBuffers(1, &id);
+        glBindBuffer(target, id);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        } else {
+            // Orphan the old contents so the driver need not wait for last frame's draws.
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+    ~StreamBuffer() {
+        if (id) glDeleteBuffers(1, &id);
+    }
+};
+
+struct OverlayVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+void setVec3(GLint loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+} // namespace
+
+struct GlRenderer::Impl {
+    std::string error;
+    GlProgram mesh, particle, overlay;
+    GlResources resources;
+    StreamBuffer instances, particleVerts, overlayVerts;
+    GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
+    std::size_t quadIndexCapacity = 0;
+    GLuint particleVao = 0, overlayVao = 0;
+    std::vector<float> instanceData;
+    std::vector<OverlayVertex> overlayData;
+    std::uint64_t frames = 0;
+
+    void ensureQuadIndices(std::size_t quads) {
+        if (quads <= quadIndexCapacity) return;
+        quadIndexCapacity = std::max<std::size_t>(quads, quadIndexCapacity * 2);
+        std::vector<std::uint32_t> idx;
+        idx.reserve(quadIndexCapacity * 6);
+        for (std::uint32_t q = 0; q < quadIndexCapacity; ++q)
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+        if (!quadIndices) glGenBuffers(1, &quadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    }
+
+    void setFog(GlProgram& p, const SceneLighting& l, const Vec3& cameraPos) {
+        glUniform1i(p.uniform("uFog"), l.fog ? 1 : 0);
+        setRgb(p.uniform("uFogColor"), l.fogColor);
+        glUniform2f(p.uniform("uFogRange"), l.fogStart, l.fogEnd);
+        setVec3(p.uniform("uCameraPosition"), cameraPos);
+    }
+
+    void drawBatches(const std::vector<DrawBatch>& batches, std::size_t firstFloat) {
+        std::size_t offset = firstFloat;
+        for (const DrawBatch& b : batches) {
+            const GlMesh& gm = resources.mesh(b.mesh);
+            glBindVertexArray(gm.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instances.id);
+            const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>((offset + c * 4) * sizeof(float)));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
+            const Material& m = *b.material;
+            glUniform4f(mesh.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            setRgb(mesh.uniform("uEmission"), m.emission);
+            glUniform2f(mesh.uniform("uTiling"), m.tiling.x, m.tiling.y);
+            glBindTexture(GL_TEXTURE_2D, resources.texture(m.texture, true));
+            const SubMesh& s = b.mesh->subMeshes[b.subMesh];
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<std::size_t>(s.firstIndex) * 4),
+                                    static_cast<GLsizei>(b.instanceCount()));
+            offset += b.instances.size();
+        }
+    }
+
+    void drawView(const CameraView& v, const SceneLighting& l) {
+        if (v.clearColorBuffer) {
+            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // All instance data of the view in one upload.
+        instanceData.clear();
+        for (const auto* list : {&v.opaque, &v.transparent})
+            for (const DrawBatch& b : *list) instanceData.insert(instanceData.end(), b.instances.begin(), b.instances.end());
+        if (!instanceData.empty()) {
+            instances.upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
+            mesh.use();
+            glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+            setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
+            setRgb(mesh.uniform("uLightColor"), l.lightColor);
+            setRgb(mesh.uniform("uAmbient"), l.ambient);
+            setFog(mesh, l, v.position);
+            glUniform1i(mesh.uniform("uTexture"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            drawBatches(v.opaque, 0);
+            std::size_t opaqueFloats = 0;
+            for (const DrawBatch& b : v.opaque) opaqueFloats += b.instances.size();
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawBatches(v.transparent, opaqueFloats);
+            glDepthMask(GL_TRUE);
+        }
+        if (!v.particles.empty()) {
+            const std::size_t quads = v.particles.size() / 4;
+            if (!particleVao) glGenVertexArrays(1, &particleVao);
+            glBindVertexArray(particleVao);
+            ensureQuadIndices(quads);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+            particleVerts.upload(GL_ARRAY_BUFFER, v.particles.data(), v.particles.size() * sizeof(BillboardVertex));
+            const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+            particle.use();
+            glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+            setFog(particle, l, v.position);
+            glEnable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    void drawOverlay(const DrawList2D& list, int width, int height) {
+        if (list.quads.empty()) return;
+        overlayData.clear();
+        overlayData.reserve(list.quads.size() * 4);
+        for (const Quad2D& q : list.quads) {
+            const Color& c = q.color;
+            overlayData.push_back({q.min.x, q.min.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
+            overlayData.push_back({q.max.x, q.min.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a});
+            overlayData.push_back({q.max.x, q.max.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a});
+            overlayData.push_back({q.min.x, q.max.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a});
+        }
+        if (!overlayVao) glGenVertexArrays(1, &overlayVao);
+        glBindVertexArray(overlayVao);
+        ensureQuadIndices(list.quads.size());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        overlayVerts.upload(GL_ARRAY_BUFFER, overlayData.data(), overlayData.size() * sizeof(OverlayVertex));
+        const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        overlay.use();
+        const Mat4 proj = Mat4::ortho(0, static_cast<float>(width), 0, static_cast<float>(height));
+        glUniformMatrix4fv(overlay.uniform("uProjection"), 1, GL_FALSE, proj.m.data());
+        glUniform1i(overlay.uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Runs of quads with the same picture and clip go in one draw.
+        std::size_t i = 0;
+        while (i < list.quads.size()) {
+            const Quad2D& first = list.quads[i];
+            std::size_t j = i + 1;
+            while (j < list.quads.size() && list.quads[j].image == first.image && list.quads[j].clipMin == first.clipMin &&
+                   list.quads[j].clipMax == first.clipMax)
+                ++j;
+            const bool clipped = first.clipMax.x >= first.clipMin.x && first.clipMax.y >= first.clipMin.y;
+            if (clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                const int x0 = static_cast<int>(std::floor(first.clipMin.x)), y0 = static_cast<int>(std::floor(first.clipMin.y));
+                const int x1 = static_cast<int>(std::ceil(first.clipMax.x)), y1 = static_cast<int>(std::ceil(first.clipMax.y));
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, resources.texture(first.image, false));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(i * 6 * sizeof(std::uint32_t)));
+            i = j;
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
+    std::string err;
+    if (!impl_->mesh.build(glsl::kMeshVertex, glsl::kMeshFragment, err) ||
+        !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
+        !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err))
+        impl_->error = err;
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+}
+
+GlRenderer::~GlRenderer() {
+    if (impl_->particleVao) glDeleteVertexArrays(1, &impl_->particleVao);
+    if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
+    if (impl_->quadIndices) glDeleteBuffers(1, &impl_->quadIndices);
+}
+
+bool GlRenderer::ok() const { return impl_->error.empty(); }
+const std::string& GlRenderer::error() const { return impl_->error; }
+
+void GlRenderer::resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+void GlRenderer::draw(const FrameData& frame) {
+    if (!ok()) return;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    if (frame.views.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const CameraView& v : frame.views) impl_->drawView(v, frame.lighting);
+    if (frame.overlay) impl_->drawOverlay(*frame.overlay, width_, height_);
+    glBindVertexArray(0);
+    if (++impl_->frames % 120 == 0) impl_->resources.sweep();
+}
+
+void GlRenderer::readPixels(std::vector<std::uint8_t>& rgba) const {
+    const auto w = static_cast<std::size_t>(width_), h = static_cast<std::size_t>(height_);
+    std::vector<std::uint8_t> bottomUp(w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (std::size_t y = 0; y < h; ++y) std::memcpy(&rgba[y * w * 4], &bottomUp[(h - 1 - y) * w * 4], w * 4);
+    // The window's alpha channel means nothing in a picture of it.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+bool GlRenderer::screenshot(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    readPixels(rgba);
+    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
+        error = path + ": cannot write the screenshot";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zw
