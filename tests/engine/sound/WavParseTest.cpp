@@ -126,3 +126,33 @@ TEST(WavParse, LoadWavNamesTheFile) {
     EXPECT_FALSE(SoundClip::loadWav("/nonexistent/thud.wav", err));
     EXPECT_EQ(err, "/nonexistent/thud.wav: cannot open the sound file");
 }
+
+TEST(WavParse, EveryCutShortFileIsAnErrorNeverACrash) {
+    const auto good = wav(2, 44100, {0.1f, -0.1f, 0.2f, -0.2f, 0.3f, -0.3f});
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        std::string err;
+        EXPECT_FALSE(SoundClip::parseWav(good.data(), n, err)) << n << " bytes";
+        EXPECT_FALSE(err.empty()) << n << " bytes";
+    }
+}
+
+TEST(WavParse, ReadsExtensibleHeadersThatCarryPcm) {
+    // The long form of the fmt chunk: 40 bytes, format tag 0xFFFE, the real format in the
+    // first two bytes of the sub-format at offset 24.
+    const auto plain = wav(1, 16000, {0.5f, -0.25f});
+    std::vector<std::uint8_t> b(plain.begin(), plain.begin() + 36);
+    b[16] = 40; // fmt chunk length
+    setU16(b, 20, 0xFFFE);
+    const std::uint8_t extension[24] = {22, 0, 16, 0, 4, 0, 0, 0, 1, 0}; // size, bits, mask, sub-format PCM
+    b.insert(b.end(), extension, extension + sizeof extension);
+    b.insert(b.end(), plain.begin() + 36, plain.end());
+    std::string err;
+    auto clip = SoundClip::parseWav(b.data(), b.size(), err);
+    ASSERT_TRUE(clip) << err;
+    ASSERT_EQ(clip->frames(), 2u);
+    EXPECT_NEAR(clip->samples[1], -0.25f, 1e-4);
+
+    setU16(b, 44, 3); // sub-format IEEE float
+    EXPECT_FALSE(SoundClip::parseWav(b.data(), b.size(), err));
+    EXPECT_NE(err.find("format tag 3"), std::string::npos) << err;
+}
