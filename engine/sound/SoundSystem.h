@@ -1,6 +1,9 @@
 // SoundSystem: the world's sound service. Holds the backend (device or null), keeps the voices
 // of playing sources in step with their volume, pitch and pan once per frame, and forgets the
 // sources that have finished.
+//
+//   desktop:  std::string why; world.addSystem<SoundSystem>(SoundSystem::openDevice(&why));
+//   headless: world.addSystem<SoundSystem>(nullptr); // the null backend
 #pragma once
 
 #include <memory>
@@ -18,6 +21,7 @@ class World;
 
 class SoundSystem : public System {
 public:
+    // Null means the null backend.
     explicit SoundSystem(std::unique_ptr<SoundBackend> backend);
     ~SoundSystem() override;
 

@@ -24,4 +24,6 @@ void registerSoundTypes(TypeRegistry& registry) {
     });
 }
 
+void registerSoundTypes() { registerSoundTypes(TypeRegistry::global()); }
+
 } // namespace zw

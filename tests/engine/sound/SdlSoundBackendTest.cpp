@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/sound/SoundSystem.h"
 #include "engine/sound/sdl/SdlSoundBackend.h"
 
 using namespace zw;
@@ -105,4 +106,21 @@ TEST_F(DiskDevice, StopFromTheMainThreadSilencesALoop) {
     b->stop(id);
     EXPECT_FALSE(b->playing(id, 0));
     EXPECT_EQ(b->voiceCount(), 0u);
+}
+
+TEST_F(DiskDevice, OpenDeviceFallsBackToTheNullBackendWithoutADevice) {
+    std::string why;
+    EXPECT_TRUE(SoundSystem::openDevice(&why)->audible()) << why;
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    why.clear();
+    auto b = SoundSystem::openDevice(&why);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->audible());
+    EXPECT_NE(why.find("no audio"), std::string::npos) << why;
+    // Still keeps time, so playing() stays honest.
+    auto clip = constant(0.1f, 100, 1000);
+    const VoiceId id = b->start(clip, VoiceParams{}, 0.0);
+    EXPECT_TRUE(b->playing(id, 0.05));
+    EXPECT_FALSE(b->playing(id, 0.2));
 }

@@ -32,7 +32,7 @@ float peakOf(const std::vector<float>& s, std::size_t from, std::size_t to) {
 struct SynthClips : ::testing::Test {
     std::string oldRoot;
     void SetUp() override {
-        registerSoundTypes(TypeRegistry::global());
+        registerSoundTypes();
         oldRoot = Assets::root();
         Assets::setRoot(ZEDWAY_ASSETS_DIR);
     }
