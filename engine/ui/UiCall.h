@@ -9,10 +9,10 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h" // refTypeOf<SceneObject> for the target field
 
 namespace zw {
 
-class SceneObject;
 
 struct UiCall {
     Ref<SceneObject> target;
