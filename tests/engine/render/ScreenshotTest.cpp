@@ -1,0 +1,250 @@
+// Drawing under a real GL context (Xvfb + llvmpipe under ./check): what lands in the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Asset.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/register.h"
+#include "GlWindow.h"
+
+using namespace zw;
+
+namespace {
+
+constexpr int W = 160, H = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<test::GlWindow>(W, H);
+        if (!window_->ok()) {
+            // Without any display there is nothing to draw on; with one, failing to draw is a fault.
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << window_->why();
+            FAIL() << window_->why();
+        }
+        Assets::setRoot(ZEDWAY_ASSETS_DIR);
+        registerRenderTypes();
+        auto gl = std::make_unique<GlRenderer>(W, H);
+        ASSERT_TRUE(gl->ok()) << gl->error();
+        gl_ = gl.get();
+        world_ = std::make_unique<World>();
+        world_->addSystem<RenderSystem>(std::move(gl));
+
+        SceneObject& cam = world_->create("Camera");
+        cam.transform().setPosition({0, 0, -5});
+        camera_ = &cam.add<Camera>();
+        camera_->clearColor = {0.0f, 0.0f, 1.0f, 1};
+        SceneObject& sun = world_->create("Sun");
+        sun.transform().setEulerAngles({30, 0, 0});
+        sun.add<Light>();
+    }
+    void TearDown() override {
+        world_.reset(); // the renderer goes while its context is still current
+        window_.reset();
+    }
+
+    Asset<Material> material(const std::string& path) {
+        std::string error;
+        auto m = Assets::load<Material>(path, error);
+        EXPECT_TRUE(m) << error;
+        return m;
+    }
+    MeshRenderer& addCube(const Vec3& at, const std::string& mat) {
+        SceneObject& o = world_->create("Cube");
+        o.transform().setPosition(at);
+        auto& r = o.add<MeshRenderer>();
+        EXPECT_TRUE(r.setPrimitive("cube"));
+        r.setMaterial(material(mat));
+        return r;
+    }
+    Rgb pixel(int x, int yFromTop) {
+        std::vector<std::uint8_t> px;
+        gl_->readPixels(px);
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * W + static_cast<std::size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    void frame() { world_->frame(1.0f / 60.0f); }
+
+    std::unique_ptr<test::GlWindow> window_;
+    std::unique_ptr<World> world_;
+    GlRenderer* gl_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+std::filesystem::path tempDir(const char* name) {
+    auto d = std::filesystem::temp_directory_path() / ("zedway-render-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+} // namespace
+
+TEST_F(GlScene, RedCubeFillsTheCentreAndTheCornerKeepsTheClearColour) {
+    addCube({0, 0, 0}, "materials/red");
+    frame();
+    const auto file = tempDir("shot") / "frame.png";
+    std::string error;
+    ASSERT_TRUE(RenderSystem::of(*world_)->screenshot(file.string(), error)) << error;
+
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 3;
+        return Rgb{png[i], png[i + 1], png[i + 2]};
+    };
+    const Rgb centre = at(W / 2, H / 2), corner = at(0, 0);
+    stbi_image_free(png);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.g, 0);
+    EXPECT_EQ(corner.b, 255);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST_F(GlScene, LightTurnsTheFacingSideBrighterThanAmbientAlone) {
+    MeshRenderer& cube = addCube({0, 0, 0}, "materials/white");
+    frame();
+    const Rgb lit = pixel(W / 2, H / 2);
+    world_->findFirst<Light>()->intensity = 0;
+    frame();
+    const Rgb dark = pixel(W / 2, H / 2);
+    EXPECT_GT(lit.r, dark.r + 60);
+    EXPECT_GT(dark.r, 40) << "ambient light still reaches the surface";
+    (void)cube;
+}
+
+TEST_F(GlScene, MaterialSwappedAtRunTimeShowsOnTheNextFrame) {
+    MeshRenderer& cube = addCube({0, 0, 0}, "materials/red");
+    frame();
+    EXPECT_LT(pixel(W / 2, H / 2).g, 60);
+    cube.setMaterial(material("materials/yellow"));
+    frame();
+    const Rgb c = pixel(W / 2, H / 2);
+    EXPECT_GT(c.r, 150);
+    EXPECT_GT(c.g, 120);
+    EXPECT_LT(c.b, 60);
+}
+
+TEST_F(GlScene, FogCoversFarObjectsWithItsColour) {
+    addCube({0, 0, 95}, "materials/red");
+    SceneObject& env = world_->create("Environment");
+    auto& s = env.add<RenderSettings>();
+    frame();
+    const Rgb clear = pixel(W / 2, H / 2);
+    EXPECT_GT(clear.r, 100) << "without fog the far cube shows red";
+    s.fog = true;
+    s.fogColor = {0, 1, 0, 1};
+    s.fogStart = 10;
+    s.fogEnd = 50;
+    frame();
+    const Rgb fogged = pixel(W / 2, H / 2);
+    EXPECT_LE(fogged.r, 2);
+    EXPECT_GE(fogged.g, 253);
+}
+
+TEST_F(GlScene, OverlayDrawsOverTheSceneInPixelsFromBottomLeftAndIsClearedAfter) {
+    addCube({0, 0, 0}, "materials/red");
+    auto& quads = world_->overlay().quads;
+    Quad2D plain;
+    plain.min = {0, 0};
+    plain.max = {20, 20};
+    plain.color = {0, 1, 0, 1};
+    quads.push_back(plain);
+    // A picture: a 2 × 1 image, left half white, right half black, tinted yellow.
+    auto img = std::make_shared<Image2D>();
+    img->width = 2;
+    img->height = 1;
+    img->rgba = {255, 255, 255, 255, 0, 0, 0, 255};
+    Quad2D pic;
+    pic.min = {W / 2.0f - 20, H / 2.0f - 10};
+    pic.max = {W / 2.0f + 20, H / 2.0f + 10};
+    pic.color = {1, 1, 0, 1};
+    pic.image = img;
+    quads.push_back(pic);
+    // Clipped to its left half: the right half shows what is under it.
+    Quad2D clipped = plain;
+    clipped.min = {W - 20.0f, H - 20.0f};
+    clipped.max = {static_cast<float>(W), static_cast<float>(H)};
+    clipped.color = {1, 1, 1, 1};
+    clipped.clipMin = {W - 20.0f, 0};
+    clipped.clipMax = {W - 10.0f, static_cast<float>(H)};
+    quads.push_back(clipped);
+    frame();
+
+    const Rgb bottomLeft = pixel(5, H - 5);
+    EXPECT_EQ(bottomLeft.g, 255);
+    EXPECT_EQ(bottomLeft.r, 0);
+    const Rgb picLeft = pixel(W / 2 - 15, H / 2), picRight = pixel(W / 2 + 15, H / 2);
+    EXPECT_GT(picLeft.r, 240);
+    EXPECT_GT(picLeft.g, 240);
+    EXPECT_LT(picLeft.b, 15);
+    EXPECT_LT(picRight.r, 15);
+    EXPECT_LT(picRight.g, 15);
+    const Rgb inClip = pixel(W - 15, 5), outClip = pixel(W - 5, 5);
+    EXPECT_EQ(inClip.r, 255);
+    EXPECT_EQ(inClip.b, 255);
+    EXPECT_EQ(outClip.r, 0) << "outside its clip rectangle the quad leaves the clear colour";
+    EXPECT_EQ(outClip.b, 255);
+    EXPECT_TRUE(world_->overlay().quads.empty());
+}
+
+TEST_F(GlScene, TextureFromPngMultipliesTheMaterialColour) {
+    const auto dir = tempDir("tex");
+    std::filesystem::create_directories(dir / "materials");
+    const std::uint8_t blue[4] = {0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((dir / "blue.png").string().c_str(), 1, 1, 4, blue, 4));
+    std::ofstream(dir / "materials/tinted.json") << R"({ "color": [1, 1, 1], "texture": "blue.png" })";
+    std::string error;
+    auto m = Material::load((dir / "materials/tinted").string(), dir.string(), error);
+    ASSERT_TRUE(m) << error;
+    camera_->clearColor = {0, 0, 0, 1};
+    MeshRenderer& cube = addCube({0, 0, 0}, "materials/white");
+    cube.setMaterial(Asset<Material>(m, "materials/tinted"));
+    frame();
+    const Rgb c = pixel(W / 2, H / 2);
+    EXPECT_LT(c.r, 10);
+    EXPECT_LT(c.g, 10);
+    EXPECT_GT(c.b, 150);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GlScene, ParticlesShowAsBillboardsInFrontOfTheCamera) {
+    camera_->clearColor = {0, 0, 0, 1};
+    SceneObject& fx = world_->create("Sparks");
+    auto& p = fx.add<ParticleEffect>();
+    p.playOnCreate = false;
+    p.stop();
+    p.speed = 0;
+    p.size = 1;
+    p.lifetime = 5;
+    p.startColor = p.endColor = {1, 1, 0, 1};
+    frame();
+    EXPECT_EQ(pixel(W / 2, H / 2).r, 0);
+    p.emit(1);
+    frame();
+    const Rgb c = pixel(W / 2, H / 2);
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.b, 30);
+}
