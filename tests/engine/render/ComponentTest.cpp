@@ -244,7 +244,9 @@ TEST(CameraTest, FieldOfViewOutsideItsRangeStillDrawsAFiniteView) {
         const Mat4 p = c.projectionMatrix();
         for (float v : p.m) EXPECT_TRUE(std::isfinite(v)) << fov;
         EXPECT_GT(p.at(1, 1), 0) << "not upside down at " << fov;
-        if (!std::isnan(fov)) EXPECT_EQ(c.fieldOfView, fov) << "the field keeps what game code wrote";
+        if (!std::isnan(fov)) {
+            EXPECT_EQ(c.fieldOfView, fov) << "the field keeps what game code wrote";
+        }
     }
     c.fieldOfView = 60;
     c.nearClip = 5;
