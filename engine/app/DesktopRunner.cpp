@@ -54,6 +54,9 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int shownW = -1, shownH = -1;
+    // A drawn frame is shown just before the next one is drawn, so whenever the loop stops the
+    // last frame is still in the back buffer for a screenshot.
+    bool drawn = false;
     while (true) {
         if (limits.frames >= 0 && result.frames >= limits.frames) {
             result.stop = RunResult::Stop::FrameLimit;
@@ -63,6 +66,11 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
             result.stop = RunResult::Stop::Quit;
             break;
         }
+        if (driver && !driver->beforeFrame(world)) {
+            result.stop = RunResult::Stop::Driver;
+            break;
+        }
+        if (drawn) SDL_GL_SwapWindow(window_);
         int w = 0, h = 0;
         drawableSize(w, h);
         if ((w != shownW || h != shownH) && w > 0 && h > 0) {
@@ -70,7 +78,6 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
             shownH = h;
             if (onResize_) onResize_(w, h);
         }
-        if (driver) driver->beforeFrame(world);
 
         float dt = limits.fixedDt;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -78,15 +85,12 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
         last = now;
 
         world.frame(dt);
+        drawn = true;
         ++result.frames;
-        const bool keepGoing = !driver || driver->afterFrame(world);
-        if (!keepGoing) {
+        if (driver && !driver->afterFrame(world)) {
             result.stop = RunResult::Stop::Driver;
             break;
         }
-        // The last frame stays in the back buffer for a screenshot; the others are shown.
-        const bool finalFrame = App::quitRequested() || (limits.frames >= 0 && result.frames >= limits.frames);
-        if (!finalFrame) SDL_GL_SwapWindow(window_);
     }
     return result;
 }

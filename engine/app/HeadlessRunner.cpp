@@ -17,7 +17,10 @@ RunResult HeadlessRunner::run(World& world, FrameDriver* driver, RunLimits limit
             result.stop = RunResult::Stop::Quit;
             break;
         }
-        if (driver) driver->beforeFrame(world);
+        if (driver && !driver->beforeFrame(world)) {
+            result.stop = RunResult::Stop::Driver;
+            break;
+        }
         world.frame(dt);
         ++result.frames;
         if (driver && !driver->afterFrame(world)) {

@@ -30,9 +30,15 @@ void ScriptPlayer::advance() {
     if (index_ >= script_.steps.size()) status_ = Status::Finished;
 }
 
-void ScriptPlayer::beforeFrame(World& w) {
+bool ScriptPlayer::beforeFrame(World& w) {
     // Steps that need no frame of their own finish here, and the next one starts at once.
     while (status_ == Status::Running && startOrContinue(w, script_.steps[index_])) advance();
+    return keepRunning();
+}
+
+bool ScriptPlayer::keepRunning() const {
+    if (status_ == Status::Failed || ended_) return false;
+    return !(status_ == Status::Finished && stopWhenDone_);
 }
 
 bool ScriptPlayer::afterFrame(World& w) {
@@ -45,8 +51,7 @@ bool ScriptPlayer::afterFrame(World& w) {
             else fail(error);
         }
     }
-    if (status_ == Status::Failed || ended_) return false;
-    return !(status_ == Status::Finished && stopWhenDone_);
+    return keepRunning();
 }
 
 std::optional<Vec2> ScriptPlayer::findTarget(World& w, const ScriptStep& s, std::string& why) {

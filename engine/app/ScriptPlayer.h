@@ -32,7 +32,7 @@ public:
     // after the script, until `end`.
     void setStopWhenDone(bool on) { stopWhenDone_ = on; }
 
-    void beforeFrame(World& w) override;
+    bool beforeFrame(World& w) override;
     bool afterFrame(World& w) override;
 
     Status status() const { return status_; }
@@ -45,6 +45,7 @@ public:
 
 private:
     void fail(const std::string& why);
+    bool keepRunning() const;
     void advance();
     // False when the step must wait for later frames.
     bool startOrContinue(World& w, const ScriptStep& s);
