@@ -5,6 +5,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
+#include "game/profile/FileNames.h"
 
 namespace {
 constexpr const char* kRecordClass = "Player";
@@ -14,12 +15,7 @@ std::string SaveControl::filePath() const {
     return zw::App::dataDir() + "/" + FileName + ".dat";
 }
 
-bool SaveControl::nameIsUsable() const {
-    if (zw::isSafeBaseName(FileName)) return true;
-    zw::log("SaveControl: refused progress file name \"" + FileName +
-            "\": it must be a plain file name inside the data folder");
-    return false;
-}
+bool SaveControl::nameIsUsable() const { return usableFileBaseName(FileName, "SaveControl", "progress file"); }
 
 std::optional<Player> SaveControl::snapshotFromBytes(const std::uint8_t* data, std::size_t size) {
     std::optional<zw::Record> record = zw::RecordFile::decode(data, size, nullptr);

@@ -5,18 +5,14 @@
 #include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
+#include "game/profile/FileNames.h"
 #include "game/profile/SaveError.h"
 
 namespace {
 constexpr const char* kRecordClass = "SerializableData";
 
 // A typed name becomes a file name: it must not reach outside the data folder.
-bool nameIsUsable(const std::string& playerName) {
-    if (zw::isSafeBaseName(playerName)) return true;
-    zw::log("SaveSystem: refused profile name \"" + playerName +
-            "\": it must be a plain file name inside the data folder");
-    return false;
-}
+bool nameIsUsable(const std::string& playerName) { return usableFileBaseName(playerName, "SaveSystem", "profile"); }
 } // namespace
 
 std::string SaveSystem::filePath(const std::string& playerName) {

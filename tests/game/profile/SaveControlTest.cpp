@@ -251,7 +251,11 @@ TEST_F(ProgressFile, ANameThatWouldLeaveTheDataFolderIsRefused) {
         save.FileName = name;
         zw::Log::clear();
         save.SavePlayer();
-        EXPECT_TRUE(zw::Log::contains("refused")) << "a refused name is logged";
+        const std::vector<std::string> logged = zw::Log::lines();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("refused"), std::string::npos) << "a refused name is logged";
+        // Control characters in the name cannot break or hide the line.
+        for (char c : logged[0]) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
         EXPECT_EQ(folderContents(), std::vector<std::string>{"sub"});
         EXPECT_TRUE(std::filesystem::is_empty(file("sub")));
         EXPECT_TRUE(std::filesystem::is_empty(outside));
