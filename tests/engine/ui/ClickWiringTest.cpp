@@ -2,39 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Receiver.h"
 #include "UiFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/register.h"
 
 using namespace zw;
+using zwtest::Receiver;
 using zwtest::UiFixture;
 
 namespace {
-
-// A component with one wirable method per argument kind.
-class Receiver : public Component {
-    ZW_COMPONENT(Receiver)
-public:
-    int count = 0;
-    std::int32_t level = -1;
-    float speed = -1;
-    std::string name;
-    bool flag = false;
-
-    void Count() { ++count; }
-    void SetLevel(std::int32_t v) { level = v; }
-    void SetSpeed(float v) { speed = v; }
-    void SetName(const std::string& v) { name = v; }
-    void SetFlag(bool v) { flag = v; }
-    void reflect(Reflect& r) override {
-        r.method("Count", &Receiver::Count);
-        r.method("SetLevel", &Receiver::SetLevel);
-        r.method("SetSpeed", &Receiver::SetSpeed);
-        r.method("SetName", &Receiver::SetName);
-        r.method("SetFlag", &Receiver::SetFlag);
-    }
-};
 
 // Fills reflected fields from JSON the way a scene file does for the fields used here: strings
 // (a number or bool given for a string keeps its JSON text), "@name" refs, lists of structs.
