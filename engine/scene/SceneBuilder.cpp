@@ -83,12 +83,14 @@ bool readColor(const json& j, Color& c) {
 // errors, so a misspelt field never goes unnoticed.
 class FieldLoader final : public Reflect {
 public:
-    FieldLoader(Context& ctx, std::string objPath, std::string typeName)
-        : ctx_(ctx), objPath_(std::move(objPath)), typeName_(std::move(typeName)) {}
+    explicit FieldLoader(Context& ctx) : ctx_(ctx) { frames_.reserve(8); }
 
     // Reads every field present in `entry`; `skip` lists keys that are not fields.
-    bool load(Component& c, const json& entry, std::initializer_list<std::string_view> skip) {
-        frames_.push_back(Frame{&entry, nullptr, false, {}, typeName_});
+    bool load(Component& c, std::string_view typeName, const json& entry, std::initializer_list<std::string_view> skip) {
+        typeName_ = typeName;
+        frames_.clear();
+        failed_.clear();
+        frames_.push_back(Frame{&entry, nullptr, false, 0, nullptr, -1});
         c.reflect(*this);
         checkLeftovers(skip);
         frames_.pop_back();
@@ -220,7 +222,7 @@ public:
             fail(name, "expected an object, found " + describe(*j));
             return;
         }
-        frames_.push_back(Frame{j, nullptr, false, {}, pathOf(name)});
+        frames_.push_back(Frame{j, nullptr, false, 0, name, -1});
         inner(*this);
         checkLeftovers({});
         frames_.pop_back();
@@ -232,10 +234,9 @@ public:
             fail(name, "expected a list, found " + describe(*j));
             return;
         }
-        const std::string base = pathOf(name);
         elements.resize(j->size());
         for (std::size_t i = 0; i < j->size(); ++i) {
-            frames_.push_back(Frame{nullptr, &(*j)[i], false, {}, base + "[" + std::to_string(i) + "]"});
+            frames_.push_back(Frame{nullptr, &(*j)[i], false, 0, name, static_cast<long>(i)});
             elements.element(i, *this);
             frames_.pop_back();
         }
@@ -246,9 +247,11 @@ private:
         const json* obj;    // an object whose keys are field names
         const json* single; // or one value (a list element), taken by the next visit
         bool taken;
-        std::vector<std::string_view> used;
-        std::string path; // "Type.field[2].inner", for messages
+        std::uint64_t used; // bit i: the object's i-th key was read (objects hold at most 64 keys)
+        const char* name;   // the field this frame is, for messages ("Type.field[2].inner")
+        long index;         // list element number, or -1
     };
+    static constexpr std::size_t kMaxKeys = 64;
 
     const json* take(const char* name) {
         Frame& f = frames_.back();
@@ -257,15 +260,30 @@ private:
             f.taken = true;
             return f.single;
         }
-        auto it = f.obj->find(name);
-        if (it == f.obj->end()) return nullptr;
-        f.used.push_back(it.key());
-        return &*it;
+        // Entries hold a handful of keys: a scan beats building a std::string key for find().
+        const std::string_view want(name);
+        std::size_t i = 0;
+        for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i)
+            if (it.key() == want) {
+                if (i < kMaxKeys) f.used |= std::uint64_t{1} << i;
+                return &*it;
+            }
+        return nullptr;
+    }
+    // Built only for messages.
+    std::string framePath() const {
+        std::string p(typeName_);
+        for (std::size_t k = 1; k < frames_.size(); ++k) {
+            const Frame& f = frames_[k];
+            if (f.name && *f.name) p += std::string(".") + f.name;
+            if (f.index >= 0) p += "[" + std::to_string(f.index) + "]";
+        }
+        return p;
     }
     std::string pathOf(const char* name) const {
         const Frame& f = frames_.back();
-        if (f.single) return f.path;
-        return f.path + "." + name;
+        if (f.single) return framePath();
+        return framePath() + "." + name;
     }
     void fail(const char* name, const std::string& what) {
         if (failed_.empty()) failed_ = pathOf(name) + ": " + what;
@@ -273,35 +291,49 @@ private:
     void checkLeftovers(std::initializer_list<std::string_view> skip) {
         const Frame& f = frames_.back();
         if (!f.obj) return;
-        for (auto it = f.obj->begin(); it != f.obj->end(); ++it) {
+        std::size_t i = 0;
+        for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i) {
             const std::string& key = it.key();
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            if (std::find(f.used.begin(), f.used.end(), key) != f.used.end()) continue;
-            if (failed_.empty()) failed_ = f.path + "." + key + ": no such field";
+            if (i < kMaxKeys && (f.used >> i) & 1) continue;
+            if (failed_.empty())
+                failed_ = framePath() + "." + key + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
         }
     }
 
     Context& ctx_;
-    std::string objPath_;
-    std::string typeName_;
+    std::string_view typeName_;
     std::vector<Frame> frames_;
     std::string failed_;
 };
+
+// Where an object sits in the file, turned into "Race/Camera" text only when a message needs it,
+// so a good load never pays for paths.
+struct Where {
+    const Where* parent;
+    const std::string* name; // null or empty: the entry's index stands in for it
+    std::size_t index;
+    std::string text() const {
+        std::string own = name && !name->empty() ? *name : "[" + std::to_string(index) + "]";
+        return parent ? parent->text() + "/" + own : own;
+    }
+};
+
+// The path of a built object, from its names.
+std::string pathOf(const SceneObject& o) {
+    const Transform* p = o.transform().parent();
+    return p ? pathOf(p->object()) + "/" + o.name() : o.name();
+}
 
 // Work left for the second pass, once every object of the file exists.
 struct FieldJob {
     Component* component;
     const json* entry;
-    std::string objPath;
 };
 struct SetJob {
     SceneObject* object;
     const json* set;
-    std::string objPath;
 };
-
-constexpr std::string_view kObjectKeys[] = {"id",    "name",       "tag",      "layer",    "active", "position",
-                                            "rotation", "scale",   "components", "children", "template", "set"};
 
 Component* findComponent(SceneObject& root, std::string_view type) {
     for (const auto& c : root.components())
@@ -311,187 +343,159 @@ Component* findComponent(SceneObject& root, std::string_view type) {
     return nullptr;
 }
 
+enum class Key { Id, Name, Tag, Layer, Active, Position, Rotation, Scale, Components, Children, Template, Set, Unknown };
+
+Key keyOf(const std::string& k) {
+    static const std::pair<std::string_view, Key> kKeys[] = {
+        {"id", Key::Id},         {"name", Key::Name},         {"tag", Key::Tag},           {"layer", Key::Layer},
+        {"active", Key::Active}, {"position", Key::Position}, {"rotation", Key::Rotation}, {"scale", Key::Scale},
+        {"components", Key::Components}, {"children", Key::Children}, {"template", Key::Template}, {"set", Key::Set}};
+    for (const auto& [name, key] : kKeys)
+        if (k == name) return key;
+    return Key::Unknown;
+}
+
 class Builder {
 public:
-    explicit Builder(Context& ctx) : ctx_(ctx) {}
+    explicit Builder(Context& ctx) : ctx_(ctx), loader_(ctx) {}
 
-    bool buildList(const json& list, SceneObject* parent, const std::string& parentPath,
-                   std::vector<SceneObject*>* roots) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            SceneObject* o = buildObject(list[i], parent, parentPath, i);
-            if (!o) return false;
-            if (roots) roots->push_back(o);
-        }
+    bool buildList(const json& list, SceneObject* parent, const Where* parentWhere) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!buildObject(list[i], parent, parentWhere, i)) return false;
         return true;
     }
 
     bool applyFields() {
         for (const FieldJob& job : fields_) {
-            FieldLoader loader(ctx_, job.objPath, job.component->typeName());
-            if (!loader.load(*job.component, *job.entry, {"type", "enabled"}))
-                return ctx_.fail(job.objPath, loader.message());
+            if (!loader_.load(*job.component, job.component->typeName(), *job.entry, {"type", "enabled"}))
+                return ctx_.fail(pathOf(job.component->object()), loader_.message());
         }
         for (const SetJob& job : sets_) {
             for (auto it = job.set->begin(); it != job.set->end(); ++it) {
                 const std::string& key = it.key();
                 const std::size_t dot = key.find('.');
                 if (dot == std::string::npos || dot == 0 || dot + 1 == key.size())
-                    return ctx_.fail(job.objPath, "set: '" + key + "' is not \"Type.field\"");
+                    return ctx_.fail(pathOf(*job.object), "set: '" + key + "' is not \"Type.field\"");
                 const std::string type = key.substr(0, dot);
                 Component* c = findComponent(*job.object, type);
-                if (!c) return ctx_.fail(job.objPath, "set: '" + key + "': the instance has no " + type + " component");
+                if (!c)
+                    return ctx_.fail(pathOf(*job.object),
+                                     "set: '" + key + "': the instance has no " + type + " component");
                 json one = json::object();
                 one[key.substr(dot + 1)] = *it;
-                FieldLoader loader(ctx_, job.objPath, type);
-                if (!loader.load(*c, one, {})) return ctx_.fail(job.objPath, "set: " + loader.message());
+                if (!loader_.load(*c, type, one, {})) return ctx_.fail(pathOf(*job.object), "set: " + loader_.message());
             }
         }
         return true;
     }
 
+    std::vector<SceneObject*> built; // every root made, even by a load that then failed
+
 private:
-    SceneObject* buildObject(const json& e, SceneObject* parent, const std::string& parentPath, std::size_t index) {
-        const std::string fallback = parentPath + "[" + std::to_string(index) + "]";
-        if (!e.is_object()) {
-            ctx_.fail(fallback, "expected an object, found " + describe(e));
-            return nullptr;
-        }
-        auto str = [&](const char* key, std::string& out, const std::string& where) {
-            auto it = e.find(key);
-            if (it == e.end()) return true;
-            if (!it->is_string()) return ctx_.fail(where, std::string(key) + ": expected a string, found " + describe(*it));
-            out = it->get<std::string>();
-            return true;
-        };
-        std::string name, templatePath;
-        if (!str("name", name, fallback) || !str("template", templatePath, fallback)) return nullptr;
-        const std::string here = parentPath.empty() ? (name.empty() ? fallback : name)
-                                                    : parentPath + "/" + (name.empty() ? "[" + std::to_string(index) + "]" : name);
-        for (auto it = e.begin(); it != e.end(); ++it)
-            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys)) {
-                ctx_.fail(here, "unknown key '" + it.key() + "'");
-                return nullptr;
+    bool buildObject(const json& e, SceneObject* parent, const Where* parentWhere, std::size_t index) {
+        if (!e.is_object()) return ctx_.fail(Where{parentWhere, nullptr, index}.text(), "expected an object, found " + describe(e));
+        // One pass over the keys: sort them out, catch unknown ones.
+        const json* slot[static_cast<int>(Key::Unknown)] = {};
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const Key k = keyOf(it.key());
+            if (k == Key::Unknown) {
+                const json* n = e.contains("name") && e["name"].is_string() ? &e["name"] : nullptr;
+                const std::string name = n ? n->get<std::string>() : std::string();
+                return ctx_.fail(Where{parentWhere, &name, index}.text(), "unknown key '" + it.key() + "'");
             }
+            slot[static_cast<int>(k)] = &*it;
+        }
+        auto at = [&](Key k) { return slot[static_cast<int>(k)]; };
+        static const std::string kEmpty;
+        const std::string* name = &kEmpty;
+        if (const json* n = at(Key::Name)) {
+            if (!n->is_string()) return ctx_.fail(Where{parentWhere, nullptr, index}.text(), "name: expected a string, found " + describe(*n));
+            name = &n->get_ref<const std::string&>();
+        }
+        const Where here{parentWhere, name, index};
 
         SceneObject* o;
-        if (!templatePath.empty()) {
+        if (const json* t = at(Key::Template)) {
+            if (!t->is_string()) return ctx_.fail(here.text(), "template: expected a template path, found " + describe(*t));
+            const std::string& path = t->get_ref<const std::string&>();
             std::string err;
-            SceneObject* original = ctx_.templates.get(ctx_.world, templatePath, &err);
-            if (!original) {
-                ctx_.fail(here, "template '" + templatePath + "': " + err);
-                return nullptr;
-            }
+            SceneObject* original = ctx_.templates.get(ctx_.world, path, &err);
+            if (!original) return ctx_.fail(here.text(), "template '" + path + "': " + err);
             o = &ctx_.world.copyHierarchy(*original, parent, ctx_.kind);
-            if (!name.empty()) o->setName(name);
+            if (!name->empty()) o->setName(*name);
         } else {
-            if (e.contains("set")) {
-                ctx_.fail(here, "'set' is only for template instances");
-                return nullptr;
-            }
-            o = &ctx_.world.build(name.empty() ? "Object" : name, parent, ctx_.kind);
+            if (at(Key::Set)) return ctx_.fail(here.text(), "'set' is only for template instances");
+            o = &ctx_.world.build(name->empty() ? "Object" : *name, parent, ctx_.kind);
         }
         // Registered before anything can fail, so a failed load discards it with the rest.
-        if (!parent) built_.push_back(o);
+        if (!parent) built.push_back(o);
 
-        if (auto it = e.find("id"); it != e.end()) {
-            if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-                ctx_.fail(here, "id: expected a non-empty string, found " + describe(*it));
-                return nullptr;
-            }
-            if (!ctx_.ids.emplace(it->get<std::string>(), o).second) {
-                ctx_.fail(here, "id: '" + it->get<std::string>() + "' is used twice in this file");
-                return nullptr;
-            }
+        if (const json* id = at(Key::Id)) {
+            if (!id->is_string() || id->get_ref<const std::string&>().empty())
+                return ctx_.fail(here.text(), "id: expected a non-empty string, found " + describe(*id));
+            if (!ctx_.ids.emplace(id->get<std::string>(), o).second)
+                return ctx_.fail(here.text(), "id: '" + id->get<std::string>() + "' is used twice in this file");
         }
-        std::string tag;
-        if (!str("tag", tag, here)) return nullptr;
-        if (e.contains("tag")) o->setTag(tag);
-        if (auto it = e.find("layer"); it != e.end()) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-                ctx_.fail(here, "layer: expected a whole number 0-31, found " + describe(*it));
-                return nullptr;
-            }
-            o->setLayer(it->get<int>());
+        if (const json* tag = at(Key::Tag)) {
+            if (!tag->is_string()) return ctx_.fail(here.text(), "tag: expected a string, found " + describe(*tag));
+            o->setTag(tag->get<std::string>());
         }
-        if (auto it = e.find("active"); it != e.end()) {
-            if (!it->is_boolean()) {
-                ctx_.fail(here, "active: expected true or false, found " + describe(*it));
-                return nullptr;
-            }
-            o->setActive(it->get<bool>());
+        if (const json* layer = at(Key::Layer)) {
+            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
+                return ctx_.fail(here.text(), "layer: expected a whole number 0-31, found " + describe(*layer));
+            o->setLayer(layer->get<int>());
+        }
+        if (const json* active = at(Key::Active)) {
+            if (!active->is_boolean()) return ctx_.fail(here.text(), "active: expected true or false, found " + describe(*active));
+            o->setActive(active->get<bool>());
         }
         float v[3];
-        if (auto it = e.find("position"); it != e.end()) {
-            if (!readFloats(*it, v, 3)) {
-                ctx_.fail(here, "position: expected [x, y, z], found " + describe(*it));
-                return nullptr;
-            }
+        if (const json* j = at(Key::Position)) {
+            if (!readFloats(*j, v, 3)) return ctx_.fail(here.text(), "position: expected [x, y, z], found " + describe(*j));
             o->transform().setLocalPosition(Vec3{v[0], v[1], v[2]});
         }
-        if (auto it = e.find("rotation"); it != e.end()) {
-            if (!readFloats(*it, v, 3)) {
-                ctx_.fail(here, "rotation: expected Euler angles [x, y, z] in degrees, found " + describe(*it));
-                return nullptr;
-            }
+        if (const json* j = at(Key::Rotation)) {
+            if (!readFloats(*j, v, 3))
+                return ctx_.fail(here.text(), "rotation: expected Euler angles [x, y, z] in degrees, found " + describe(*j));
             o->transform().setLocalRotation(Quat::euler(Vec3{v[0], v[1], v[2]}));
         }
-        if (auto it = e.find("scale"); it != e.end()) {
-            if (!readFloats(*it, v, 3)) {
-                ctx_.fail(here, "scale: expected [x, y, z], found " + describe(*it));
-                return nullptr;
-            }
+        if (const json* j = at(Key::Scale)) {
+            if (!readFloats(*j, v, 3)) return ctx_.fail(here.text(), "scale: expected [x, y, z], found " + describe(*j));
             o->transform().setLocalScale(Vec3{v[0], v[1], v[2]});
         }
-        if (auto it = e.find("components"); it != e.end()) {
-            if (!it->is_array()) {
-                ctx_.fail(here, "components: expected a list, found " + describe(*it));
-                return nullptr;
-            }
-            for (const json& c : *it) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    ctx_.fail(here, "components: each entry needs a \"type\" string, found " + describe(c));
-                    return nullptr;
-                }
-                const std::string& type = c["type"].get_ref<const std::string&>();
-                const TypeInfo* info = TypeRegistry::global().find(type);
-                if (!info) {
-                    ctx_.fail(here, "unknown component type '" + type + "'");
-                    return nullptr;
-                }
+        if (const json* list = at(Key::Components)) {
+            if (!list->is_array()) return ctx_.fail(here.text(), "components: expected a list, found " + describe(*list));
+            for (const json& c : *list) {
+                auto type = c.is_object() ? c.find("type") : c.end();
+                if (!c.is_object() || type == c.end() || !type->is_string())
+                    return ctx_.fail(here.text(), "components: each entry needs a \"type\" string, found " + describe(c));
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const TypeInfo* info = TypeRegistry::global().find(typeName);
+                if (!info) return ctx_.fail(here.text(), "unknown component type '" + typeName + "'");
                 std::unique_ptr<Component> comp = info->create();
                 if (auto en = c.find("enabled"); en != c.end()) {
-                    if (!en->is_boolean()) {
-                        ctx_.fail(here, type + ".enabled: expected true or false, found " + describe(*en));
-                        return nullptr;
-                    }
+                    if (!en->is_boolean())
+                        return ctx_.fail(here.text(), typeName + ".enabled: expected true or false, found " + describe(*en));
                     comp->setEnabled(en->get<bool>());
                 }
                 Component& added = o->addComponent(std::move(comp));
-                fields_.push_back(FieldJob{&added, &c, here});
+                fields_.push_back(FieldJob{&added, &c});
             }
         }
-        if (auto it = e.find("set"); it != e.end()) {
-            if (!it->is_object()) {
-                ctx_.fail(here, "set: expected an object of \"Type.field\": value, found " + describe(*it));
-                return nullptr;
-            }
-            sets_.push_back(SetJob{o, &*it, here});
+        if (const json* set = at(Key::Set)) {
+            if (!set->is_object())
+                return ctx_.fail(here.text(), "set: expected an object of \"Type.field\": value, found " + describe(*set));
+            sets_.push_back(SetJob{o, set});
         }
-        if (auto it = e.find("children"); it != e.end()) {
-            if (!it->is_array()) {
-                ctx_.fail(here, "children: expected a list, found " + describe(*it));
-                return nullptr;
-            }
-            if (!buildList(*it, o, here, nullptr)) return nullptr;
+        if (const json* children = at(Key::Children)) {
+            if (!children->is_array()) return ctx_.fail(here.text(), "children: expected a list, found " + describe(*children));
+            if (!buildList(*children, o, &here)) return false;
         }
-        return o;
+        return true;
     }
 
-public:
-    std::vector<SceneObject*> built_; // every root made, even by a load that then failed
-
-private:
     Context& ctx_;
+    FieldLoader loader_;
     std::vector<FieldJob> fields_;
     std::vector<SetJob> sets_;
 };
@@ -503,13 +507,13 @@ bool buildScene(World& w, const SceneDesc& desc, World::Build kind, TemplateCach
     Context ctx{w, desc, templates, kind, {}, {}};
     Builder b(ctx);
     const json& list = desc.doc["objects"];
-    const bool ok = b.buildList(list, nullptr, "", nullptr) && b.applyFields();
+    const bool ok = b.buildList(list, nullptr, nullptr) && b.applyFields();
     if (!ok) {
-        for (SceneObject* o : b.built_) w.destroyImmediate(*o);
+        for (SceneObject* o : b.built) w.destroyImmediate(*o);
         if (error) *error = ctx.error;
         return false;
     }
-    roots = b.built_;
+    roots = std::move(b.built);
     return true;
 }
 
