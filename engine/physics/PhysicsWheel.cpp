@@ -1,0 +1,208 @@
+#include "engine/physics/PhysicsWheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace zw {
+
+namespace {
+float signOf(float v) { return v < 0 ? -1.0f : 1.0f; }
+float spinInertia(float mass, float radius) { return std::max(0.5f * mass * radius * radius, 1e-3f); }
+} // namespace
+
+float FrictionCurve::evaluate(float slip) const {
+    const float s = std::fabs(slip);
+    float v;
+    if (s <= extremumSlip) v = extremumSlip > 0 ? extremumValue * s / extremumSlip : extremumValue;
+    else if (s < asymptoteSlip)
+        v = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+    else v = asymptoteValue;
+    return std::max(v, 0.0f) * std::max(stiffness, 0.0f);
+}
+
+float FrictionCurve::available(float slip) const {
+    if (std::fabs(slip) <= extremumSlip) return std::max(extremumValue, 0.0f) * std::max(stiffness, 0.0f);
+    return evaluate(slip);
+}
+
+void PhysicsWheel::reflect(Reflect& r) {
+    r.field("center", center);
+    r.field("radius", radius);
+    r.field("suspensionDistance", suspensionDistance);
+    r.field("spring", suspensionSpring.spring);
+    r.field("damper", suspensionSpring.damper);
+    r.field("targetPosition", suspensionSpring.targetPosition);
+    r.field("forwardExtremumSlip", forwardFriction.extremumSlip);
+    r.field("forwardExtremumValue", forwardFriction.extremumValue);
+    r.field("forwardAsymptoteSlip", forwardFriction.asymptoteSlip);
+    r.field("forwardAsymptoteValue", forwardFriction.asymptoteValue);
+    r.field("forwardStiffness", forwardFriction.stiffness);
+    r.field("sidewaysExtremumSlip", sidewaysFriction.extremumSlip);
+    r.field("sidewaysExtremumValue", sidewaysFriction.extremumValue);
+    r.field("sidewaysAsymptoteSlip", sidewaysFriction.asymptoteSlip);
+    r.field("sidewaysAsymptoteValue", sidewaysFriction.asymptoteValue);
+    r.field("sidewaysStiffness", sidewaysFriction.stiffness);
+    r.field("mass", mass);
+    r.field("motorTorque", motorTorque);
+    r.field("brakeTorque", brakeTorque);
+    r.field("steerAngle", steerAngle);
+}
+
+void PhysicsWheel::onEnable() {
+    physics_ = PhysicsWorld::of(world());
+    if (physics_) physics_->addWheel(*this);
+}
+
+void PhysicsWheel::onDisable() {
+    if (physics_) physics_->removeWheel(*this);
+    physics_ = nullptr;
+    grounded_ = false;
+    hit_ = WheelHit{};
+}
+
+RigidBody* PhysicsWheel::attachedRigidbody() const {
+    if (RigidBody* b = body_.get(); b && b->isActiveAndEnabled()) return b;
+    body_ = nullptr;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& comp : t->object().components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->isActiveAndEnabled()) {
+                body_ = rb;
+                return rb;
+            }
+    return nullptr;
+}
+
+WheelPose PhysicsWheel::worldPose() const {
+    const Transform& t = transform();
+    const float x = travel_ < 0 ? suspensionDistance : travel_;
+    const Quat mount = t.rotation();
+    WheelPose p;
+    p.position = t.toWorldPoint(center) - (mount * Vec3::up()) * x;
+    p.rotation = mount * Quat::angleAxis(steerAngle, Vec3::up()) * Quat::angleAxis(spinAngle_, Vec3::right());
+    return p;
+}
+
+void PhysicsWheel::spinFree(float dt) {
+    const float inertia = spinInertia(mass, radius);
+    omega_ += motorTorque / inertia * dt;
+    const float brake = std::max(brakeTorque, 0.0f) / inertia * dt;
+    omega_ = std::fabs(omega_) <= brake ? 0.0f : omega_ - signOf(omega_) * brake;
+}
+
+void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
+    RigidBody* body = attachedRigidbody();
+    const Transform& t = transform();
+    const Quat mount = t.rotation();
+    const Vec3 up = mount * Vec3::up();
+    const Vec3 origin = t.toWorldPoint(center);
+    hit_ = WheelHit{};
+    grounded_ = false;
+
+    RaycastHit ray;
+    const float reach = suspensionDistance + radius;
+    const std::uint32_t mask = body ? physics.collisionMatrix().mask(body->object().layer()) : kAllLayers;
+    if (!body || !physics.raycast(origin, -up, reach, &ray, mask, false, body)) {
+        travel_ = suspensionDistance;
+        spinFree(dt);
+        spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * 57.2957795f, 360.0f);
+        return;
+    }
+    grounded_ = true;
+    const float x = std::clamp(ray.distance - radius, 0.0f, suspensionDistance);
+    travel_ = x;
+
+    // Contact velocity of the car relative to the ground under it.
+    Vec3 v = body->pointVelocity(ray.point);
+    if (RigidBody* ground = ray.rigidBody.get()) v -= ground->pointVelocity(ray.point);
+
+    // Suspension: the spring is relaxed at targetPosition along the travel (1 = fully extended).
+    const float rest = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * suspensionDistance;
+    const float springForce = suspensionSpring.spring * (rest - x);
+    const float damperForce = -suspensionSpring.damper * Vec3::dot(v, up);
+    // Fully compressed, the wheel stands on its stop: the ground carries whatever the spring cannot.
+    float load = std::max(springForce + damperForce, 0.0f);
+
+    // Tyre frame on the ground.
+    const Vec3 n = ray.normal;
+    const Vec3 steered = mount * Quat::angleAxis(steerAngle, Vec3::up()) * Vec3::forward();
+    Vec3 fwd = Vec3::projectOnPlane(steered, n).normalized();
+    if (fwd == Vec3{}) fwd = steered;
+    const Vec3 side = Vec3::cross(n, fwd).normalized();
+    const float vLong = Vec3::dot(v, fwd);
+    const float vLat = Vec3::dot(v, side);
+
+    // The wheel's share of the car's mass, and the wheel's own spin inertia.
+    const float m = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
+    const float inertia = spinInertia(mass, radius);
+    const float r = std::max(radius, 1e-3f);
+    const float brakeImpulse = std::max(brakeTorque, 0.0f) * dt; // angular, N·m·s (may be infinite)
+    const float omega1 = omega_ + motorTorque / inertia * dt;
+
+    // Longitudinal: impulse P along fwd on the car, −P·r on the wheel, brake on the wheel.
+    // Solved as constraints so a light wheel under a heavy car stays stable at this step size.
+    auto grip = [&](float slip) { return forwardFriction.available(slip) * load * dt; };
+    float P = 0, omega2 = 0, fSlip = 0;
+    {
+        // (a) brake holds the wheel still: the tyre tries to stop the contact.
+        float Pa = -vLong * m;
+        const float slipA = -vLong / std::max(std::fabs(vLong), 1.0f);
+        const float capA = grip(slipA);
+        const bool slidingA = std::fabs(Pa) > capA;
+        if (slidingA) Pa = signOf(Pa) * capA;
+        const float hold = Pa * r - omega1 * inertia;
+        if (std::fabs(hold) <= brakeImpulse) {
+            P = Pa;
+            omega2 = 0;
+            fSlip = slidingA ? slipA : (capA > 0 ? Pa / capA * forwardFriction.extremumSlip : 0.0f);
+        } else {
+            // (b) the wheel turns; the brake takes its full impulse against the spin.
+            const float s = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
+            const float omegaB = omega1 - s * std::min(brakeImpulse, std::fabs(hold)) / inertia;
+            const float denom = r * r / inertia + 1.0f / m;
+            P = (omegaB * r - vLong) / denom;
+            const float peak = grip(0);
+            if (std::fabs(P) <= peak) {
+                fSlip = peak > 0 ? P / peak * forwardFriction.extremumSlip : 0.0f;
+            } else {
+                const float dir = signOf(P);
+                P = dir * peak;
+                for (int i = 0; i < 3; ++i) {
+                    const float w = omegaB - P * r / inertia;
+                    const float vv = vLong + P / m;
+                    fSlip = (w * r - vv) / std::max(std::fabs(vv), 1.0f);
+                    P = dir * grip(fSlip);
+                }
+            }
+            omega2 = omegaB - P * r / inertia;
+            if (omega2 * s < 0 && brakeImpulse > 0) omega2 = 0; // the brake stops it, never reverses it
+        }
+    }
+    omega_ = omega2;
+    spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * 57.2957795f, 360.0f);
+
+    // Lateral: cancel the sideways slide, within what the sideways curve allows at this slip.
+    const float sSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
+    const float sideCap = sidewaysFriction.available(sSlip) * load * dt;
+    const float Pl = std::clamp(-vLat * m, -sideCap, sideCap);
+
+    const Vec3 force = up * load + fwd * (P / dt) + side * (Pl / dt);
+    body->addForceAtPosition(force, ray.point);
+    if (RigidBody* ground = ray.rigidBody.get(); ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
+    if (body->isSleeping()) body->wakeUp();
+
+    hit_.point = ray.point;
+    hit_.normal = n;
+    hit_.forwardDir = fwd;
+    hit_.sidewaysDir = side;
+    hit_.force = load;
+    hit_.forwardSlip = fSlip;
+    hit_.sidewaysSlip = sSlip;
+    hit_.collider = ray.collider;
+}
+
+} // namespace zw

@@ -1,0 +1,80 @@
+// PhysicsWorld: the World's physics, on Bullet. Add it to the World before building scenes:
+//     auto& physics = world.addSystem<PhysicsWorld>();
+//     physics.loadCollisionMatrix(assetsDir + "/physics.json", &error);
+// Each physics step of the World (0.02 s) it: pushes moved kinematic bodies and static
+// colliders to Bullet, runs the wheels, applies the forces added since the last step, makes
+// one Bullet step, applies drag, writes body poses back to Transforms, and calls the contact
+// hooks (onTriggerEnter, onCollisionEnter) for pairs that began touching in this step.
+//
+// A pair is reported when at least one side moves under physics (a dynamic body): kinematic
+// bodies and static colliders never report against each other.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/Contact.h"
+
+namespace zw {
+
+class World;
+class Collider;
+class RigidBody;
+class PhysicsWheel;
+
+class PhysicsWorld : public System {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The World's physics, or null when none was added.
+    static PhysicsWorld* of(World& w);
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    // The layer matrix (see CollisionMatrix.h). Changing it re-files every collider.
+    const CollisionMatrix& collisionMatrix() const;
+    void setCollisionMatrix(const CollisionMatrix& m);
+    // Reads a matrix file; false and `error` when it is bad (the matrix is kept then).
+    bool loadCollisionMatrix(const std::string& path, std::string* error);
+
+    // Every collider on the layers of `layerMask` whose shape really overlaps the sphere,
+    // triggers included, each once, in the physics' own order. Valid until the end of the frame.
+    std::vector<Collider*> overlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask = kAllLayers);
+    // The nearest collider on `layerMask` along the ray within maxDistance. Triggers count
+    // unless hitTriggers is false; colliders of `ignore` (and its attached colliders) never do.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit = nullptr,
+                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = true, const RigidBody* ignore = nullptr);
+
+    // Bullet objects in the world now (bodies, static colliders, attached triggers).
+    std::size_t objectCount() const;
+    // Physics steps run so far.
+    std::uint64_t stepCount() const;
+
+    void physicsStep(World& world, float dt) override;
+
+    // For the physics components' hooks.
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void addWheel(PhysicsWheel& w);
+    void removeWheel(PhysicsWheel& w);
+    // Bodies and colliders read their Bullet objects through this when they are in the world.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zw

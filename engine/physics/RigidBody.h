@@ -1,0 +1,69 @@
+// RigidBody: makes its object (and the colliders on it and its children) move under physics.
+// The physics writes the body's pose back to the object's Transform after every step; moving a
+// kinematic body's Transform moves it in the physics world before the next step, and moving a
+// dynamic body's Transform teleports it.
+//
+// Forces added between physics steps accumulate and apply in the next step, then clear.
+// Fields are polled every physics step, so game code may assign them directly
+// (`rb->isKinematic = false`, `rb->drag = 1`).
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/ForceMode.h"
+
+namespace zw {
+
+class PhysicsWorld;
+namespace detail {
+struct BodyState;
+}
+
+class RigidBody : public Component {
+    ZW_COMPONENT(RigidBody)
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    float mass = 1.0f;          // kg, > 0
+    float drag = 0.0f;          // 1/s: each step v ← v / (1 + drag·Δt)
+    float angularDrag = 0.05f;  // 1/s: each step ω ← ω / (1 + angularDrag·Δt)
+    bool useGravity = true;     // gravity (0, −9.81, 0) applies
+    bool isKinematic = false;   // moved by its Transform only; pushes dynamic bodies, never pushed
+    Vec3 centerOfMass;          // in the object's local frame, local units
+
+    // World-space velocity, units/s, and angular velocity, radians/s about world axes.
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(const Vec3& w);
+    // Velocity of the body's material at a world point.
+    Vec3 pointVelocity(const Vec3& worldPoint) const;
+    Vec3 worldCenterOfMass() const;
+
+    // A force through the centre of mass (world axes), applied in the next step.
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    // A force at a world point: the force plus the torque about the centre of mass.
+    void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    // A torque about world axes (N·m for Force; rad/s² for Acceleration; rad/s for VelocityChange).
+    void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+
+    // Resting bodies fall asleep; forces and moves wake them.
+    bool isSleeping() const;
+    void wakeUp();
+
+    void reflect(Reflect& r) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    detail::BodyState& state() const { return *state_; }
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<detail::BodyState> state_;
+    PhysicsWorld* physics_ = nullptr;
+};
+
+} // namespace zw
