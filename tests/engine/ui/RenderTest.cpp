@@ -83,3 +83,11 @@ TEST(Slider, ValueClampsRoundsAndFollowsThePointer) {
         }
     EXPECT_TRUE(foundFill);
 }
+
+TEST(UiRender, ColourChannelsAboveOneDrawAtFullIntensity) {
+    UiFixture f;
+    f.box("Sign", {0, 0}, {100, 100}).get<Image>()->color = Color{255, 0, 0, 255};
+    f.frame();
+    ASSERT_EQ(f.w.overlay().quads.size(), 1u);
+    EXPECT_EQ(f.w.overlay().quads[0].color, Color::red());
+}
