@@ -50,6 +50,7 @@ private:
     // The local position the layout last wrote into the transform; a different one next time
     // means game code moved the object through its transform.
     Vec3 writtenLocal_{};
+    const void* writtenParent_ = nullptr; // a re-parented object is re-placed, not moved
     bool wroteTransform_ = false;
 };
 

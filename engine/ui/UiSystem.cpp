@@ -43,7 +43,8 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         rect = ui->computeIn(parent);
         Transform& t = obj.transform();
         const Vec3 local = t.localPosition();
-        if (ui->wroteTransform_ && (local.x != ui->writtenLocal_.x || local.y != ui->writtenLocal_.y)) {
+        if (ui->wroteTransform_ && ui->writtenParent_ == t.parent() &&
+            (local.x != ui->writtenLocal_.x || local.y != ui->writtenLocal_.y)) {
             // Game code moved the object through its transform: keep the move.
             ui->anchoredPosition += Vec2{local.x - ui->writtenLocal_.x, local.y - ui->writtenLocal_.y} / scale;
             rect = ui->computeIn(parent);
@@ -54,6 +55,7 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         const Vec3 desired{canvasOrigin_.x + pivotPx.x - parentPos.x, canvasOrigin_.y + pivotPx.y - parentPos.y, local.z};
         if (local.x != desired.x || local.y != desired.y) t.setLocalPosition(desired);
         ui->writtenLocal_ = t.localPosition();
+        ui->writtenParent_ = t.parent();
         ui->wroteTransform_ = true;
     }
     if (ui) {

@@ -132,3 +132,16 @@ TEST(UiRectLayout, SwitchedOffObjectsAreNotLaidOutOrHit) {
     f.ui.layout(f.w);
     EXPECT_EQ(f.ui.hitTest({50, 50}), nullptr);
 }
+
+TEST(UiRectLayout, ReparentingPlacesTheRectInTheNewParentWithoutShiftingIt) {
+    UiFixture f;
+    f.box("Left", {0, 0}, {200, 200});
+    SceneObject& right = f.box("Right", {600, 300}, {200, 200});
+    SceneObject& mark = f.box("Mark", {10, 10}, {20, 20}, f.w.find("Left"));
+    f.ui.layout(f.w);
+    mark.transform().setParent(&right.transform(), true); // keeps the world pose, changes the local one
+    f.ui.layout(f.w);
+    EXPECT_EQ(mark.get<UiRect>()->anchoredPosition, (Vec2{10, 10}));
+    EXPECT_EQ(mark.get<UiRect>()->screenRect(), (Rect2D{{610, 310}, {630, 330}}));
+    EXPECT_NEAR(mark.transform().position().x, 610, 1e-3);
+}
