@@ -1,0 +1,155 @@
+// Runs the built zedway program on the small assets folder next to this file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string kDir = ZEDWAY_E2E_DIR;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> errLines; // stderr, line by line
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// zedway with the test assets, a scratch data folder and `args`.
+Outcome run(const std::vector<std::string>& args) {
+    const std::string scratch = testing::TempDir() + "zw_e2e";
+    std::filesystem::create_directories(scratch);
+    std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
+                      quote(scratch + "/data");
+    for (const std::string& a : args) cmd += " " + quote(a);
+    const std::string errFile = scratch + "/stderr.txt";
+    cmd += " >/dev/null 2>" + quote(errFile);
+    const int raw = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.err = readAll(errFile);
+    std::istringstream lines(o.err);
+    for (std::string l; std::getline(lines, l);)
+        if (!l.empty()) o.errLines.push_back(l);
+    return o;
+}
+
+std::string script(const char* name) { return kDir + "/scripts/" + name; }
+
+TEST(Executable, HeadlessSceneRunsAndExitsZero) {
+    const Outcome o = run({"--headless", "--scene", "Tiny", "--frames", "30"});
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
+TEST(Executable, StartsAtBuildNumberZero) {
+    const std::string dump = testing::TempDir() + "zw_e2e_first.json";
+    const Outcome o = run({"--headless", "--frames", "2", "--dump-state", dump});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(nlohmann::json::parse(readAll(dump))["scene"], "Tiny");
+}
+
+TEST(Executable, BadCommandLinesAreOneLineAndStatusTwo) {
+    struct Case { std::vector<std::string> args; const char* names; };
+    const std::vector<Case> cases = {
+        {{"--headless", "--warp"}, "unknown option --warp"},
+        {{"--headless", "--frames", "many"}, "--frames"},
+        {{"--headless", "--dt"}, "--dt needs a value"},
+        {{"--headless", "Tiny"}, "unexpected argument \"Tiny\""},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
+        {{"--headless", "--play", "/nonexistent/script.json"}, "/nonexistent/script.json"},
+        {{"--headless", "--assets-dir", "/nonexistent/assets"}, "no assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2);
+        ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+        EXPECT_NE(o.errLines[0].find(c.names), std::string::npos) << o.errLines[0];
+    }
+}
+
+TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
+    struct Case { const char* scene; const char* names; };
+    const std::vector<Case> cases = {
+        {"Broken", "NoSuchComponent"},
+        {"Missing", "Missing.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const Outcome o = run({"--headless", "--scene", c.scene, "--frames", "5"});
+        EXPECT_EQ(o.status, 2);
+        ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+        EXPECT_NE(o.errLines[0].find(c.names), std::string::npos) << o.errLines[0];
+    }
+}
+
+TEST(Executable, ScriptPlaysHeadlessAndDumpsState) {
+    const std::string dump = testing::TempDir() + "zw_e2e_state.json";
+    std::filesystem::remove(dump);
+    const Outcome o = run({"--headless", "--scene", "Tiny", "--play", script("click-inside.json"), "--dump-state", dump});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(readAll(dump));
+    EXPECT_EQ(j["scene"], "Tiny");
+    EXPECT_TRUE(j["statics"].is_object());
+}
+
+// "Hide" switches the panel off through its wired click, so "Inside" can no longer be found.
+TEST(Executable, FailingStepSaysWhatItWaitedForAndExitsOne) {
+    struct Case { const char* script; std::vector<std::string> extra; const char* says; };
+    const std::vector<Case> cases = {
+        {"click-hidden.json", {}, "step 2 (click \"Inside\"): no active object named \"Inside\" within 3 frames"},
+        {"wrong-scene.json", {}, "step 1 (waitScene \"Garage\" within 20 frames): still in \"Tiny\" after 20 frames"},
+        {"wrong-scene.json", {"--frames", "5"}, "the frame limit stopped the script after 5 frames, at step 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> args = {"--headless", "--scene", "Tiny", "--play", script(c.script)};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1);
+        ASSERT_FALSE(o.errLines.empty());
+        EXPECT_NE(o.errLines.back().find(c.says), std::string::npos) << o.err;
+    }
+}
+
+TEST(Executable, BadScriptIsStatusTwo) {
+    const Outcome o = run({"--headless", "--play", script("bad-key.json")});
+    EXPECT_EQ(o.status, 2);
+    ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+    EXPECT_NE(o.errLines[0].find("bad-key.json: step 1: unknown key \"Jump\""), std::string::npos);
+}
+
+// Needs a display (./check provides one through Xvfb).
+TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string png = testing::TempDir() + "zw_e2e_shot.png";
+    std::filesystem::remove(png);
+    Outcome o = run({"--scene", "Tiny", "--frames", "5", "--screenshot", png});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(readAll(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    o = run({"--scene", "Tiny", "--play", script("click-hidden.json")});
+    EXPECT_EQ(o.status, 1) << "the script drives the window's UI too: " << o.err;
+}
+
+} // namespace
