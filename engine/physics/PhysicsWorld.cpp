@@ -540,8 +540,9 @@ struct PhysicsWorld::Impl {
     static Vec3 velocityAt(const Collider& c, const btVector3& p) {
         const RigidBody* b = c.state().body;
         if (!b || !b->state().inWorld) return {};
-        const btRigidBody& rb = *b->state().rb;
-        return fromBt(rb.getVelocityInLocalPoint(p - rb.getCenterOfMassPosition()));
+        const BodyState& s = b->state();
+        if (s.appliedKinematic) return fromBt(s.rb->getVelocityInLocalPoint(p - s.rb->getCenterOfMassPosition()));
+        return fromBt(s.stepVelocity + s.stepAngular.cross(p - s.stepCom));
     }
 
     // Pairs touching after this step; those not touching before become events.
@@ -692,6 +693,13 @@ void PhysicsWorld::physicsStep(World&, float dt) {
         w->step(*this, dt, b ? std::max(1, b->state().wheelCount) : 1);
     }
     I.applyForces(dt);
+    for (RigidBody* b : I.bodies) {
+        BodyState& s = b->state();
+        if (!s.inWorld || s.appliedKinematic) continue;
+        s.stepVelocity = s.rb->getLinearVelocity();
+        s.stepAngular = s.rb->getAngularVelocity();
+        s.stepCom = s.rb->getCenterOfMassPosition();
+    }
     I.world.stepSimulation(dt, 0);
     I.applyDrag(dt);
     I.inStep = false;

@@ -109,6 +109,8 @@ struct BodyState {
     Vec3 torque, angImpulse, angAccel, angVelChange; // angular
     bool pending = false;
     int wheelCount = 0;
+    // Velocities going into the last step, so contacts report how fast things met.
+    btVector3 stepVelocity{0, 0, 0}, stepAngular{0, 0, 0}, stepCom{0, 0, 0};
 };
 
 } // namespace detail
