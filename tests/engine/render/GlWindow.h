@@ -37,7 +37,7 @@ public:
     ~GlWindow() {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (video_) SDL_Quit(); // all of SDL, so its D-Bus connection is closed too
     }
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
