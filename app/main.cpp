@@ -243,7 +243,12 @@ int run(const RunOptions& o) {
     limits.fixedDt = (o.headless || o.dtGiven) ? o.dt : 0;
     RunResult result = o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits);
 
-    if (!watch.error.empty()) return problem(kBadInput, watch.error);
+    if (!watch.error.empty()) {
+        // The scene manager has usually logged it already; one line is enough.
+        const auto lines = Log::lines();
+        if (lines.empty() || lines.back() != watch.error) return problem(kBadInput, watch.error);
+        return kBadInput;
+    }
 
     int status = kOk;
     if (!o.screenshotFile.empty()) {

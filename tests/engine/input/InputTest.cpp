@@ -142,6 +142,21 @@ TEST(InputKeys, TapWithinOneFrameShowsBothEdges) {
     EXPECT_FALSE(w.input->held(Key::Return));
 }
 
+TEST(InputKeys, AutoRepeatCountsPressesButNoNewEdge) {
+    ScriptedWorld w;
+    w.script->hold(Key::Backspace);
+    w.world.frame(0.016f);
+    EXPECT_EQ(w.input->presses(Key::Backspace), 1);
+    w.script->repeat(Key::Backspace);
+    w.script->repeat(Key::Backspace);
+    w.world.frame(0.016f);
+    EXPECT_EQ(w.input->presses(Key::Backspace), 2);
+    EXPECT_FALSE(w.input->pressed(Key::Backspace));
+    EXPECT_TRUE(w.input->held(Key::Backspace));
+    w.world.frame(0.016f);
+    EXPECT_EQ(w.input->presses(Key::Backspace), 0);
+}
+
 TEST(InputKeys, ReleaseOfAKeyNeverHeldIsNoEdge) {
     ScriptedWorld w;
     w.script->release(Key::Escape);
