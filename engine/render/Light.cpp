@@ -9,14 +9,4 @@ void Light::reflect(Reflect& r) {
     r.field("intensity", intensity);
 }
 
-void RenderSettings::onEnable() { Registry<RenderSettings>::add(world(), *this); }
-void RenderSettings::onDisable() { Registry<RenderSettings>::remove(world(), *this); }
-void RenderSettings::reflect(Reflect& r) {
-    r.field("ambientColor", ambientColor);
-    r.field("fog", fog);
-    r.field("fogColor", fogColor);
-    r.field("fogStart", fogStart);
-    r.field("fogEnd", fogEnd);
-}
-
 } // namespace zw

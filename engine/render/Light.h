@@ -1,5 +1,5 @@
 // Light: the scene's directional light, shining along its object's forward. When several are
-// enabled the first found is used. RenderSettings: ambient light and distance fog for the scene.
+// enabled the first found is used.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,24 +20,6 @@ public:
 
 private:
     friend class Registry<Light>;
-    std::size_t registryIndex_ = 0;
-};
-
-class RenderSettings : public Component {
-    ZW_COMPONENT(RenderSettings)
-public:
-    Color ambientColor{0.35f, 0.37f, 0.42f, 1}; // light reaching every surface
-    bool fog = false;
-    Color fogColor{0.6f, 0.65f, 0.7f, 1};
-    float fogStart = 50;  // units from the camera where fog begins
-    float fogEnd = 200;   // units where the fog colour covers everything
-
-    void onEnable() override;
-    void onDisable() override;
-    void reflect(Reflect& r) override;
-
-private:
-    friend class Registry<RenderSettings>;
     std::size_t registryIndex_ = 0;
 };
 

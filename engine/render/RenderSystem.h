@@ -2,13 +2,14 @@
 // particles, then the overlay the UI filled (which it clears). Holds the backend.
 //
 //   world.addSystem<RenderSystem>(std::make_unique<GlRenderer>(1280, 720)); // GL context current
-//   world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());         // headless
+//   world.addSystem<RenderSystem>(std::make_unique<NullRenderer>(1280, 720)); // headless
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/System.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 

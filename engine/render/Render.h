@@ -1,0 +1,28 @@
+// The renderer at a glance. Game code includes this one header.
+//
+// Components (scene files name them by type):
+//   MeshRenderer   mesh ("cube", "cylinder", "sphere", "capsule", "plane", "wheel" or a mesh
+//                  file) and materials, one per sub-mesh; setMaterial() swaps the first
+//   Camera         fieldOfView, nearClip, farClip, clearColor, clearFlags, depth;
+//                  pixelWidth/Height(), scaledPixelWidth/Height(), worldToScreenPoint()
+//   Light          the directional light: color, intensity, shining along forward
+//   RenderSettings ambientColor, fog, fogColor, fogStart, fogEnd
+//   ParticleEffect play(), stop(), playing(), emit(n); rate, lifetime, speed, size, colours,
+//                  gravity, coneAngle, looping, duration, playOnCreate
+//   Animator       enabled switch; channels that swing, bob or spin named children
+//
+// Assets: Material ("materials/NAME": colour, emission, texture, tiling), Mesh.
+// The world's renderer: RenderSystem with a GlRenderer (window) or a NullRenderer (headless);
+// screenshot(path) writes the last frame as a PNG. registerRenderTypes() for scene files.
+#pragma once
+
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/register.h"

@@ -1,0 +1,15 @@
+#include "engine/render/RenderSettings.h"
+
+namespace zw {
+
+void RenderSettings::onEnable() { Registry<RenderSettings>::add(world(), *this); }
+void RenderSettings::onDisable() { Registry<RenderSettings>::remove(world(), *this); }
+void RenderSettings::reflect(Reflect& r) {
+    r.field("ambientColor", ambientColor);
+    r.field("fog", fog);
+    r.field("fogColor", fogColor);
+    r.field("fogStart", fogStart);
+    r.field("fogEnd", fogEnd);
+}
+
+} // namespace zw
