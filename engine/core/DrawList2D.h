@@ -27,6 +27,10 @@ struct Quad2D {
     Vec2 uvMin{0, 0}, uvMax{1, 1}; // uv with v = 0 at the image's top row
     Color color = Color::white();
     std::shared_ptr<const Image2D> image; // none: a plain coloured quad
+    // Turn in degrees, counter-clockwise on screen, about `pivot` (pixels), for needles and
+    // other rotated UI; 0 draws the plain rectangle.
+    float rotation = 0;
+    Vec2 pivot{0, 0};
     // Optional clip rectangle in pixels (used by scrolled lists); max < min means none.
     Vec2 clipMin{0, 0}, clipMax{-1, -1};
 };

@@ -123,6 +123,9 @@ public:
     void visit(const char* name, std::string& v) override {
         if (const json* j = take(name)) {
             if (j->is_string()) v = j->get<std::string>();
+            // A number or true/false keeps its JSON text: wired-call arguments are written
+            // "arg": 3 and converted to what the method takes when it is called.
+            else if (j->is_number() || j->is_boolean()) v = j->dump();
             else fail(name, "expected a string, found " + describe(*j));
         }
     }
