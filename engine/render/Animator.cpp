@@ -41,8 +41,11 @@ void Animator::resolve() {
 
 void Animator::apply(float t) {
     if (!resolved_ || channelTarget_.size() != channels.size()) resolve();
-    std::vector<Vec3> pos(targets_.size());
-    std::vector<Quat> rot(targets_.size());
+    // Every channel of a child adds to the same rest pose, so a leg can swing and bob at once.
+    auto& pos = scratchPositions_;
+    auto& rot = scratchRotations_;
+    pos.resize(targets_.size());
+    rot.resize(targets_.size());
     for (std::size_t k = 0; k < targets_.size(); ++k) {
         pos[k] = targets_[k].restPosition;
         rot[k] = targets_[k].restRotation;

@@ -55,6 +55,8 @@ private:
     void resolve();
     std::vector<Target> targets_;
     std::vector<int> channelTarget_; // per channel: index into targets_, -1 when missing
+    std::vector<Vec3> scratchPositions_;
+    std::vector<Quat> scratchRotations_;
     bool resolved_ = false;
     float time_ = 0;
 };

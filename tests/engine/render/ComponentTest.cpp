@@ -5,10 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Animator.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/Render.h"
 
 using namespace zw;
 
