@@ -86,6 +86,7 @@ void Input::pollInput(World& w) {
 
 void Input::beginFrame() {
     pressed_.fill(false);
+    presses_.fill(0);
     released_.fill(false);
     anyPressed_ = false;
     buttonPressed_.fill(false);
@@ -125,6 +126,8 @@ void Input::apply(const std::vector<InputEvent>& events) {
         case K::KeyDown: {
             const std::size_t i = index(e.key);
             if (i == 0) break;
+            ++presses_[i];
+            if (e.repeat) break;
             if (!keys_[i]) {
                 pressed_[i] = true;
                 anyPressed_ = true;

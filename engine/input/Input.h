@@ -56,6 +56,8 @@ public:
     bool pressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
     bool released(Key k) const { return released_[index(k)]; } // came up this frame
     bool anyPressed() const { return anyPressed_; }
+    // How often the key went down this frame, auto-repeat included (text editing keys).
+    int presses(Key k) const { return presses_[index(k)]; }
 
     // ---- axes ----------------------------------------------------------------------------
     // "Horizontal" (Left/Right, A/D) and "Vertical" (Down/Up, S/W), each in [-1, 1]: ramps at
@@ -120,6 +122,7 @@ private:
     World* world_ = nullptr;
 
     std::array<bool, kKeyCount> keys_{}, pressed_{}, released_{};
+    std::array<int, kKeyCount> presses_{};
     bool anyPressed_ = false;
 
     AxisState horizontal_, vertical_;

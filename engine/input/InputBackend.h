@@ -25,12 +25,16 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     // Mouse events the platform made up from the first finger on a touch screen.
     bool fromTouch = false;
+    // KeyDown from the platform's auto-repeat while the key stays held.
+    bool repeat = false;
     std::int64_t finger = 0; // the backend's own finger id, any value, unique while down
     Vec2 position;           // pixels, y from the bottom (Resize: width, height)
     float wheel = 0;         // wheel steps, positive away from the user
     std::string text;        // UTF-8 typed text
 
-    static InputEvent keyDown(Key k) { InputEvent e; e.kind = Kind::KeyDown; e.key = k; return e; }
+    static InputEvent keyDown(Key k, bool repeat = false) {
+        InputEvent e; e.kind = Kind::KeyDown; e.key = k; e.repeat = repeat; return e;
+    }
     static InputEvent keyUp(Key k) { InputEvent e; e.kind = Kind::KeyUp; e.key = k; return e; }
     static InputEvent mouseMove(Vec2 p, bool fromTouch = false) {
         InputEvent e; e.kind = Kind::MouseMove; e.position = p; e.fromTouch = fromTouch; return e;

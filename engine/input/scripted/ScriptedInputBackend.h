@@ -19,6 +19,8 @@ public:
 
     void hold(Key k) { queue_.push_back(InputEvent::keyDown(k)); }
     void release(Key k) { queue_.push_back(InputEvent::keyUp(k)); }
+    // The platform's auto-repeat of a held key.
+    void repeat(Key k) { queue_.push_back(InputEvent::keyDown(k, true)); }
 
     void moveMouse(Vec2 p) { queue_.push_back(InputEvent::mouseMove(p)); }
     void mouseDown(Vec2 p, MouseButton b = MouseButton::Left) { queue_.push_back(InputEvent::mouseDown(b, p)); }

@@ -80,10 +80,9 @@ void SdlInputBackend::poll(std::vector<InputEvent>& out) {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             const Key k = keyFromSdl(e.key.keysym.sym);
             if (k == Key::Unknown) break;
-            out.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k));
+            out.push_back(e.type == SDL_KEYDOWN ? InputEvent::keyDown(k, e.key.repeat != 0) : InputEvent::keyUp(k));
             break;
         }
         case SDL_MOUSEMOTION:
