@@ -121,7 +121,8 @@ const char* usageText() {
            "  --play SCRIPT.json  drive the game with an automation script\n"
            "  --dump-state FILE   write the active scene and the class-wide state as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "A headless run goes on until --frames, the end of a --play script, or the game quits.\n";
 }
 
 } // namespace zw

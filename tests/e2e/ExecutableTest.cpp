@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,10 +36,17 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
+// A folder of this test's own: ctest runs the tests side by side.
+std::string scratchDir() {
+    const std::string dir = testing::TempDir() + "zw_e2e_" + std::to_string(getpid()) + "_" +
+                            testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // zedway with the test assets, a scratch data folder and `args`.
 Outcome run(const std::vector<std::string>& args) {
-    const std::string scratch = testing::TempDir() + "zw_e2e";
-    std::filesystem::create_directories(scratch);
+    const std::string scratch = scratchDir();
     std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
                       quote(scratch + "/data");
     for (const std::string& a : args) cmd += " " + quote(a);
@@ -62,7 +70,7 @@ TEST(Executable, HeadlessSceneRunsAndExitsZero) {
 }
 
 TEST(Executable, StartsAtBuildNumberZero) {
-    const std::string dump = testing::TempDir() + "zw_e2e_first.json";
+    const std::string dump = scratchDir() + "/first.json";
     const Outcome o = run({"--headless", "--frames", "2", "--dump-state", dump});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(nlohmann::json::parse(readAll(dump))["scene"], "Tiny");
@@ -104,7 +112,7 @@ TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
 }
 
 TEST(Executable, ScriptPlaysHeadlessAndDumpsState) {
-    const std::string dump = testing::TempDir() + "zw_e2e_state.json";
+    const std::string dump = scratchDir() + "/state.json";
     std::filesystem::remove(dump);
     const Outcome o = run({"--headless", "--scene", "Tiny", "--play", script("click-inside.json"), "--dump-state", dump});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -142,7 +150,7 @@ TEST(Executable, BadScriptIsStatusTwo) {
 // Needs a display (./check provides one through Xvfb).
 TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    const std::string png = testing::TempDir() + "zw_e2e_shot.png";
+    const std::string png = scratchDir() + "/shot.png";
     std::filesystem::remove(png);
     Outcome o = run({"--scene", "Tiny", "--frames", "5", "--screenshot", png});
     ASSERT_EQ(o.status, 0) << o.err;
