@@ -1,0 +1,339 @@
+// Per-step cost of the physics a race needs: one car on four ray-cast wheels driving down a
+// 3,000-unit ground strip past N kinematic trigger boxes, (all) with every box in the world, and
+// (near) with only the boxes within 100 units of the car switched on by a linear scan each step.
+// The same scene runs twice: through the engine (scene objects, RigidBody, Collider,
+// PhysicsWheel, World frames) and as a bare Bullet program written here.
+//
+//     build-dir/bench/physics/bench_physics
+//
+// Prints Google Benchmark's table, then one line per N and case with both figures, then one
+// JSON line per figure.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kLength = 3000, kHalfWidth = 10, kTile = 100;
+constexpr float kNear = 100;
+constexpr float kCarMass = 1200, kRadius = 0.35f, kTravel = 0.3f;
+constexpr float kCruise = 25;          // units/s the driver holds
+constexpr float kStartZ = 50, kWrapZ = kLength - 50;
+const float kMounts[4][3] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+
+// Box placement: spread along the strip, scattered across it so the car meets some of them.
+struct Placement {
+    float x, z;
+};
+std::vector<Placement> placements(int n) {
+    std::vector<Placement> out;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float x = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 2 * (kHalfWidth - 1);
+        out.push_back({x, (i + 0.5f) * kLength / n});
+    }
+    return out;
+}
+
+// Ground strip: quads of kTile along z, two triangles each.
+void stripMesh(std::vector<float>& xyz, std::vector<int>& tris) {
+    const int tiles = static_cast<int>(kLength / kTile);
+    for (int i = 0; i <= tiles; ++i) {
+        const float z = i * kTile;
+        xyz.insert(xyz.end(), {-kHalfWidth, 0, z, kHalfWidth, 0, z});
+    }
+    for (int i = 0; i < tiles; ++i) {
+        const int a = 2 * i, b = a + 1, d = a + 2, e = a + 3;
+        tris.insert(tris.end(), {a, d, b, b, d, e});
+    }
+}
+
+float driveTorque(float forwardSpeed) { return forwardSpeed < kCruise ? 800.0f : 0.0f; }
+
+// ---------------------------------------------------------------------------------------------
+// The engine's version.
+
+struct EngineScene {
+    zw::World world;
+    zw::PhysicsWorld& physics = world.addSystem<zw::PhysicsWorld>();
+    zw::SceneObject* car = nullptr;
+    zw::RigidBody* body = nullptr;
+    zw::PhysicsWheel* wheels[4] = {};
+    std::vector<zw::SceneObject*> boxes;
+    bool cull;
+
+    EngineScene(int n, bool near) : cull(near) {
+        zw::SceneObject& g = world.create("Ground");
+        auto& gc = g.add<zw::Collider>();
+        gc.shape = zw::ColliderShape::Mesh;
+        std::vector<float> xyz;
+        stripMesh(xyz, gc.triangles);
+        for (std::size_t i = 0; i < xyz.size(); i += 3) gc.vertices.push_back({xyz[i], xyz[i + 1], xyz[i + 2]});
+
+        car = &world.create("Car");
+        car->transform().setPosition({0, 0.45f, kStartZ});
+        zw::SceneObject& shell = world.create("Shell", car);
+        shell.transform().setLocalPosition({0, 0.5f, 0});
+        auto& sc = shell.add<zw::Collider>();
+        sc.size = {1.6f, 0.4f, 3.8f};
+        for (int i = 0; i < 4; ++i) {
+            zw::SceneObject& w = world.create("Wheel", car);
+            w.transform().setLocalPosition({kMounts[i][0], kMounts[i][1], kMounts[i][2]});
+            auto& pw = w.add<zw::PhysicsWheel>();
+            pw.radius = kRadius;
+            pw.suspensionDistance = kTravel;
+            wheels[i] = &pw;
+        }
+        body = &car->add<zw::RigidBody>();
+        body->mass = kCarMass;
+
+        for (const Placement& p : placements(n)) {
+            zw::SceneObject& b = world.create("Box");
+            b.transform().setPosition({p.x, 0.5f, p.z});
+            auto& c = b.add<zw::Collider>();
+            c.isTrigger = true;
+            b.add<zw::RigidBody>().isKinematic = true;
+            boxes.push_back(&b);
+        }
+    }
+
+    void step() {
+        const float vz = body->velocity().z;
+        wheels[2]->motorTorque = wheels[3]->motorTorque = driveTorque(vz);
+        zw::Transform& t = car->transform();
+        if (t.position().z > kWrapZ) t.setPosition({t.position().x, t.position().y, kStartZ});
+        if (cull) {
+            const float cz = t.position().z;
+            for (zw::SceneObject* b : boxes) b->setActive(std::fabs(b->transform().position().z - cz) < kNear);
+        }
+        world.frame(kDt);
+    }
+    float carZ() const { return car->transform().position().z; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bare Bullet: the same shapes, the same four ray casts, and the same new-touch bookkeeping.
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<float> xyz;
+    std::vector<int> tris;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> groundShape;
+    btCollisionObject ground;
+
+    btBoxShape shellShape{btVector3(0.8f, 0.2f, 1.9f)};
+    btCompoundShape carShape;
+    btDefaultMotionState carMotion;
+    std::unique_ptr<btRigidBody> car;
+    float omega[4] = {};
+
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> boxes;
+    std::vector<char> in;
+    bool cull;
+    std::unordered_set<std::uint64_t> touching, next;
+    std::size_t newTouches = 0;
+
+    BareScene(int n, bool near) : cull(near) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        stripMesh(xyz, tris);
+        arrays = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(tris.size() / 3), tris.data(), 3 * sizeof(int),
+                                                              static_cast<int>(xyz.size() / 3), xyz.data(), 3 * sizeof(float));
+        groundShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+        ground.setCollisionShape(groundShape.get());
+        ground.forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+
+        carShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)), &shellShape);
+        btVector3 inertia;
+        carShape.calculateLocalInertia(kCarMass, inertia);
+        carMotion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, kStartZ)));
+        car = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kCarMass, &carMotion, &carShape, inertia));
+        car->setActivationState(DISABLE_DEACTIVATION);
+        car->setCcdMotionThreshold(0.1f);
+        car->setCcdSweptSphereRadius(0.16f);
+        world.addRigidBody(car.get());
+
+        for (const Placement& p : placements(n)) {
+            auto ms = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(p.x, 0.5f, p.z)));
+            auto rb = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, ms.get(), &boxShape));
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            motions.push_back(std::move(ms));
+            boxes.push_back(std::move(rb));
+        }
+        in.assign(boxes.size(), 0);
+        for (std::size_t i = 0; i < boxes.size(); ++i) setIn(i, !cull);
+    }
+    ~BareScene() {
+        for (std::size_t i = 0; i < boxes.size(); ++i) setIn(i, false);
+        world.removeRigidBody(car.get());
+        world.removeCollisionObject(&ground);
+    }
+
+    void setIn(std::size_t i, bool on) {
+        if (in[i] == on) return;
+        in[i] = on;
+        if (on) world.addRigidBody(boxes[i].get());
+        else world.removeRigidBody(boxes[i].get());
+    }
+
+    struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        const btCollisionObject* self = nullptr;
+        bool needsCollision(btBroadphaseProxy* p) const override {
+            const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            return o != self && o->hasContactResponse();
+        }
+    };
+
+    void wheels(float motor) {
+        const btTransform& t = car->getWorldTransform(); // centre of mass at the body origin
+        const btVector3 up = t.getBasis().getColumn(1), fwd = t.getBasis().getColumn(2), right = t.getBasis().getColumn(0);
+        const float m = kCarMass / 4, inertia = 0.5f * 20 * kRadius * kRadius;
+        for (int i = 0; i < 4; ++i) {
+            const btVector3 from = t * btVector3(kMounts[i][0], kMounts[i][1], kMounts[i][2]);
+            const btVector3 to = from - up * (kTravel + kRadius);
+            WheelRay ray(from, to);
+            ray.self = car.get();
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit()) continue;
+            const btVector3 p = ray.m_hitPointWorld;
+            const float x = std::clamp(ray.m_closestHitFraction * (kTravel + kRadius) - kRadius, 0.0f, kTravel);
+            const btVector3 v = car->getVelocityInLocalPoint(p - car->getCenterOfMassPosition());
+            const float load = std::max(35000 * (0.5f * kTravel - x) - 4500 * v.dot(up), 0.0f);
+            const btVector3 n = ray.m_hitNormalWorld;
+            const btVector3 f = (fwd - n * fwd.dot(n)).normalized();
+            const btVector3 s = n.cross(f);
+            const float vLong = v.dot(f), vLat = v.dot(s);
+            const float torque = i >= 2 ? motor : 0;
+            float P = ((omega[i] + torque / inertia * kDt) * kRadius - vLong) / (kRadius * kRadius / inertia + 1 / m);
+            P = std::clamp(P, -load * kDt, load * kDt);
+            omega[i] = omega[i] + torque / inertia * kDt - P * kRadius / inertia;
+            const float Pl = std::clamp(-vLat * m, -load * kDt, load * kDt);
+            car->applyForce(up * load + f * (P / kDt) + s * (Pl / kDt), p - car->getCenterOfMassPosition());
+        }
+        (void)right;
+    }
+
+    void contacts() {
+        next.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                if (m->getContactPoint(k).getDistance() > 0.01f) continue;
+                const auto a = reinterpret_cast<std::uintptr_t>(m->getBody0()), b = reinterpret_cast<std::uintptr_t>(m->getBody1());
+                const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) ^ std::uint64_t(std::max(a, b));
+                if (next.insert(key).second && !touching.count(key)) ++newTouches;
+                break;
+            }
+        }
+        touching.swap(next);
+    }
+
+    void step() {
+        btTransform t = car->getWorldTransform();
+        if (t.getOrigin().z() > kWrapZ) {
+            t.getOrigin().setZ(kStartZ);
+            car->setWorldTransform(t);
+            car->setInterpolationWorldTransform(t);
+        }
+        if (cull) {
+            const float cz = t.getOrigin().z();
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                setIn(i, std::fabs(boxes[i]->getWorldTransform().getOrigin().z() - cz) < kNear);
+        }
+        wheels(driveTorque(car->getLinearVelocity().z()));
+        world.stepSimulation(kDt, 0);
+        contacts();
+    }
+    float carZ() const { return car->getWorldTransform().getOrigin().z(); }
+};
+
+template <class Scene>
+void run(benchmark::State& state, bool near) {
+    Scene scene(static_cast<int>(state.range(0)), near);
+    for (int i = 0; i < 300; ++i) scene.step(); // up to speed, the standing boxes asleep
+    const float z0 = scene.carZ();
+    for (auto _ : state) scene.step();
+    state.counters["carZ"] = scene.carZ() - z0;
+}
+
+void BM_Engine_All(benchmark::State& s) { run<EngineScene>(s, false); }
+void BM_Engine_Near(benchmark::State& s) { run<EngineScene>(s, true); }
+void BM_Bare_All(benchmark::State& s) { run<BareScene>(s, false); }
+void BM_Bare_Near(benchmark::State& s) { run<BareScene>(s, true); }
+
+BENCHMARK(BM_Bare_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Collects the per-step times so both columns can be printed side by side.
+class Collector final : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> us; // "Engine_Near/1000" → µs per step
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            std::string name = r.benchmark_name();
+            if (name.rfind("BM_", 0) == 0) name = name.substr(3);
+            us[name] = r.GetAdjustedRealTime(); // reported in microseconds (Unit above)
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    std::printf("\nper physics step, microseconds\n%-6s %7s %12s %12s %8s\n", "case", "N", "engine", "bare Bullet", "ratio");
+    const char* cases[2] = {"All", "Near"};
+    for (const char* c : cases)
+        for (int n : {100, 1000, 10000}) {
+            const std::string key = "/" + std::to_string(n);
+            auto e = collector.us.find(std::string("Engine_") + c + key), b = collector.us.find(std::string("Bare_") + c + key);
+            if (e == collector.us.end() || b == collector.us.end()) continue;
+            std::printf("%-6s %7d %12.1f %12.1f %8.2f\n", c, n, e->second, b->second, e->second / b->second);
+        }
+    for (const char* c : cases)
+        for (int n : {100, 1000, 10000}) {
+            const std::string key = "/" + std::to_string(n);
+            auto e = collector.us.find(std::string("Engine_") + c + key), b = collector.us.find(std::string("Bare_") + c + key);
+            if (e == collector.us.end() || b == collector.us.end()) continue;
+            std::printf("{\"bench\": \"physics_step\", \"case\": \"%s\", \"n\": %d, \"engine_us\": %.2f, \"bare_us\": %.2f, \"ratio\": %.3f}\n",
+                        c[0] == 'A' ? "all" : "near", n, e->second, b->second, e->second / b->second);
+        }
+    benchmark::Shutdown();
+    return 0;
+}
