@@ -1,0 +1,27 @@
+// The driver's five held-state flags, merged every frame from the arrow keys and Space and from
+// the on-screen driving buttons (which write the MOBILE_BUTTON_ flags). No edges, no repeat.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class CarInputControl : public zw::Component {
+    ZW_COMPONENT(CarInputControl)
+public:
+    bool isGas = false;        // gas held (merged)
+    bool isBrake = false;      // reverse held (merged): the car drives backwards with it
+    bool isSteerLeft = false;  // steer left held (merged)
+    bool isSteerRight = false; // steer right held (merged)
+    bool isNO2 = false;        // NO2 held (merged)
+    bool MOBILE_BUTTON_isGas = false;
+    bool MOBILE_BUTTON_isBrake = false;
+    bool MOBILE_BUTTON_isSteerLeft = false;
+    bool MOBILE_BUTTON_isSteerRight = false;
+    bool MOBILE_BUTTON_isNO2 = false;
+    bool KeyboardControl = true; // kept for the scene files; keys always count
+
+    // Merges keys and buttons into the five flags (a held key wins, else the button's flag).
+    void merge();
+
+    void onUpdate() override;
+    void reflect(zw::Reflect& r) override;
+};

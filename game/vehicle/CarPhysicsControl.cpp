@@ -1,0 +1,341 @@
+#include "game/vehicle/CarPhysicsControl.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/sound/SoundSource.h"
+#include "game/vehicle/CarInputControl.h"
+#include "game/vehicle/CarParticlesControl.h"
+
+namespace {
+
+void setActive(const zw::Ref<zw::SceneObject>& o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+zw::ParticleEffect* effectOf(zw::SceneObject& o) { return o.getInChildren<zw::ParticleEffect>(true); }
+zw::SoundSource* soundOf(zw::SceneObject& o) { return o.getInChildren<zw::SoundSource>(true); }
+
+// The car's upgrade component, found by its registered name so this folder does not depend on
+// the garage's.
+zw::Component* upgradeComponentOf(const zw::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (std::string_view(c->typeName()) == "CarUpgradeControl") return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+float CarPhysicsControl::frameTime() const { return world().time().delta; }
+float CarPhysicsControl::forwardVelocity() const { return carRigidbody ? carRigidbody->velocity().z : 0.0f; }
+float CarPhysicsControl::speed() const { return carRigidbody ? carRigidbody->velocity().magnitude() : 0.0f; }
+
+void CarPhysicsControl::onStart() {
+    deltaTorque = motorTorque / 10;
+    movementDirection = transform().forward();
+    startSteeringRate = steeringRate;
+    timeBeforeBurnout = maxTimeBeforeBurnout;
+    hp = maxHp;
+    NO2Time = NO2TimeMax;
+    maxVelocityIsSaved = false;
+    isOverheated = false;
+    isBroken = false;
+    savedMaxVelocity = maxVelocity;
+    speedForSlowMovement = maxVelocity * 0.5f;
+    carRigidbody = get<zw::RigidBody>();
+    if (carRigidbody) {
+        carRigidbody->drag = 0.15f;
+        carRigidbody->centerOfMass = centerOfMass;
+    }
+    carInputControl = get<CarInputControl>();
+}
+
+float CarPhysicsControl::travelOf(const zw::PhysicsWheel& w) {
+    if (!w.grounded()) return 1.0f;
+    const float h = w.transform().toLocalPoint(w.groundHit().point).y;
+    return (-h - w.radius) / w.suspensionDistance;
+}
+
+void CarPhysicsControl::onUpdate() {
+    if (!carRigidbody) return; // nothing to drive without a body
+    const float dt = frameTime();
+
+    // 1. Down-force.
+    carRigidbody->addForce(downForce * dt, zw::ForceMode::Acceleration);
+
+    // 2. Ground contact of the corner wheels.
+    const bool groundFL = wheelFL && wheelFL->grounded();
+    const bool groundFR = wheelFR && wheelFR->grounded();
+    const bool groundRL = wheelRL && wheelRL->grounded();
+    const bool groundRR = wheelRR && wheelRR->grounded();
+
+    // 3. Anti-roll: push the more extended side of each axle down and the other side up.
+    if (wheelFL && wheelFR) {
+        const float F = (travelOf(*wheelFL) - travelOf(*wheelFR)) * AntiRoll;
+        if (groundFL)
+            carRigidbody->addForceAtPosition(wheelFL->transform().up() * -F, wheelFL->transform().position());
+        if (groundFR)
+            carRigidbody->addForceAtPosition(wheelFR->transform().up() * F, wheelFR->transform().position());
+    }
+    if (wheelRL && wheelRR) {
+        const float R = (travelOf(*wheelRL) - travelOf(*wheelRR)) * AntiRoll;
+        if (groundRL)
+            carRigidbody->addForceAtPosition(wheelRL->transform().up() * -R, wheelRL->transform().position());
+        if (groundRR)
+            carRigidbody->addForceAtPosition(wheelRR->transform().up() * R, wheelRR->transform().position());
+    }
+
+    // 4.
+    isGrounded = groundFL || groundFR || groundRL || groundRR;
+
+    // 5. Dust behind the wheels on the ground, only when rolling forward.
+    if (forwardVelocity() > 2) {
+        setActive(DustFL, groundFL);
+        setActive(DustFR, groundFR);
+        setActive(DustRL, groundRL);
+        setActive(DustRR, groundRR);
+    } else {
+        setActive(DustFL, false);
+        setActive(DustFR, false);
+        setActive(DustRL, false);
+        setActive(DustRR, false);
+    }
+
+    // 6. In the air: no drag, and the aerodynamics lift.
+    if (isGrounded) {
+        carRigidbody->drag = 0.15f;
+    } else {
+        carRigidbody->drag = 0;
+        carRigidbody->addForce(zw::Vec3{0, 1, 0} * floatingForce * dt, zw::ForceMode::Acceleration);
+    }
+
+    // 7.
+    placeWheelMeshes();
+
+    // 8. The engine runs down whatever the pedals do; there is no cooling during a race.
+    if (canBeOverheated) {
+        timeBeforeBurnout -= dt;
+        const bool burnt = timeBeforeBurnout / maxTimeBeforeBurnout <= 0;
+        if (auto* particles = get<CarParticlesControl>()) {
+            setActive(particles->OverheatingFire, burnt);
+            setActive(particles->OverheatingSmoke, burnt);
+        }
+        if (timeBeforeBurnout <= 0) {
+            timeBeforeBurnout = 0;
+            isOverheated = true;
+            currentTorque = 0;
+            applyTorque(0);
+            halt(2);
+        }
+    }
+
+    // 9.
+    if (canBeBroken && hp <= 0) {
+        hp = 0;
+        isBroken = true;
+        currentTorque = 0;
+        applyTorque(0);
+        halt(5);
+    }
+
+    // 10.
+    if (LevelIsComplete) {
+        motorTorque = 0;
+        currentTorque = 0;
+        applyTorque(0);
+        controlIsActive = false;
+        halt(5);
+    }
+
+    // 11. Pedals. The drive value climbs by deltaTorque per frame and is set back to motorTorque
+    // once above it; reverse drives backwards with the same value, without the wheel brakes.
+    const CarInputControl* in = carInputControl.get();
+    if (!isOverheated && !isBroken && controlIsActive) {
+        if (in && in->isGas) {
+            currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
+            applyTorque(currentTorque);
+        } else if (in && in->isBrake) {
+            currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
+            applyTorque(-currentTorque);
+        } else {
+            currentTorque = 0;
+            applyTorque(0);
+        }
+    }
+
+    // 12. Steering runs in the garage too; with both flags held, left is applied, then right.
+    const bool left = in && in->isSteerLeft;
+    const bool right = in && in->isSteerRight;
+    if (left) ApplySteering(-steeringAngle);
+    if (right) ApplySteering(steeringAngle);
+    if (!left && !right) ApplySteering(0);
+
+    // 13.
+    stucked = std::fabs(forwardVelocity()) < 2 && !(groundFL && groundFR && groundRL && groundRR);
+
+    // 14. NO2 (broken or overheated cars may still burn what is left).
+    if (NO2isEquipped && controlIsActive) {
+        if (in && in->isNO2) {
+            for (const auto& nozzle : NO2Particles) {
+                if (!nozzle) continue;
+                setActive(nozzle, true);
+                if (auto* fx = effectOf(*nozzle)) fx->play();
+                if (auto* sound = soundOf(*nozzle); sound && !sound->playing()) sound->play();
+            }
+            NO2Time -= dt;
+            carRigidbody->addForce(transform().forward() * NO2Power * dt * (1 - speed() / maxVelocity),
+                                   zw::ForceMode::Acceleration);
+            applyTorque(motorTorque);
+            if (!maxVelocityIsSaved) {
+                savedMaxVelocity = maxVelocity;
+                maxVelocity = maxVelocity * 1.2f;
+                maxVelocityIsSaved = true;
+            }
+        } else {
+            stopNozzles();
+            maxVelocity = savedMaxVelocity;
+            maxVelocityIsSaved = false;
+        }
+        if (NO2Time <= 0) {
+            stopNozzles();
+            NO2Time = 0;
+            NO2isEquipped = false;
+            if (maxVelocityIsSaved) {
+                maxVelocity = savedMaxVelocity;
+                maxVelocityIsSaved = false;
+            }
+        }
+    }
+
+    // 15. Attitude: pitch −30…15, yaw ±45 around the track, roll ±10.
+    const zw::Vec3 e = transform().eulerAngles();
+    const zw::Vec3 limited{LimitAngle(e.x, -30, 15), LimitAngle(e.y, -45, 45), LimitAngle(e.z, -10, 10)};
+    // Writing unchanged angles back would only teleport the body onto itself.
+    if (limited.x != e.x || limited.y != e.y || limited.z != e.z) transform().setEulerAngles(limited);
+}
+
+void CarPhysicsControl::halt(float threshold) {
+    const bool allDown = wheelFL && wheelFL->grounded() && wheelFR && wheelFR->grounded() && wheelRL &&
+                         wheelRL->grounded() && wheelRR && wheelRR->grounded();
+    if (!allDown) return;
+    carRigidbody->drag = 1;
+    if (speed() < threshold) {
+        carRigidbody->drag = 10;
+        applyBreakTorque(std::numeric_limits<float>::infinity());
+    }
+}
+
+void CarPhysicsControl::stopNozzles() {
+    for (const auto& nozzle : NO2Particles) {
+        if (!nozzle) continue;
+        if (auto* fx = effectOf(*nozzle)) fx->stop();
+        if (auto* sound = soundOf(*nozzle); sound && sound->playing()) sound->stop();
+    }
+}
+
+void CarPhysicsControl::applyTorque(float value) {
+    const float dt = frameTime();
+    for (const auto& w : wheelCollidersTorque)
+        if (w) w->motorTorque = value / 100 * dt;
+    if (!carRigidbody) return;
+
+    zw::Vec3 d;
+    if (stucked) d = movementDirection * value * 5;
+    else if (isGrounded) d = transform().forward() * value;
+    else return;
+    // Above maxVelocity the factor turns negative and pulls the car back: a soft limit.
+    const zw::Vec3 a = d * dt * (maxVelocity - speed()) / maxVelocity;
+    carRigidbody->addForce(a, zw::ForceMode::Acceleration);
+}
+
+void CarPhysicsControl::applyBreakTorque(float value) {
+    for (const auto& w : wheelCollidersTorque)
+        if (w) w->brakeTorque = value;
+}
+
+void CarPhysicsControl::ApplySteering(float value) {
+    const float fwd = forwardVelocity();
+    if (value == 0) steeringAngleCurrent = 0;
+    if (std::fabs(fwd) < speedForSlowMovement && value != 0) {
+        // Slow: full lock at standstill, falling linearly with speed to |value|.
+        steeringAngleCurrent =
+            zw::sign(value) * (steeringAngleAtZeroSpeed - (steeringAngleAtZeroSpeed - std::fabs(value)) * speed() / speedForSlowMovement);
+    } else {
+        // At speed: swing toward the target at |value| / steeringRate degrees per second, and
+        // snap to it once past it.
+        carUpgradeControl = upgradeComponentOf(object());
+        steeringRate = startSteeringRate;
+        if (std::fabs(steeringAngleCurrent) > std::fabs(value)) steeringAngleCurrent = value;
+        else steeringAngleCurrent += value / steeringRate * frameTime();
+    }
+    for (const auto& w : wheelCollidersSteering)
+        if (w) w->steerAngle = steeringAngleCurrent;
+    if (fwd > 2) {
+        const float k = isGrounded ? 0.5f : 2.0f;
+        transform().rotate(zw::Vec3::up(), steeringAngleCurrent * k * frameTime(), true);
+    }
+}
+
+float CarPhysicsControl::LimitAngle(float angle, float min, float max) {
+    if (angle < 180 && angle > max) angle = max;
+    if ((angle > 180 && angle <= 360 + min) || (angle < 0 && angle < min)) angle = min;
+    return angle;
+}
+
+void CarPhysicsControl::placeWheelMeshes() {
+    for (std::size_t i = 0; i < wheelColliders.size(); ++i) {
+        if (i >= wheelMeshes.size() || !wheelMeshes[i] || !wheelColliders[i]) continue;
+        const zw::WheelPose pose = wheelColliders[i]->worldPose();
+        wheelMeshes[i]->transform().setPose(pose.position, pose.rotation);
+    }
+}
+
+void CarPhysicsControl::reflect(zw::Reflect& r) {
+    r.field("carInputControl", carInputControl);
+    r.field("DustFL", DustFL);
+    r.field("DustFR", DustFR);
+    r.field("DustRL", DustRL);
+    r.field("DustRR", DustRR);
+    r.field("NO2Particles", NO2Particles);
+    r.field("wheelColliders", wheelColliders);
+    r.field("wheelCollidersSteering", wheelCollidersSteering);
+    r.field("wheelCollidersTorque", wheelCollidersTorque);
+    r.field("AntiRoll", AntiRoll);
+    r.field("wheelFL", wheelFL);
+    r.field("wheelFR", wheelFR);
+    r.field("wheelRL", wheelRL);
+    r.field("wheelRR", wheelRR);
+    r.field("downForce", downForce);
+    r.field("wheelMeshes", wheelMeshes);
+    r.field("centerOfMass", centerOfMass);
+    r.field("motorTorque", motorTorque);
+    r.field("deltaTorque", deltaTorque);
+    r.field("steeringAngle", steeringAngle);
+    r.field("steeringRate", steeringRate);
+    r.field("currentTorque", currentTorque);
+    r.field("carRigidbody", carRigidbody);
+    r.field("maxVelocity", maxVelocity);
+    r.field("canBeOverheated", canBeOverheated);
+    r.field("isOverheated", isOverheated);
+    r.field("maxTimeBeforeBurnout", maxTimeBeforeBurnout);
+    r.field("timeBeforeBurnout", timeBeforeBurnout);
+    r.field("canBeBroken", canBeBroken);
+    r.field("isBroken", isBroken);
+    r.field("hp", hp);
+    r.field("maxHp", maxHp);
+    r.field("controlIsActive", controlIsActive);
+    r.field("velocityDrop", velocityDrop);
+    r.field("NO2TimeMax", NO2TimeMax);
+    r.field("NO2Time", NO2Time);
+    r.field("NO2isEquipped", NO2isEquipped);
+    r.field("NO2Power", NO2Power);
+    r.field("floatingForce", floatingForce);
+    r.field("LevelIsComplete", LevelIsComplete);
+    r.field("torqueApplyPosition", torqueApplyPosition);
+    r.field("speedForSlowMovement", speedForSlowMovement);
+    r.field("steeringAngleAtZeroSpeed", steeringAngleAtZeroSpeed);
+}

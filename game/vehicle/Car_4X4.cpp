@@ -1,0 +1,1 @@
+#include "game/vehicle/Car_4X4.h"

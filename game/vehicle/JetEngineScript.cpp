@@ -1,0 +1,37 @@
+#include "game/vehicle/JetEngineScript.h"
+
+#include "engine/core/World.h"
+#include "engine/render/ParticleEffect.h"
+
+void JetEngineScript::onStart() {
+    if (auto* flame = get<zw::ParticleEffect>()) flame->stop();
+    jetEngineSound = get<zw::SoundSource>();
+}
+
+void JetEngineScript::install() {
+    timer_current = 0;
+    jetEngineSound = get<zw::SoundSource>();
+    if (jetEngineSound) jetEngineSound->play();
+    isInstalledMode = true;
+    object().setActive(true);
+}
+
+void JetEngineScript::onUpdate() {
+    if (!isInstalledMode) return;
+    timer_current += world().time().delta;
+    auto* flame = get<zw::ParticleEffect>();
+    if (flame) flame->play();
+    if (timer_current >= TimerElapsed) {
+        if (flame) flame->stop();
+        isInstalledMode = false;
+        if (jetEngineSound) jetEngineSound->stop();
+    }
+}
+
+void JetEngineScript::reflect(zw::Reflect& r) {
+    r.field("TimerElapsed", TimerElapsed);
+    r.method("install", &JetEngineScript::install);
+    r.method("heatUp", &JetEngineScript::heatUp);
+    r.method("burn", &JetEngineScript::burn);
+    r.method("coolDown", &JetEngineScript::coolDown);
+}
