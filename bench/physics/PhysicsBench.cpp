@@ -1,6 +1,8 @@
 // Per-step cost of the physics a race needs: one car on four ray-cast wheels driving down a
 // 3,000-unit ground strip past N kinematic trigger boxes, (all) with every box in the world, and
-// (near) with only the boxes within 100 units of the car switched on by a linear scan each step.
+// (near) with only the boxes within 100 units of the car switched on by a linear scan each step
+// (both versions scan packed lists of where the boxes stand and whether they are on, as a
+// culler would keep them, and switch only the boxes that cross the line).
 // The same scene runs twice: through the engine (scene objects, RigidBody, Collider,
 // PhysicsWheel, World frames) and as a bare Bullet program written here.
 //
@@ -77,6 +79,8 @@ struct EngineScene {
     zw::RigidBody* body = nullptr;
     zw::PhysicsWheel* wheels[4] = {};
     std::vector<zw::SceneObject*> boxes;
+    std::vector<float> boxZ; // where each box stands along the strip, for the scan
+    std::vector<char> on;    // what the scan last switched each box to
     bool cull;
 
     EngineScene(int n, bool near) : cull(near) {
@@ -111,7 +115,9 @@ struct EngineScene {
             c.isTrigger = true;
             b.add<zw::RigidBody>().isKinematic = true;
             boxes.push_back(&b);
+            boxZ.push_back(p.z);
         }
+        on.assign(boxes.size(), 1);
     }
 
     void step() {
@@ -121,7 +127,12 @@ struct EngineScene {
         if (t.position().z > kWrapZ) t.setPosition({t.position().x, t.position().y, kStartZ});
         if (cull) {
             const float cz = t.position().z;
-            for (zw::SceneObject* b : boxes) b->setActive(std::fabs(b->transform().position().z - cz) < kNear);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const char want = std::fabs(boxZ[i] - cz) < kNear;
+                if (want == on[i]) continue;
+                on[i] = want;
+                boxes[i]->setActive(want);
+            }
         }
         world.frame(kDt);
     }
@@ -154,6 +165,7 @@ struct BareScene {
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> boxes;
     std::vector<char> in;
+    std::vector<float> boxZ;
     bool cull;
     std::unordered_set<std::uint64_t> touching, next;
     std::size_t newTouches = 0;
@@ -185,6 +197,7 @@ struct BareScene {
             rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
             motions.push_back(std::move(ms));
+            boxZ.push_back(p.z);
             boxes.push_back(std::move(rb));
         }
         in.assign(boxes.size(), 0);
@@ -267,7 +280,7 @@ struct BareScene {
         if (cull) {
             const float cz = t.getOrigin().z();
             for (std::size_t i = 0; i < boxes.size(); ++i)
-                setIn(i, std::fabs(boxes[i]->getWorldTransform().getOrigin().z() - cz) < kNear);
+                setIn(i, std::fabs(boxZ[i] - cz) < kNear);
         }
         wheels(driveTorque(car->getLinearVelocity().z()));
         world.stepSimulation(kDt, 0);

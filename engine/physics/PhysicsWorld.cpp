@@ -85,6 +85,7 @@ struct PhysicsWorld::Impl {
     CollisionMatrix matrix;
 
     std::vector<RigidBody*> bodies;         // registered bodies (in the world)
+    std::vector<RigidBody*> dynamics;       // those in the world that move under physics
     std::vector<Collider*> colliderObjects; // colliders with their own Bullet object in the world
     std::vector<PhysicsWheel*> wheels;
     std::vector<Ref<Collider>> dirtyColliders;
@@ -155,6 +156,12 @@ struct PhysicsWorld::Impl {
             }
             world.removeRigidBody(s.rb.get());
             s.inWorld = false;
+            if (s.dynamicIndex < dynamics.size() && dynamics[s.dynamicIndex] == &b) {
+                dynamics[s.dynamicIndex] = dynamics.back();
+                dynamics[s.dynamicIndex]->state().dynamicIndex = s.dynamicIndex;
+                dynamics.pop_back();
+            }
+            s.dynamicIndex = SIZE_MAX;
         }
         for (Collider* c : s.riders) removeOwn(*c);
         if (s.rb) s.rb->setCollisionShape(nullptr);
@@ -387,6 +394,10 @@ struct PhysicsWorld::Impl {
         rb.setInterpolationWorldTransform(frame);
         rb.setUserPointer(&s.tag);
         if (kinematic) {
+            // Forces mean nothing to a kinematic body; none are kept for when it turns dynamic.
+            s.force = s.impulse = s.accel = s.velChange = Vec3{};
+            s.torque = s.angImpulse = s.angAccel = s.angVelChange = Vec3{};
+            s.pending = false;
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
         } else {
@@ -413,6 +424,10 @@ struct PhysicsWorld::Impl {
         const bool collides = !s.parts.empty();
         world.addRigidBody(&rb, collides ? groupOf(layer) : 0, collides ? static_cast<int>(matrix.mask(layer)) : 0);
         s.inWorld = true;
+        if (!kinematic) {
+            s.dynamicIndex = dynamics.size();
+            dynamics.push_back(&b);
+        }
         s.seenLayer = layer;
         s.seenRevision = b.transform().revision();
         s.appliedMass = b.mass;
@@ -452,31 +467,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Notices fields and layers that game code changed since the last step.
-    void poll() {
+    static bool partChanged(const Collider& c) {
+        const detail::ShapeParams& a = c.state().applied;
+        return a.isTrigger != c.isTrigger || a.shape != c.shape || !(a.center == c.center) || !(a.size == c.size) ||
+               a.radius != c.radius || a.height != c.height || a.direction != c.direction ||
+               a.meshRevision != c.state().meshRevision;
+    }
+
+    // Notices what game code changed since the last step (fields, layers) and pushes moved
+    // Transforms (kinematic bodies, statics, teleports) to Bullet. One pass per list: this runs
+    // over every object in the world each step.
+    void pollAndPush() {
         for (RigidBody* b : bodies) {
             BodyState& s = b->state();
             if (s.dirty) continue;
-            bool changed = s.seenLayer != b->object().layer() || s.appliedMass != b->mass || s.appliedKinematic != b->isKinematic ||
+            SceneObject& o = b->object();
+            bool changed = s.seenLayer != o.layer() || s.appliedKinematic != b->isKinematic || s.appliedMass != b->mass ||
                            s.appliedGravity != b->useGravity || !(s.appliedCom == b->centerOfMass);
-            for (std::size_t i = 0; !changed && i < s.parts.size(); ++i) changed = !(s.parts[i]->state().applied == paramsOf(*s.parts[i]));
+            for (std::size_t i = 0; !changed && i < s.parts.size(); ++i) changed = partChanged(*s.parts[i]);
             for (std::size_t i = 0; !changed && i < s.riders.size(); ++i)
-                changed = !(s.riders[i]->state().applied == paramsOf(*s.riders[i])) ||
-                          s.riders[i]->state().seenLayer != s.riders[i]->object().layer();
-            if (changed) markBody(*b);
-        }
-        for (Collider* c : colliderObjects) {
-            ColliderState& s = c->state();
-            if (s.body || s.dirty) continue;
-            if (s.seenLayer != c->object().layer() || !(s.applied == paramsOf(*c))) markCollider(*c);
-        }
-    }
-
-    // Pushes Transforms that game code moved (kinematic bodies, statics, teleports) to Bullet.
-    void push() {
-        for (RigidBody* b : bodies) {
-            BodyState& s = b->state();
-            const std::uint32_t rev = b->transform().revision();
+                changed = partChanged(*s.riders[i]) || s.riders[i]->state().seenLayer != s.riders[i]->object().layer();
+            if (changed) {
+                markBody(*b);
+                continue; // rebuilt from its Transform anyway
+            }
+            const std::uint32_t rev = o.transform().revision();
             if (!s.inWorld || rev == s.seenRevision) continue;
             s.seenRevision = rev;
             const btTransform f = bodyFrame(*b);
@@ -493,6 +508,11 @@ struct PhysicsWorld::Impl {
         }
         for (Collider* c : colliderObjects) {
             ColliderState& s = c->state();
+            if (s.dirty) continue;
+            if (!s.body && (s.seenLayer != c->object().layer() || partChanged(*c))) {
+                markCollider(*c);
+                continue;
+            }
             const std::uint32_t rev = c->transform().revision();
             if (rev == s.seenRevision) continue;
             s.seenRevision = rev;
@@ -502,17 +522,19 @@ struct PhysicsWorld::Impl {
     }
 
     void prepare() {
-        poll();
+        pollAndPush();
         flush();
-        push();
     }
 
     void applyForces(float dt) {
-        for (RigidBody* b : bodies) {
+        for (RigidBody* b : dynamics) {
             BodyState& s = b->state();
+            s.stepVelocity = s.rb->getLinearVelocity();
+            s.stepAngular = s.rb->getAngularVelocity();
+            s.stepCom = s.rb->getCenterOfMassPosition();
             if (!s.pending) continue;
             s.pending = false;
-            if (s.inWorld && !s.appliedKinematic) {
+            {
                 btRigidBody& rb = *s.rb;
                 const float m = rb.getMass();
                 rb.applyCentralForce(toBt(s.force + s.accel * m));
@@ -522,6 +544,8 @@ struct PhysicsWorld::Impl {
                 if (!(s.angAccel == Vec3{}) || !(s.angVelChange == Vec3{}))
                     rb.setAngularVelocity(rb.getAngularVelocity() + toBt(s.angVelChange + s.angAccel * dt));
                 rb.activate();
+                s.stepVelocity = rb.getLinearVelocity();
+                s.stepAngular = rb.getAngularVelocity();
             }
             s.force = s.impulse = s.accel = s.velChange = Vec3{};
             s.torque = s.angImpulse = s.angAccel = s.angVelChange = Vec3{};
@@ -529,9 +553,9 @@ struct PhysicsWorld::Impl {
     }
 
     void applyDrag(float dt) {
-        for (RigidBody* b : bodies) {
+        for (RigidBody* b : dynamics) {
             BodyState& s = b->state();
-            if (!s.inWorld || s.appliedKinematic || !s.rb->isActive()) continue;
+            if (!s.rb->isActive()) continue;
             if (b->drag > 0) s.rb->setLinearVelocity(s.rb->getLinearVelocity() / (1 + b->drag * dt));
             if (b->angularDrag > 0) s.rb->setAngularVelocity(s.rb->getAngularVelocity() / (1 + b->angularDrag * dt));
         }
@@ -684,7 +708,8 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& I = *impl_;
     I.prepare();
     I.inStep = true;
-    for (RigidBody* b : I.bodies) b->state().wheelCount = 0;
+    for (PhysicsWheel* w : I.wheels)
+        if (RigidBody* b = w->attachedRigidbody()) b->state().wheelCount = 0;
     for (PhysicsWheel* w : I.wheels)
         if (RigidBody* b = w->attachedRigidbody()) ++b->state().wheelCount;
     for (std::size_t i = 0; i < I.wheels.size(); ++i) {
@@ -693,13 +718,6 @@ void PhysicsWorld::physicsStep(World&, float dt) {
         w->step(*this, dt, b ? std::max(1, b->state().wheelCount) : 1);
     }
     I.applyForces(dt);
-    for (RigidBody* b : I.bodies) {
-        BodyState& s = b->state();
-        if (!s.inWorld || s.appliedKinematic) continue;
-        s.stepVelocity = s.rb->getLinearVelocity();
-        s.stepAngular = s.rb->getAngularVelocity();
-        s.stepCom = s.rb->getCenterOfMassPosition();
-    }
     I.world.stepSimulation(dt, 0);
     I.applyDrag(dt);
     I.inStep = false;

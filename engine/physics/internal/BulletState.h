@@ -96,6 +96,7 @@ struct BodyState {
     bool registered = false;
     bool dirty = false;
     std::size_t listIndex = SIZE_MAX;
+    std::size_t dynamicIndex = SIZE_MAX; // in Impl::dynamics while in the world and not kinematic
     std::uint32_t seenRevision = 0;
     int seenLayer = -1;
     // What the Bullet body was set up from.
