@@ -44,10 +44,10 @@ std::string scratchDir() {
     return dir;
 }
 
-// zedway with the test assets, a scratch data folder and `args`.
-Outcome run(const std::vector<std::string>& args) {
+// zedway with the test assets (or another assets folder), a scratch data folder and `args`.
+Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets") {
     const std::string scratch = scratchDir();
-    std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
+    std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
                       quote(scratch + "/data");
     for (const std::string& a : args) cmd += " " + quote(a);
     const std::string errFile = scratch + "/stderr.txt";
@@ -161,3 +161,15 @@ TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
 }
 
 } // namespace
+
+// The game's own showcase scene: the button plays the chime and shows the note. Clicking the
+// note first must fail, since it only appears after the button was clicked.
+TEST(Executable, ShowcaseButtonShowsTheNote) {
+    const std::string dir = scratchDir();
+    std::ofstream(dir + "/good.json") << R"([{"wait": 5}, {"click": "ChimeButton"}, {"click": "Note", "within": 3}])";
+    std::ofstream(dir + "/early.json") << R"([{"wait": 5}, {"click": "Note", "within": 3}])";
+    const Outcome good = run({"--headless", "--scene", "Showcase", "--play", dir + "/good.json"}, ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(good.status, 0) << good.err;
+    const Outcome early = run({"--headless", "--scene", "Showcase", "--play", dir + "/early.json"}, ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(early.status, 1) << early.err;
+}

@@ -1,10 +1,43 @@
 #include "engine/sound/sdl/SdlSoundBackend.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <SDL.h>
 
 namespace zw {
 
+namespace {
+// On a machine with no sound card and no sound server, opening SDL's audio makes the system
+// sound library print a page of errors before it fails. Ask the system first; a driver chosen
+// by hand (SDL_AUDIODRIVER) is always tried.
+bool mayHaveSoundDevice() {
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        const std::string dir = run;
+        if (std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec))
+            return true;
+    }
+#ifdef __linux__
+    std::ifstream cards("/proc/asound/cards"); // missing: the kernel has no sound support at all
+    if (!cards) return false;
+    std::string first;
+    std::getline(cards, first);
+    return !first.empty() && first.find("no soundcards") == std::string::npos;
+#else
+    return true;
+#endif
+}
+} // namespace
+
 std::unique_ptr<SdlSoundBackend> SdlSoundBackend::open(std::string& error) {
+    if (!mayHaveSoundDevice()) {
+        error = "no sound card or sound server found";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver: ") + SDL_GetError();
         return nullptr;
