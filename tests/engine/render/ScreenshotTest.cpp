@@ -249,3 +249,21 @@ TEST_F(GlScene, ParticlesShowAsBillboardsInFrontOfTheCamera) {
     EXPECT_GT(c.g, 200);
     EXPECT_LT(c.b, 30);
 }
+
+TEST_F(GlScene, TurnedOverlayQuadSwingsAboutItsPivot) {
+    // A needle 60 px long and 6 px thick, lying along +x from the pivot, turned a quarter
+    // counter-clockwise: it now points up.
+    auto& quads = world_->overlay().quads;
+    Quad2D needle;
+    needle.pivot = {W / 2.0f, H / 2.0f};
+    needle.min = {W / 2.0f, H / 2.0f - 3};
+    needle.max = {W / 2.0f + 60, H / 2.0f + 3};
+    needle.color = {1, 1, 1, 1};
+    needle.rotation = 90;
+    quads.push_back(needle);
+    frame();
+    const Rgb above = pixel(W / 2, H / 2 - 40); // rows counted from the top: 40 px above the pivot
+    const Rgb right = pixel(W / 2 + 40, H / 2);
+    EXPECT_EQ(above.g, 255) << "the turned needle covers the pixels above the pivot";
+    EXPECT_NE(right.g, 255) << "and no longer the ones to its right";
+}
