@@ -1,6 +1,5 @@
 #include "game/vehicle/CarCameraControl.h"
 
-#include "engine/core/World.h"
 #include <cmath>
 
 void CarCameraControl::onStart() {

@@ -1,9 +1,9 @@
 #include "game/vehicle/DuneHopperScript.h"
 
-#include "engine/core/World.h"
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "game/common/Format.h"

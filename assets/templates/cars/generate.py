@@ -1,0 +1,447 @@
+#!/usr/bin/env python3
+"""Writes the five car templates (AClass, Muscle, 4X4, Minivan, Truck) in this folder, and the
+test ground that drives them (assets/scenes/TestGround.json).
+
+Each car is built from primitive meshes: a body in its own colours and proportions, four
+physics wheels with index-matched wheel models (six wheel sets each, set 0 shown), dust behind
+every wheel, NO2 nozzles with flame, jet sound and JetEngineScript, rear lights, overheating
+fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapon, spoiler, NO2
+bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
+components. Tune a car in CARS below and run this script again.
+
+The car's origin is on the ground, between the axles; +z is forward.
+"""
+import json
+import math
+import os
+
+G = 9.81
+# Accelerations added once per frame and scaled by the frame time end up applied over one
+# physics step each, so an added "acceleration" a moves the car like a steady 0.02 × a.
+STEP = 0.02
+
+CARS = {
+    "AClass": dict(
+        title="A-Class", paint="car-aclass-blue", trim="white", mass=900,
+        length=3.7, width=1.7, bodyHeight=0.55, clearance=0.28, cabin=(1.55, 0.62, 1.9, -0.15),
+        wheelRadius=0.33, wheelWidth=0.24, wheelbase=2.35, track=1.46, drive="front",
+        motorTorque=520, maxVelocity=14, maxTimeBeforeBurnout=45, maxHp=100, steeringAngle=20,
+        steeringRate=0.35, NO2Power=1000, extraGrip=0.35, nozzles=1, hood=0.9),
+    "Muscle": dict(
+        title="Muscle", paint="car-muscle-orange", trim="car-stripe-black", mass=1400,
+        length=4.8, width=1.9, bodyHeight=0.55, clearance=0.24, cabin=(1.6, 0.5, 1.8, -0.45),
+        wheelRadius=0.37, wheelWidth=0.32, wheelbase=2.9, track=1.6, drive="rear",
+        motorTorque=500, maxVelocity=15, maxTimeBeforeBurnout=80, maxHp=130, steeringAngle=20,
+        steeringRate=0.45, NO2Power=1100, extraGrip=0.35, nozzles=2, hood=1.6),
+    "4X4": dict(
+        title="4X4", paint="car-4x4-olive", trim="black", mass=1800,
+        length=4.3, width=1.95, bodyHeight=0.8, clearance=0.5, cabin=(1.8, 0.75, 2.2, -0.3),
+        wheelRadius=0.48, wheelWidth=0.36, wheelbase=2.7, track=1.66, drive="all",
+        motorTorque=600, maxVelocity=20, maxTimeBeforeBurnout=50, maxHp=170, steeringAngle=20,
+        steeringRate=0.5, NO2Power=1000, extraGrip=0.3, nozzles=2, hood=1.1),
+    "Minivan": dict(
+        title="Minivan", paint="car-minivan-teal", trim="white", mass=1700,
+        length=4.7, width=1.9, bodyHeight=0.75, clearance=0.3, cabin=(1.82, 0.85, 3.4, -0.45),
+        wheelRadius=0.35, wheelWidth=0.26, wheelbase=2.95, track=1.62, drive="front",
+        motorTorque=680, maxVelocity=25, maxTimeBeforeBurnout=130, maxHp=200, steeringAngle=20,
+        steeringRate=0.55, NO2Power=1000, extraGrip=0.3, nozzles=1, hood=0.7),
+    "Truck": dict(
+        title="Truck", paint="car-truck-red", trim="car-cargo-grey", mass=4200,
+        length=6.6, width=2.3, bodyHeight=0.6, clearance=0.55, cabin=(2.2, 1.35, 1.9, 1.9),
+        wheelRadius=0.52, wheelWidth=0.4, wheelbase=4.0, track=1.9, drive="rear",
+        motorTorque=820, maxVelocity=35, maxTimeBeforeBurnout=40, maxHp=260, steeringAngle=20,
+        steeringRate=0.7, NO2Power=900, extraGrip=0.2, nozzles=2, hood=0.0, cargo=(2.3, 1.7, 3.9, -1.2)),
+}
+
+WHEEL_SETS = [  # (tyre, hub, width factor)
+    ("rubber", "grey", 1.0),
+    ("rubber", "metal", 1.05),
+    ("rubber", "white", 1.1),
+    ("rubber", "yellow", 1.15),
+    ("rubber", "red", 1.2),
+    ("rubber", "car-chrome", 1.25),
+]
+
+
+def mat(name):
+    return "materials/" + name
+
+
+def cube(name, pos, size, material, rot=None, active=None):
+    o = {"name": name, "position": list(pos), "scale": list(size),
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": [mat(material)]}]}
+    if rot:
+        o["rotation"] = list(rot)
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def cylinder(name, pos, diameter, length, material, rot, active=None):
+    # The cylinder primitive is 1 across and 2 long along its y.
+    o = {"name": name, "position": list(pos), "rotation": list(rot),
+         "scale": [diameter, length / 2, diameter],
+         "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": [mat(material)]}]}
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def group(name, children, pos=(0, 0, 0), active=None, rot=None):
+    o = {"name": name, "position": list(pos), "children": children}
+    if active is not None:
+        o["active"] = active
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+def anchor(name, pos):
+    return {"name": name, "position": [round(v, 3) for v in pos]}
+
+
+def particles(name, pos, rot, active, **fx):
+    o = {"name": name, "position": list(pos), "rotation": list(rot), "active": active,
+         "components": [dict({"type": "ParticleEffect"}, **fx)]}
+    return o
+
+
+def build(key, c):
+    L, W = c["length"], c["width"]
+    r, ww = c["wheelRadius"], c["wheelWidth"]
+    wb, tr = c["wheelbase"], c["track"]
+    clr, bh = c["clearance"], c["bodyHeight"]
+    mass = c["mass"]
+    susp = 0.2          # level-0 suspension distance (the upgrade lists set it too)
+    target = 0.75       # spring relaxed at 75 % of the travel
+    sag = 0.07          # compression under the car's weight on flat ground
+    downAccel = 0.3 * G  # steady extra pull towards the ground
+    load = mass * (G + downAccel) / 4
+    spring = round(load / sag, -2)
+    damper = round(2 * 0.45 * math.sqrt(spring * mass / 4), -1)
+    mountY = r + target * susp - sag
+    frontZ, rearZ = wb / 2, -wb / 2
+    halfTrack = tr / 2
+    bodyBottom = clr
+    bodyTop = clr + bh
+    cabW, cabH, cabL, cabZ = c["cabin"]
+
+    corners = {"FL": (-halfTrack, frontZ), "FR": (halfTrack, frontZ),
+               "RL": (-halfTrack, rearZ), "RR": (halfTrack, rearZ)}
+
+    # Physics wheels.
+    wheels = []
+    for k, (x, z) in corners.items():
+        wheels.append({"name": "Wheel" + k, "position": [x, round(mountY, 3), z], "components": [{
+            "type": "PhysicsWheel", "radius": r, "suspensionDistance": susp,
+            "spring": spring, "damper": damper, "targetPosition": target,
+            "forwardExtremumSlip": 0.4, "forwardExtremumValue": 1.2, "forwardAsymptoteSlip": 0.8,
+            "forwardAsymptoteValue": 0.8, "forwardStiffness": 1.0,
+            "sidewaysExtremumSlip": 0.2, "sidewaysExtremumValue": 1.0 + c["extraGrip"],
+            "sidewaysAsymptoteSlip": 0.5, "sidewaysAsymptoteValue": 0.8, "sidewaysStiffness": 1.0,
+            "mass": round(max(20, mass / 60)), }]})
+
+    # Wheel models, posed by the simulation every frame; six sets each, set 0 on.
+    wheelMeshes = []
+    for k, (x, z) in corners.items():
+        sets = []
+        for i, (tyre, hub, wf) in enumerate(WHEEL_SETS):
+            sets.append({"name": "WheelSet%d" % i, "active": i == 0,
+                         "scale": [round(ww * wf / 0.3, 3), 2 * r, 2 * r],
+                         "components": [{"type": "MeshRenderer", "mesh": "wheel",
+                                         "materials": [mat(tyre), mat(hub)]}]})
+        wheelMeshes.append({"name": "WheelMesh" + k, "position": [x, r, z], "children": sets})
+
+    # Body.
+    body = [
+        cube("Chassis", (0, bodyBottom + bh / 2, 0), (W, bh, L), c["paint"]),
+        cube("FrontBumper", (0, bodyBottom + 0.12, L / 2 + 0.06), (W * 0.96, 0.24, 0.14), "black"),
+        cube("RearBumper", (0, bodyBottom + 0.12, -L / 2 - 0.06), (W * 0.96, 0.24, 0.14), "black"),
+        cube("HeadlightL", (-W / 2 + 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
+        cube("HeadlightR", (W / 2 - 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
+        cube("Grille", (0, bodyTop - 0.2, L / 2 + 0.01), (W * 0.35, 0.18, 0.03), "black"),
+    ]
+    cabY = bodyTop + cabH / 2
+    body.append(cube("Cabin", (0, cabY, cabZ), (cabW, cabH, cabL), c["paint"]))
+    body.append(cube("Windscreen", (0, cabY + 0.02, cabZ + cabL / 2 + 0.01), (cabW * 0.88, cabH * 0.7, 0.04), "glass"))
+    body.append(cube("RearWindow", (0, cabY + 0.02, cabZ - cabL / 2 - 0.01), (cabW * 0.84, cabH * 0.6, 0.04), "glass"))
+    body.append(cube("SideWindowsL", (-cabW / 2 - 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
+    body.append(cube("SideWindowsR", (cabW / 2 + 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
+    body.append(cube("Roof", (0, bodyTop + cabH + 0.02, cabZ), (cabW * 0.9, 0.04, cabL * 0.9), c["trim"]))
+    if key == "Muscle":
+        body.append(cube("StripeHood", (0, bodyTop + 0.005, L / 2 - c["hood"] / 2 - 0.05), (0.42, 0.02, c["hood"]), "car-stripe-black"))
+        body.append(cube("StripeTrunk", (0, bodyTop + 0.005, -L / 2 + 0.5), (0.42, 0.02, 0.9), "car-stripe-black"))
+        body.append(cube("HoodScoop", (0, bodyTop + 0.07, L / 2 - 0.9), (0.5, 0.14, 0.6), "car-stripe-black"))
+    if key == "4X4":
+        body.append(cube("RoofRack", (0, bodyTop + cabH + 0.12, cabZ), (cabW * 0.95, 0.06, cabL * 0.95), "black"))
+        body.append(cube("SpareWheelMount", (0, bodyBottom + bh / 2 + 0.1, -L / 2 - 0.12), (0.2, 0.2, 0.12), "black"))
+        body.append({"name": "SpareWheel", "position": [0, bodyBottom + bh / 2 + 0.1, -L / 2 - 0.3],
+                     "rotation": [0, 90, 0], "scale": [ww / 0.3, 2 * r * 0.9, 2 * r * 0.9],
+                     "components": [{"type": "MeshRenderer", "mesh": "wheel",
+                                     "materials": [mat("rubber"), mat("grey")]}]})
+        body.append(cube("BullBar", (0, bodyBottom + 0.35, L / 2 + 0.2), (W * 0.7, 0.1, 0.08), "black"))
+    if key == "Minivan":
+        body.append(cube("SlidingDoorLine", (W / 2 + 0.005, bodyTop + 0.2, -0.2), (0.01, 0.9, 0.03), "black"))
+        body.append(cube("BeltLine", (0, bodyTop, 0), (W + 0.02, 0.08, L * 0.96), c["trim"]))
+    if key == "Truck":
+        cw, ch, cl, cz = c["cargo"]
+        body.append(cube("CargoBox", (0, bodyTop + ch / 2, cz), (cw, ch, cl), c["trim"]))
+        body.append(cube("CargoStripe", (0, bodyTop + ch * 0.35, cz), (cw + 0.02, 0.2, cl + 0.02), c["paint"]))
+        body.append(cylinder("ExhaustStack", (-cabW / 2 - 0.1, bodyTop + cabH * 0.8, cabZ - cabL / 2 + 0.15), 0.14, cabH * 1.5, "car-chrome", (0, 0, 0)))
+        body.append(cube("FuelTankL", (-W / 2 + 0.15, bodyBottom + 0.05, 0.4), (0.3, 0.4, 1.0), "car-chrome"))
+    # Wheel arches so the wheels sit under the body.
+    for k, (x, z) in corners.items():
+        body.append(cube("Arch" + k, (x * 1.02, max(bodyBottom, 2 * r - 0.05) + 0.04, z), (ww * 1.3, 0.08, 2 * r * 1.15), "black"))
+
+    # Rear lights: the same models are brake and reversing lights.
+    lights = [cube("BackLightL", (-W / 2 + 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off"),
+              cube("BackLightR", (W / 2 - 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off")]
+
+    # Dust behind each wheel, shown by the simulation while rolling on the ground.
+    dust = []
+    for k, (x, z) in corners.items():
+        dust.append(particles("Dust" + k, (x, 0.12, z - r - 0.1), (-25, 180, 0), False,
+                              rate=18, lifetime=0.9, speed=1.5, size=0.35 + r * 0.4, endSize=3,
+                              startColor=[0.62, 0.55, 0.44, 0.55], endColor=[0.7, 0.65, 0.55, 0], gravity=-0.3,
+                              coneAngle=30))
+
+    # NO2 nozzles at the rear, pointing back.
+    nozzleXs = [0.0] if c["nozzles"] == 1 else [-W * 0.22, W * 0.22]
+    nozzles = []
+    for i, x in enumerate(nozzleXs):
+        nozzles.append({"name": "NO2Nozzle%d" % (i + 1), "active": False,
+                        "position": [round(x, 3), bodyBottom + 0.12, -L / 2 - 0.2], "rotation": [0, 180, 0],
+                        "components": [
+                            {"type": "ParticleEffect", "rate": 90, "lifetime": 0.35, "speed": 7, "size": 0.28,
+                             "endSize": 0.3, "startColor": [0.4, 0.7, 1.0, 1], "endColor": [1.0, 0.45, 0.1, 0],
+                             "coneAngle": 8, "playOnCreate": False},
+                            {"type": "SoundSource", "clip": "sounds/jet", "volume": 0.8, "loop": True},
+                            {"type": "JetEngineScript"}],
+                        "children": [cylinder("Pipe", (0, 0, -0.1), 0.16, 0.3, "car-chrome", (90, 0, 0))]})
+
+    # Overheating fire and smoke over the engine.
+    engineZ = L / 2 - max(c["hood"], 0.6) / 2 - 0.1 if key != "Truck" else cabZ
+    engineY = bodyTop + (0.05 if key != "Truck" else cabH + 0.1)
+    overheating = [
+        particles("OverheatingFire", (0, engineY, engineZ), (-90, 0, 0), False, rate=50, lifetime=0.6, speed=2.5,
+                  size=0.45, endSize=0.2, startColor=[1, 0.75, 0.2, 1], endColor=[0.9, 0.15, 0.05, 0], coneAngle=20),
+        particles("OverheatingSmoke", (0, engineY + 0.3, engineZ), (-90, 0, 0), False, rate=20, lifetime=2.5,
+                  speed=1.6, size=0.6, endSize=4, startColor=[0.15, 0.15, 0.15, 0.8], endColor=[0.3, 0.3, 0.3, 0],
+                  gravity=-0.4, coneAngle=15),
+    ]
+
+    # Upgrade parts, all off until the upgrade component switches them.
+    hoodZ = L / 2 - max(c["hood"], 0.6) / 2 - 0.1
+    hoodTop = bodyTop if key != "Truck" else bodyTop + cabH
+    if key == "Truck":
+        hoodZ = cabZ
+    engine = []
+    for i in range(1, 6):
+        parts = [cube("Intake", (0, hoodTop + 0.06 * i, hoodZ), (0.35 + 0.07 * i, 0.12 * i, 0.4 + 0.05 * i),
+                      "car-chrome" if i >= 3 else "metal")]
+        if i >= 2:
+            parts.append(cylinder("ExhaustL", (-W / 2 - 0.05, bodyBottom + 0.25, -0.2), 0.08 + 0.02 * i, L * 0.5, "car-chrome", (90, 0, 0)))
+            parts.append(cylinder("ExhaustR", (W / 2 + 0.05, bodyBottom + 0.25, -0.2), 0.08 + 0.02 * i, L * 0.5, "car-chrome", (90, 0, 0)))
+        if i >= 4:
+            parts.append(cube("Blower", (0, hoodTop + 0.12 * i + 0.1, hoodZ + 0.05), (0.5, 0.25, 0.3), "red" if i == 5 else "black"))
+        engine.append(group("Engine%d" % i, parts, active=False))
+    armor = []
+    for i in range(1, 6):
+        plates = [cube("SidePlateL", (-W / 2 - 0.03, bodyBottom + bh / 2, 0), (0.05, bh * 0.8, L * 0.5), "metal"),
+                  cube("SidePlateR", (W / 2 + 0.03, bodyBottom + bh / 2, 0), (0.05, bh * 0.8, L * 0.5), "metal")]
+        if i >= 2:
+            plates.append(cube("FrontPlate", (0, bodyBottom + bh / 2, L / 2 + 0.16), (W * 0.8, bh * 0.7, 0.05), "metal"))
+        if i >= 3:
+            plates.append(cube("WindowGrilleL", (-cabW / 2 - 0.04, cabY, cabZ), (0.03, cabH * 0.5, cabL * 0.8), "black"))
+            plates.append(cube("WindowGrilleR", (cabW / 2 + 0.04, cabY, cabZ), (0.03, cabH * 0.5, cabL * 0.8), "black"))
+        if i >= 4:
+            plates.append(cube("RoofPlate", (0, bodyTop + cabH + 0.08, cabZ), (cabW * 0.95, 0.05, cabL * 0.95), "army-green"))
+        if i >= 5:
+            plates.append(cube("RearPlate", (0, bodyBottom + bh / 2, -L / 2 - 0.16), (W * 0.8, bh * 0.7, 0.05), "army-green"))
+        armor.append(group("Armor%d" % i, plates, active=False))
+    weapons = []
+    for i in range(1, 6):
+        bits = [cube("Ram", (0, bodyBottom + 0.2, L / 2 + 0.3), (W * (0.6 + 0.06 * i), 0.12 + 0.03 * i, 0.12), "metal")]
+        if i >= 2:
+            bits.append(cube("RamArmL", (-W * 0.25, bodyBottom + 0.2, L / 2 + 0.2), (0.08, 0.08, 0.3), "metal"))
+            bits.append(cube("RamArmR", (W * 0.25, bodyBottom + 0.2, L / 2 + 0.2), (0.08, 0.08, 0.3), "metal"))
+        if i >= 3:
+            for j, x in enumerate((-0.35, 0.0, 0.35)):
+                bits.append(cube("Spike%d" % j, (x * W, bodyBottom + 0.22, L / 2 + 0.45), (0.08, 0.08, 0.25), "car-chrome", rot=(0, 0, 45)))
+        if i >= 4:
+            bits.append(cube("BladeL", (-W / 2 - 0.2, bodyBottom + 0.15, L / 2 - 0.3), (0.35, 0.04, 0.9), "car-chrome", rot=(0, -20, 0)))
+            bits.append(cube("BladeR", (W / 2 + 0.2, bodyBottom + 0.15, L / 2 - 0.3), (0.35, 0.04, 0.9), "car-chrome", rot=(0, 20, 0)))
+        if i >= 5:
+            bits.append(cube("Plough", (0, bodyBottom + 0.35, L / 2 + 0.55), (W * 1.05, 0.5, 0.08), "yellow", rot=(-20, 0, 0)))
+        weapons.append(group("Weapon%d" % i, bits, active=False))
+    spoilers = []
+    roofTop = bodyTop + cabH
+    for i in range(1, 5):
+        y = bodyTop + 0.15 + 0.1 * i if key not in ("Minivan", "Truck") else roofTop + 0.1
+        z = -L / 2 + 0.3 if key not in ("Minivan", "Truck") else cabZ - cabL / 2 + 0.15
+        wing = [cube("Wing", (0, y, z), (W * (0.8 + 0.04 * i), 0.04, 0.3 + 0.05 * i), "black" if i < 3 else c["trim"]),
+                cube("StrutL", (-W * 0.3, (y + bodyTop) / 2 if y > bodyTop else y, z), (0.05, max(0.05, y - bodyTop), 0.1), "black"),
+                cube("StrutR", (W * 0.3, (y + bodyTop) / 2 if y > bodyTop else y, z), (0.05, max(0.05, y - bodyTop), 0.1), "black")]
+        if i == 4:
+            wing.append(cube("EndPlateL", (-W * (0.4 + 0.02 * i), y + 0.08, z), (0.03, 0.2, 0.5), "red"))
+            wing.append(cube("EndPlateR", (W * (0.4 + 0.02 * i), y + 0.08, z), (0.03, 0.2, 0.5), "red"))
+        spoilers.append(group("Spoiler%d" % i, wing, active=False))
+    bottles = group("NO2Bottles", [
+        cylinder("BottleL", (-0.2, bodyTop + 0.2, -L / 2 + 0.7), 0.22, 0.7, "car-aclass-blue", (90, 0, 0)),
+        cylinder("BottleR", (0.2, bodyTop + 0.2, -L / 2 + 0.7), 0.22, 0.7, "car-aclass-blue", (90, 0, 0)),
+    ], active=False)
+    partsGroup = group("Parts", [group("EngineParts", engine), group("ArmorParts", armor),
+                                 group("WeaponParts", weapons), group("Spoilers", spoilers), bottles])
+
+    # Camera anchors: stand and aim point of each view.
+    camDist = L / 2 + 4.5 + r * 2
+    camHeight = bodyTop + cabH + 1.6
+    anchors = [anchor("GameCameraPosition", (0, camHeight, -camDist)),
+               anchor("GameCameraTarget", (0, bodyTop * 0.8 + 0.3, L / 2 + 2.5)),
+               anchor("GarageMainCameraPosition", (L * 0.75, bodyTop + 1.2, L * 0.9)),
+               anchor("GarageMainCameraTarget", (0, bodyTop * 0.6, 0))]
+    for lvl in range(10):
+        # Level 0 has no part; its pair repeats level 1 so the array is indexed by level.
+        s = max(lvl, 1)
+        anchors.append(anchor("EngineCam%dPosition" % lvl, (0.8 + 0.05 * s, hoodTop + 1.1 + 0.05 * s, hoodZ + 2.0 + 0.05 * s)))
+        anchors.append(anchor("EngineCam%dTarget" % lvl, (0, hoodTop, hoodZ)))
+    for lvl in range(6):
+        s = max(lvl, 1)
+        anchors.append(anchor("ArmorCam%dPosition" % lvl, (W / 2 + 2.2 + 0.1 * s, bodyTop + 0.6 + 0.1 * s, 1.2)))
+        anchors.append(anchor("ArmorCam%dTarget" % lvl, (0, bodyTop * 0.7, 0)))
+    anchors += [
+        anchor("TransmissionCamPosition", (W / 2 + 1.6, 0.6, -0.3)), anchor("TransmissionCamTarget", (0, clr, 0)),
+        anchor("CoolingCamPosition", (0.6, bodyTop + 0.4, L / 2 + 2.0)), anchor("CoolingCamTarget", (0, bodyTop - 0.2, L / 2)),
+        anchor("WheelsCamPosition", (W / 2 + 1.6, r + 0.4, frontZ + 1.2)), anchor("WheelsCamTarget", (halfTrack, r, frontZ)),
+        anchor("WeaponCamPosition", (1.2, bodyTop + 0.5, L / 2 + 2.6)), anchor("WeaponCamTarget", (0, bodyBottom + 0.2, L / 2 + 0.3)),
+        anchor("SpoilerCamPosition", (1.4, roofTop + 1.2, -L / 2 - 2.4)), anchor("SpoilerCamTarget", (0, bodyTop + 0.4, -L / 2 + 0.3)),
+        anchor("NO2CamPosition", (-1.2, bodyTop + 0.6, -L / 2 - 2.4)), anchor("NO2CamTarget", (0, bodyBottom + 0.15, -L / 2 - 0.2)),
+    ]
+
+    def ref(path):
+        return "@car/" + path
+
+    comps = [
+        {"type": "RigidBody", "mass": mass, "angularDrag": 0.8},
+        {"type": "Collider", "shape": 0, "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
+         "size": [W, round(bh + 0.1, 3), L]},
+        {"type": "CarInputControl"},
+        {"type": "CarPhysicsControl",
+         "DustFL": ref("Dust/DustFL"), "DustFR": ref("Dust/DustFR"), "DustRL": ref("Dust/DustRL"), "DustRR": ref("Dust/DustRR"),
+         "NO2Particles": [ref("NO2/NO2Nozzle%d" % (i + 1)) for i in range(len(nozzleXs))],
+         "wheelColliders": [ref("Wheels/Wheel" + k) for k in corners],
+         "wheelCollidersSteering": [ref("Wheels/WheelFL"), ref("Wheels/WheelFR")],
+         "wheelCollidersTorque": [ref("Wheels/Wheel" + k) for k in
+                                  {"front": ["FL", "FR"], "rear": ["RL", "RR"], "all": list(corners)}[c["drive"]]],
+         "AntiRoll": round(mass * 9),
+         "wheelFL": ref("Wheels/WheelFL"), "wheelFR": ref("Wheels/WheelFR"),
+         "wheelRL": ref("Wheels/WheelRL"), "wheelRR": ref("Wheels/WheelRR"),
+         "downForce": [0, round(-downAccel / STEP, 1), 0],
+         "wheelMeshes": [ref("WheelMeshes/WheelMesh" + k) for k in corners],
+         "centerOfMass": [0, round(clr * 0.4, 3), 0],
+         "motorTorque": c["motorTorque"], "steeringAngle": c["steeringAngle"], "steeringRate": c["steeringRate"],
+         "maxVelocity": c["maxVelocity"], "maxTimeBeforeBurnout": c["maxTimeBeforeBurnout"], "maxHp": c["maxHp"],
+         "NO2Power": c["NO2Power"], "steeringAngleAtZeroSpeed": 40},
+        {"type": "CarParticlesControl", "OverheatingFire": ref("Overheating/OverheatingFire"),
+         "OverheatingSmoke": ref("Overheating/OverheatingSmoke")},
+        {"type": "CarLightsControl", "BackLights": [ref("BackLights/BackLightL"), ref("BackLights/BackLightR")],
+         "StopLightMaterial": mat("light-stop"), "BackLightMaterial": mat("light-reverse"),
+         "DisabledLightMaterial": mat("light-off")},
+        {"type": "CarCameraControl",
+         "EngineCamPositions": [ref("CameraAnchors/EngineCam%dPosition" % i) for i in range(10)],
+         "EngineCamTargets": [ref("CameraAnchors/EngineCam%dTarget" % i) for i in range(10)],
+         "TransmissionCamPosition": ref("CameraAnchors/TransmissionCamPosition"),
+         "TransmissionCamTarget": ref("CameraAnchors/TransmissionCamTarget"),
+         "CoolingCamPosition": ref("CameraAnchors/CoolingCamPosition"), "CoolingCamTarget": ref("CameraAnchors/CoolingCamTarget"),
+         "WheelsCamPosition": ref("CameraAnchors/WheelsCamPosition"), "WheelsCamTarget": ref("CameraAnchors/WheelsCamTarget"),
+         "ArmorCamPositions": [ref("CameraAnchors/ArmorCam%dPosition" % i) for i in range(6)],
+         "ArmorCamTargets": [ref("CameraAnchors/ArmorCam%dTarget" % i) for i in range(6)],
+         "WeaponCamPosition": ref("CameraAnchors/WeaponCamPosition"), "WeaponCamTarget": ref("CameraAnchors/WeaponCamTarget"),
+         "SpoilerCamPosition": ref("CameraAnchors/SpoilerCamPosition"), "SpoilerCamTarget": ref("CameraAnchors/SpoilerCamTarget"),
+         "NO2CamPosition": ref("CameraAnchors/NO2CamPosition"), "NO2CamTarget": ref("CameraAnchors/NO2CamTarget"),
+         "GarageMainCameraPosition": ref("CameraAnchors/GarageMainCameraPosition"),
+         "GarageMainCameraTarget": ref("CameraAnchors/GarageMainCameraTarget"),
+         "GameCameraPosition": ref("CameraAnchors/GameCameraPosition"),
+         "GameCameraTarget": ref("CameraAnchors/GameCameraTarget"),
+         "CameraRadiusInShop": round(L * 0.9 + 1.5, 2)},
+    ]
+    root = {"id": "car", "name": key if key != "4X4" else "Car4X4", "tag": "Car", "components": comps,
+            "children": [group("Body", body), group("Wheels", wheels), group("WheelMeshes", wheelMeshes),
+                         group("BackLights", lights), group("Dust", dust), group("NO2", nozzles),
+                         group("Overheating", overheating), partsGroup, group("CameraAnchors", anchors)]}
+    return {"objects": [root]}
+
+
+def rounded(o):
+    if isinstance(o, float):
+        return round(o, 3)
+    if isinstance(o, list):
+        return [rounded(v) for v in o]
+    if isinstance(o, dict):
+        return {k: rounded(v) for k, v in o.items()}
+    return o
+
+
+def test_ground():
+    """The test ground: a flat strip along +z with ramps, bumps and obstacles, one car."""
+    objs = []
+    tile = 100
+    for i in range(16):
+        z = -50 + tile * i
+        objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [80, 1, tile + 0.5],
+                     "components": [{"type": "Collider", "shape": 0},
+                                    {"type": "MeshRenderer", "mesh": "cube", "materials": [mat("grass")]}]})
+        objs.append(cube("Road%02d" % i, (0, 0.01, z), (14, 0.02, tile), "asphalt"))
+    for i in range(150):
+        objs.append(cube("Dash%03d" % i, (0, 0.025, 5 + 10 * i), (0.2, 0.02, 3), "white"))
+    for i in range(0, 1500, 50):
+        objs.append(cube("PostL%04d" % i, (-8, 0.5, i), (0.2, 1, 0.2), "white"))
+        objs.append(cube("PostR%04d" % i, (8, 0.5, i), (0.2, 1, 0.2), "red" if i % 100 else "white"))
+
+    def solid(name, pos, size, material, rot=(0, 0, 0)):
+        o = cube(name, pos, size, material, rot=rot)
+        o["components"].insert(0, {"type": "Collider", "shape": 0})
+        return o
+
+    # Ramps: 10 long, rising 12 degrees, their low edge flush with the road.
+    a = math.radians(12)
+    for n, (x, z) in enumerate([(0, 120), (-4, 300), (4, 520), (0, 1000)]):
+        yc = 5 * math.sin(a) - 0.2 * math.cos(a)
+        objs.append(solid("Ramp%d" % n, (x, yc, z), (7, 0.4, 10), "yellow", rot=(-12, 0, 0)))
+    # Bumps: square bars turned 45 degrees, lying across the road.
+    for n, z in enumerate([200, 206, 212, 218, 700, 703, 706]):
+        objs.append(solid("Bump%d" % n, (0, 0, z), (14, 0.4, 0.4), "grey", rot=(45, 0, 0)))
+    # A row of loose crates to knock over, and a slalom of concrete blocks.
+    for n, x in enumerate(range(-6, 7, 2)):
+        crate = cube("Crate%d" % n, (x, 0.5, 400), (1, 1, 1), "wood")
+        crate["components"] += [{"type": "Collider", "shape": 0}, {"type": "RigidBody", "mass": 25}]
+        objs.append(crate)
+    for n, z in enumerate(range(820, 940, 30)):
+        objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
+
+    objs.append({"name": "Sun", "rotation": [50, -30, 0],
+                 "components": [{"type": "Light", "intensity": 1.0},
+                                {"type": "RenderSettings", "fog": True, "fogStart": 90, "fogEnd": 320,
+                                 "fogColor": [0.62, 0.7, 0.8]}]})
+    objs.append({"id": "camera", "name": "FollowCamera", "position": [0, 4, -10],
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 400,
+                                 "clearColor": [0.62, 0.7, 0.8]}]})
+    objs.append({"id": "start", "name": "Start", "position": [0, 0.05, 0]})
+    objs.append({"template": "cars/AClass", "name": "AClass", "position": [0, 0.05, 0],
+                 "set": {"CarPhysicsControl.canBeOverheated": True, "CarPhysicsControl.canBeBroken": True,
+                         "CarPhysicsControl.controlIsActive": True}})
+    objs.append({"name": "TestGround", "components": [{
+        "type": "TestGroundControl", "Cars": ["cars/" + k for k in CARS],
+        "StartPosition": "@start", "FollowCamera": "@camera"}]})
+    return {"objects": rounded(objs)}
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    for key, c in CARS.items():
+        with open(os.path.join(here, key + ".json"), "w") as f:
+            json.dump(rounded(build(key, c)), f, indent=1)
+            f.write("\n")
+    with open(os.path.join(here, "..", "..", "scenes", "TestGround.json"), "w") as f:
+        json.dump(test_ground(), f, indent=0)
+        f.write("\n")

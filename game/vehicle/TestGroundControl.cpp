@@ -1,0 +1,70 @@
+#include "game/vehicle/TestGroundControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/vehicle/CarCameraControl.h"
+#include "game/vehicle/CarPhysicsControl.h"
+
+zw::SceneObject* TestGroundControl::currentCar() const {
+    for (zw::SceneObject* o : world().findWithTag("Car"))
+        if (o->activeInHierarchy() && !o->destroying() && o->get<CarPhysicsControl>()) return o;
+    return nullptr;
+}
+
+bool TestGroundControl::SwapCar(std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= Cars.size() || !Cars[index]) return false;
+    if (zw::SceneObject* old = currentCar()) world().destroy(*old);
+    zw::Vec3 pos;
+    zw::Quat rot;
+    if (StartPosition) {
+        pos = StartPosition->transform().position();
+        rot = StartPosition->transform().rotation();
+    }
+    zw::SceneObject& car = world().spawn(*Cars[index], pos, rot);
+    // Switched on before its first frame, as the race does with the car it spawns.
+    if (auto* sim = car.get<CarPhysicsControl>()) {
+        sim->canBeOverheated = true;
+        sim->canBeBroken = true;
+        sim->controlIsActive = true;
+    }
+    placed_ = false;
+    return true;
+}
+
+void TestGroundControl::onUpdate() {
+    const zw::Input& in = zw::Input::of(world());
+    const zw::Key keys[] = {zw::Key::Num1, zw::Key::Num2, zw::Key::Num3, zw::Key::Num4, zw::Key::Num5};
+    for (int i = 0; i < 5; ++i)
+        if (in.pressed(keys[i])) SwapCar(i);
+}
+
+void TestGroundControl::onLateUpdate() {
+    zw::SceneObject* car = currentCar();
+    if (!car || !FollowCamera) return;
+    const auto* anchors = car->get<CarCameraControl>();
+    if (!anchors || !anchors->GameCameraPosition || !anchors->GameCameraTarget) return;
+    // The stand keeps the anchor's height and distance but stays behind the car along the
+    // track, so the view does not swing with every steering turn.
+    const zw::Transform& t = car->transform();
+    const zw::Vec3 local = t.toLocalPoint(anchors->GameCameraPosition->transform().position());
+    const zw::Vec3 carPos = t.position();
+    const zw::Vec3 want{carPos.x, carPos.y + local.y, carPos.z + local.z};
+    const zw::Vec3 look = anchors->GameCameraTarget->transform().position();
+    zw::Transform& cam = FollowCamera->transform();
+    const float dt = world().time().delta;
+    const float k = placed_ ? 1.0f - std::exp(-dt / std::max(FollowSmoothTime, 1e-3f)) : 1.0f;
+    cam.setPosition(cam.position() + (want - cam.position()) * k);
+    cam.lookAt(look);
+    placed_ = true;
+}
+
+void TestGroundControl::reflect(zw::Reflect& r) {
+    r.field("Cars", Cars);
+    r.field("StartPosition", StartPosition);
+    r.field("FollowCamera", FollowCamera);
+    r.field("FollowSmoothTime", FollowSmoothTime);
+    r.method("SwapCar", &TestGroundControl::SwapCar);
+}
