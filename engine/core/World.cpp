@@ -428,10 +428,10 @@ void World::teardown(SceneObject& root, bool runHooks) {
     }
 }
 
-void World::freeObject(SceneObject& root) {
+void World::freeObject(SceneObject& root, bool listedAsRoot) {
     if (!root.destroying_) teardown(root, false);
     if (root.transform_.parent_) root.transform_.detachFromParent();
-    else if (root.live_) removeRoot(root);
+    else if (root.live_ && listedAsRoot) removeRoot(root);
     std::vector<SceneObject*> all;
     collectSubtree(root, all);
     for (SceneObject* o : all) {
@@ -490,7 +490,9 @@ void World::switchScene(std::string name, int buildIndex, const std::vector<Scen
     for (SceneObject* r : roots_)
         if (r->scene_) old.push_back(r);
     for (SceneObject* r : old) teardown(*r, true);
-    for (SceneObject* r : old) freeObject(*r);
+    // One pass over the root list instead of one search per old root.
+    std::erase_if(roots_, [](SceneObject* r) { return r->scene_ != nullptr; });
+    for (SceneObject* r : old) freeObject(*r, /*listedAsRoot=*/false);
     compactLists();
     componentGraveyard_.clear();
     objectGraveyard_.clear();

@@ -120,7 +120,8 @@ private:
     void endOfFrame();
     void mergePendingLists();
     void teardown(SceneObject& obj, bool runHooks);
-    void freeObject(SceneObject& obj);
+    // `listedAsRoot` false: the caller already took it out of the root list.
+    void freeObject(SceneObject& obj, bool listedAsRoot = true);
     void compactLists();
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
