@@ -3,27 +3,20 @@
 #include <set>
 
 #include "engine/core/World.h"
+#include "tests/engine/VecExpect.h"
 
 using namespace zw;
-
-namespace {
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-} // namespace
 
 TEST(Transform, LookAtPointsForwardAtTheTargetAndKeepsUp) {
     World w;
     Transform& t = w.create("Cam").transform();
     t.setPosition({0, 2, 0});
     t.lookAt({10, 2, 0}); // along +x: a quarter turn right
-    expectNear(t.forward(), {1, 0, 0});
-    expectNear(t.up(), {0, 1, 0});
+    expectVec(t.forward(), {1, 0, 0});
+    expectVec(t.up(), {0, 1, 0});
     EXPECT_NEAR(t.eulerAngles().y, 90, 1e-3);
     t.lookAt({0, 2, -5}); // behind: yaw 180, read in [0, 360)
-    expectNear(t.forward(), {0, 0, -1});
+    expectVec(t.forward(), {0, 0, -1});
     EXPECT_NEAR(t.eulerAngles().y, 180, 1e-3);
     t.lookAt({0, 0, 2}); // down at 45 degrees: pitch reads 45 (positive x tips forward down)
     EXPECT_NEAR(t.eulerAngles().x, 45, 1e-3);
@@ -34,11 +27,11 @@ TEST(Transform, RotateAroundCarriesPositionAndTurnsTheObject) {
     Transform& t = w.create("Moon").transform();
     t.setPosition({0, 0, 5});
     t.rotateAround({0, 0, 0}, {0, 1, 0}, 90); // +z toward +x
-    expectNear(t.position(), {5, 0, 0});
-    expectNear(t.forward(), {1, 0, 0});
+    expectVec(t.position(), {5, 0, 0});
+    expectVec(t.forward(), {1, 0, 0});
     t.rotateAround({5, 0, 1}, {0, 1, 0}, -90); // about another point, the other way
-    expectNear(t.position(), {6, 0, 1});
-    expectNear(t.forward(), {0, 0, 1});
+    expectVec(t.position(), {6, 0, 1});
+    expectVec(t.forward(), {0, 0, 1});
 }
 
 TEST(Transform, ChildrenFollowParentsAndReparentingKeepsWorldPoseOnRequest) {
@@ -47,18 +40,18 @@ TEST(Transform, ChildrenFollowParentsAndReparentingKeepsWorldPoseOnRequest) {
     SceneObject& wheel = w.create("Wheel", &car);
     wheel.transform().setLocalPosition({1, 0, 2});
     car.transform().setPose({10, 0, 0}, Quat::euler({0, 90, 0}));
-    expectNear(wheel.transform().position(), {12, 0, -1});
-    expectNear(car.transform().toLocalPoint(wheel.transform().position()), {1, 0, 2});
+    expectVec(wheel.transform().position(), {12, 0, -1});
+    expectVec(car.transform().toLocalPoint(wheel.transform().position()), {1, 0, 2});
 
     const std::uint32_t before = wheel.transform().revision();
     car.transform().setPosition({20, 0, 0});
     EXPECT_NE(wheel.transform().revision(), before) << "a parent's move changes the child's world pose";
 
     wheel.transform().setParent(nullptr, /*keepWorld=*/true);
-    expectNear(wheel.transform().position(), {22, 0, -1});
+    expectVec(wheel.transform().position(), {22, 0, -1});
     wheel.transform().setParent(&car.transform(), /*keepWorld=*/false);
-    expectNear(wheel.transform().localPosition(), {22, 0, -1});
-    expectNear(wheel.transform().position(), car.transform().toWorldPoint({22, 0, -1}));
+    expectVec(wheel.transform().localPosition(), {22, 0, -1});
+    expectVec(wheel.transform().position(), car.transform().toWorldPoint({22, 0, -1}));
 }
 
 TEST(Random, FloatRangeIncludesBothEndsIntRangeExcludesTheTop) {

@@ -2,16 +2,9 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "tests/engine/VecExpect.h"
 
 using namespace zw;
-
-namespace {
-void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-} // namespace
 
 TEST(Quat, PositiveYawCarriesForwardTowardRight) {
     expectVec(Quat::euler(0, 90, 0) * Vec3::forward(), Vec3::right());
