@@ -10,10 +10,12 @@ void JetEngineScript::onStart() {
 
 void JetEngineScript::install() {
     timer_current = 0;
+    // The nozzle goes on before its sound starts: a source that is switched off cannot play,
+    // so a nozzle installed while off would otherwise stay silent.
+    object().setActive(true);
     jetEngineSound = get<zw::SoundSource>();
     if (jetEngineSound) jetEngineSound->play();
     isInstalledMode = true;
-    object().setActive(true);
 }
 
 void JetEngineScript::onUpdate() {
