@@ -121,7 +121,8 @@ def build(key, c):
     damper = round(2 * 0.45 * math.sqrt(spring * mass / 4), -1)
     mountY = r + target * susp - sag
     frontZ, rearZ = wb / 2, -wb / 2
-    halfTrack = tr / 2
+    # Wheels flush with the body sides, so they show from every side.
+    halfTrack = max(tr, W - ww * 0.6) / 2
     bodyBottom = clr
     bodyTop = clr + bh
     cabW, cabH, cabL, cabZ = c["cabin"]
