@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/garage/CarUpgradeControl.h"
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
 void registerGarageTypes(zw::TypeRegistry& r) {
-    (void)r;
+    r.add<CarUpgradeControl>();
 }

@@ -1,0 +1,265 @@
+#include "game/garage/CarUpgradeControl.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "game/garage/CarUpgradeRules.h"
+#include "game/garage/UpgradesTable.h"
+
+namespace {
+
+bool hasEntry(const std::vector<float>& list, std::int32_t l) {
+    return l >= 0 && static_cast<std::size_t>(l) < list.size();
+}
+
+} // namespace
+
+// ---- start --------------------------------------------------------------------------------
+
+void CarUpgradeControl::onStart() {
+    carPhysicsControl = get<CarPhysicsControl>();
+    if (!carPhysicsControl)
+        zw::log("CarUpgradeControl on " + object().name() +
+                ": no CarPhysicsControl on the car; levels change the parts only");
+    const std::optional<SavedCarLevels> saved = savedLevelsOf(carType);
+    if (!saved) return;
+    setMotorLevel(*saved->motor);
+    setTransmissionLevel(*saved->transmission);
+    setCoolingLevel(*saved->cooling);
+    setArmorLevel(*saved->armor);
+    setWeaponLevel(*saved->weapon);
+    setUndercarriageLevel(*saved->undercarriage);
+    setNO2Level(*saved->no2);
+    setAerodynamicsLevel(*saved->aerodynamics);
+}
+
+// ---- applying a level ---------------------------------------------------------------------
+
+void CarUpgradeControl::setMotorLevel(std::int32_t l) { applyLevel(UpgradeType::Motor, l); }
+void CarUpgradeControl::setTransmissionLevel(std::int32_t l) { applyLevel(UpgradeType::Transmission, l); }
+void CarUpgradeControl::setCoolingLevel(std::int32_t l) { applyLevel(UpgradeType::Cooling, l); }
+void CarUpgradeControl::setArmorLevel(std::int32_t l) { applyLevel(UpgradeType::Armor, l); }
+void CarUpgradeControl::setWeaponLevel(std::int32_t l) { applyLevel(UpgradeType::Weapon, l); }
+void CarUpgradeControl::setUndercarriageLevel(std::int32_t l) { applyLevel(UpgradeType::Wheels, l); }
+void CarUpgradeControl::setNO2Level(std::int32_t l) { applyLevel(UpgradeType::NO2, l); }
+void CarUpgradeControl::setAerodynamicsLevel(std::int32_t l) { applyLevel(UpgradeType::Aerodynamics, l); }
+
+void CarUpgradeControl::applyLevel(UpgradeType kind, std::int32_t l) {
+    // A saved level the car has no entry for leaves the kind exactly as the template has it.
+    if (!hasEntry(decidingList(kind), l)) return;
+    levelOf(kind) = l;
+    writeParameters(kind, l);
+    showParts(kind, l);
+}
+
+void CarUpgradeControl::writeParameters(UpgradeType kind, std::int32_t l) {
+    CarPhysicsControl* car = carPhysicsControl.get();
+    if (!car) return;
+    const std::size_t i = static_cast<std::size_t>(l);
+    switch (kind) {
+    case UpgradeType::Motor: car->motorTorque = MotorTorques[i]; break;
+    case UpgradeType::Transmission: car->maxVelocity = MaxVelocities[i]; break;
+    case UpgradeType::Cooling: car->maxTimeBeforeBurnout = TimesBeforeBurnout[i]; break;
+    case UpgradeType::Armor: car->maxHp = MaxHPs[i]; break;
+    case UpgradeType::Weapon: car->velocityDrop = VelocityDrops[i]; break;
+    case UpgradeType::Aerodynamics: car->floatingForce = FloatingForces[i]; break;
+    case UpgradeType::NO2:
+        car->NO2TimeMax = NO2times[i];
+        car->NO2isEquipped = l != 0;
+        break;
+    case UpgradeType::Wheels: {
+        // The companion lists should be as long as SidewaysFrictions; a short one keeps the
+        // car's current value rather than reading past its end.
+        const bool steering = hasEntry(SteeringAngles, l);
+        const bool suspension = hasEntry(SuspensionDistances, l);
+        if (!steering || !suspension)
+            zw::log("CarUpgradeControl on " + object().name() + ": undercarriage level " + std::to_string(l) +
+                    " has no " + (steering ? "SuspensionDistances" : "SteeringAngles") + " entry; kept as it is");
+        if (steering) car->steeringAngle = SteeringAngles[i];
+        for (const zw::Ref<zw::PhysicsWheel>& wheel : car->wheelColliders) {
+            if (!wheel) continue;
+            zw::FrictionCurve curve = wheel->sidewaysFriction;
+            curve.stiffness = SidewaysFrictions[i];
+            wheel->sidewaysFriction = curve;
+            if (suspension) wheel->suspensionDistance = SuspensionDistances[i];
+        }
+        break;
+    }
+    }
+}
+
+// ---- raising a level ----------------------------------------------------------------------
+
+void CarUpgradeControl::UpgradeMotor() { raise(UpgradeType::Motor); }
+void CarUpgradeControl::UpgradeTransmission() { raise(UpgradeType::Transmission); }
+void CarUpgradeControl::UpgradeCooling() { raise(UpgradeType::Cooling); }
+void CarUpgradeControl::UpgradeArmor() { raise(UpgradeType::Armor); }
+void CarUpgradeControl::UpgradeWeapons() { raise(UpgradeType::Weapon); }
+void CarUpgradeControl::UpgradeUndercarriage() { raise(UpgradeType::Wheels); }
+void CarUpgradeControl::UpgradeNO2() { raise(UpgradeType::NO2); }
+void CarUpgradeControl::UpgradeAerodynamics() { raise(UpgradeType::Aerodynamics); }
+
+void CarUpgradeControl::raise(UpgradeType kind) {
+    const std::vector<float>& values = decidingList(kind);
+    const std::int32_t next = levelIncrease(levelOf(kind), values);
+    // Only an empty list or a level field far below 0 gets here; reading such an entry would
+    // run off the list, so the car stays as it is.
+    if (!hasEntry(values, next)) {
+        zw::log("CarUpgradeControl on " + object().name() + ": " + upgradeTypeName(kind) + " level " +
+                std::to_string(next) + " is not in its list of " + std::to_string(values.size()) +
+                "; nothing upgraded");
+        return;
+    }
+    levelOf(kind) = next;
+    writeParameters(kind, next);
+    if (kind == UpgradeType::NO2 && carPhysicsControl) carPhysicsControl->NO2Time = carPhysicsControl->NO2TimeMax;
+    showParts(kind, next);
+    SaveCarData();
+}
+
+std::int32_t CarUpgradeControl::levelIncrease(std::int32_t levelVariable, const std::vector<float>& parameters) {
+    return nextUpgradeLevel(levelVariable, parameters.size(), repeatLevelsAfterMaximal);
+}
+
+void CarUpgradeControl::SaveCarData() {
+    const std::optional<SavedCarLevels> saved = savedLevelsOf(carType);
+    if (!saved) return;
+    *saved->motor = LevelMotor;
+    *saved->transmission = LevelTransmission;
+    *saved->cooling = levelCooling;
+    *saved->undercarriage = levelUndercarriage;
+    *saved->armor = levelArmor;
+    *saved->weapon = levelWeapons;
+    *saved->no2 = levelNO2;
+    *saved->aerodynamics = levelAerodynamics;
+}
+
+// ---- parts --------------------------------------------------------------------------------
+
+void CarUpgradeControl::showEngine(std::int32_t level) {
+    showOnlyPartList({&EngineToShow_1, &EngineToShow_2, &EngineToShow_3, &EngineToShow_4, &EngineToShow_5},
+                     engineListFor(level));
+}
+void CarUpgradeControl::showArmor(std::int32_t level) {
+    showOnlyPartList({&ArmorToShow_1, &ArmorToShow_2, &ArmorToShow_3, &ArmorToShow_4, &ArmorToShow_5},
+                     armorListFor(level));
+}
+void CarUpgradeControl::showWeapon(std::int32_t level) {
+    showOnlyPartList({&WeaponToShow_1, &WeaponToShow_2, &WeaponToShow_3, &WeaponToShow_4, &WeaponToShow_5},
+                     weaponListFor(level));
+}
+void CarUpgradeControl::showWheels(std::int32_t level) {
+    showOnlyPartList({&WheelsToShow_0, &WheelsToShow_1, &WheelsToShow_2, &WheelsToShow_3, &WheelsToShow_4,
+                      &WheelsToShow_5},
+                     wheelsListFor(level));
+}
+void CarUpgradeControl::showSpoiler(std::int32_t level) {
+    showOnlyPartList({&SpoilerToShow_1, &SpoilerToShow_2, &SpoilerToShow_3, &SpoilerToShow_4},
+                     spoilerListFor(level));
+}
+void CarUpgradeControl::showNO2(std::int32_t level) { showOnlyPartList({&NO2ToShow}, no2ListFor(level)); }
+
+void CarUpgradeControl::showParts(UpgradeType kind, std::int32_t level) {
+    switch (kind) {
+    case UpgradeType::Motor: showEngine(level); break;
+    case UpgradeType::Armor: showArmor(level); break;
+    case UpgradeType::Weapon: showWeapon(level); break;
+    case UpgradeType::Wheels: showWheels(level); break;
+    case UpgradeType::NO2: showNO2(level); break;
+    case UpgradeType::Aerodynamics: showSpoiler(level); break;
+    case UpgradeType::Transmission:
+    case UpgradeType::Cooling: break; // nothing visible
+    }
+}
+
+// ---- per-kind lookups ---------------------------------------------------------------------
+
+std::int32_t& CarUpgradeControl::levelOf(UpgradeType kind) {
+    switch (kind) {
+    case UpgradeType::Motor: return LevelMotor;
+    case UpgradeType::Transmission: return LevelTransmission;
+    case UpgradeType::Cooling: return levelCooling;
+    case UpgradeType::Wheels: return levelUndercarriage;
+    case UpgradeType::Weapon: return levelWeapons;
+    case UpgradeType::Armor: return levelArmor;
+    case UpgradeType::Aerodynamics: return levelAerodynamics;
+    case UpgradeType::NO2: return levelNO2;
+    }
+    return LevelMotor; // not reached: every kind is listed
+}
+
+const std::vector<float>& CarUpgradeControl::decidingList(UpgradeType kind) const {
+    switch (kind) {
+    case UpgradeType::Motor: return MotorTorques;
+    case UpgradeType::Transmission: return MaxVelocities;
+    case UpgradeType::Cooling: return TimesBeforeBurnout;
+    case UpgradeType::Wheels: return SidewaysFrictions;
+    case UpgradeType::Weapon: return VelocityDrops;
+    case UpgradeType::Armor: return MaxHPs;
+    case UpgradeType::Aerodynamics: return FloatingForces;
+    case UpgradeType::NO2: return NO2times;
+    }
+    return MotorTorques; // not reached
+}
+
+// ---- reflection ---------------------------------------------------------------------------
+
+void CarUpgradeControl::reflect(zw::Reflect& r) {
+    r.field("carPhysicsControl", carPhysicsControl);
+    r.field("carType", carType);
+    r.field("repeatLevelsAfterMaximal", repeatLevelsAfterMaximal);
+    r.field("LevelMotor", LevelMotor);
+    r.field("MotorTorques", MotorTorques);
+    r.field("PricesMotor", PricesMotor);
+    r.field("LevelTransmission", LevelTransmission);
+    r.field("MaxVelocities", MaxVelocities);
+    r.field("PricesTransmission", PricesTransmission);
+    r.field("levelCooling", levelCooling);
+    r.field("TimesBeforeBurnout", TimesBeforeBurnout);
+    r.field("PricesCooling", PricesCooling);
+    r.field("levelUndercarriage", levelUndercarriage);
+    r.field("SidewaysFrictions", SidewaysFrictions);
+    r.field("SuspensionDistances", SuspensionDistances);
+    r.field("SteeringAngles", SteeringAngles);
+    r.field("PricesUndercariage", PricesUndercariage);
+    r.field("levelArmor", levelArmor);
+    r.field("MaxHPs", MaxHPs);
+    r.field("PricesArmor", PricesArmor);
+    r.field("levelWeapons", levelWeapons);
+    r.field("VelocityDrops", VelocityDrops);
+    r.field("PricesWeapon", PricesWeapon);
+    r.field("levelAerodynamics", levelAerodynamics);
+    r.field("FloatingForces", FloatingForces);
+    r.field("PricesAerodynamics", PricesAerodynamics);
+    r.field("levelNO2", levelNO2);
+    r.field("NO2times", NO2times);
+    r.field("PricesNO2", PricesNO2);
+    r.field("ArmorToShow_1", ArmorToShow_1);
+    r.field("ArmorToShow_2", ArmorToShow_2);
+    r.field("ArmorToShow_3", ArmorToShow_3);
+    r.field("ArmorToShow_4", ArmorToShow_4);
+    r.field("ArmorToShow_5", ArmorToShow_5);
+    r.field("WeaponToShow_1", WeaponToShow_1);
+    r.field("WeaponToShow_2", WeaponToShow_2);
+    r.field("WeaponToShow_3", WeaponToShow_3);
+    r.field("WeaponToShow_4", WeaponToShow_4);
+    r.field("WeaponToShow_5", WeaponToShow_5);
+    r.field("EngineToShow_1", EngineToShow_1);
+    r.field("EngineToShow_2", EngineToShow_2);
+    r.field("EngineToShow_3", EngineToShow_3);
+    r.field("EngineToShow_4", EngineToShow_4);
+    r.field("EngineToShow_5", EngineToShow_5);
+    r.field("WheelsToShow_0", WheelsToShow_0);
+    r.field("WheelsToShow_1", WheelsToShow_1);
+    r.field("WheelsToShow_2", WheelsToShow_2);
+    r.field("WheelsToShow_3", WheelsToShow_3);
+    r.field("WheelsToShow_4", WheelsToShow_4);
+    r.field("WheelsToShow_5", WheelsToShow_5);
+    r.field("SpoilerToShow_1", SpoilerToShow_1);
+    r.field("SpoilerToShow_2", SpoilerToShow_2);
+    r.field("SpoilerToShow_3", SpoilerToShow_3);
+    r.field("SpoilerToShow_4", SpoilerToShow_4);
+    r.field("NO2ToShow", NO2ToShow);
+}
