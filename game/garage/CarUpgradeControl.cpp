@@ -74,9 +74,12 @@ void CarUpgradeControl::writeParameters(UpgradeType kind, std::int32_t l) {
         // car's current value rather than reading past its end.
         const bool steering = hasEntry(SteeringAngles, l);
         const bool suspension = hasEntry(SuspensionDistances, l);
-        if (!steering || !suspension)
+        if (!steering || !suspension) {
+            std::string missing = steering ? "" : "SteeringAngles";
+            if (!suspension) missing += missing.empty() ? "SuspensionDistances" : " or SuspensionDistances";
             zw::log("CarUpgradeControl on " + object().name() + ": undercarriage level " + std::to_string(l) +
-                    " has no " + (steering ? "SuspensionDistances" : "SteeringAngles") + " entry; kept as it is");
+                    " has no " + missing + " entry; kept as it is");
+        }
         if (steering) car->steeringAngle = SteeringAngles[i];
         for (const zw::Ref<zw::PhysicsWheel>& wheel : car->wheelColliders) {
             if (!wheel) continue;
