@@ -173,3 +173,26 @@ TEST(Executable, ShowcaseButtonShowsTheNote) {
     const Outcome early = run({"--headless", "--scene", "Showcase", "--play", dir + "/early.json"}, ZEDWAY_ASSETS_DIR);
     EXPECT_EQ(early.status, 1) << early.err;
 }
+
+// Progress survives a restart: one run saves (the developer profile, through a wired button), the
+// next reads the file back; a fresh data folder starts from the default profile.
+TEST(Executable, ProgressSavedByOneRunIsLoadedByTheNext) {
+    const std::string dir = scratchDir();
+    std::ofstream(dir + "/save.json") << R"([{"wait": 2}, {"click": "SaveButton"}, {"wait": 2}])";
+    const Outcome saved = run({"--headless", "--scene", "SaveDev", "--play", dir + "/save.json",
+                               "--dump-state", dir + "/first.json"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const auto money = [](const std::string& file) {
+        return nlohmann::json::parse(readAll(file))["statics"]["PlayerInfo"]["MONEY"];
+    };
+    const auto developerMoney = money(dir + "/first.json");
+
+    const Outcome loaded = run({"--headless", "--scene", "LoadSaved", "--frames", "3", "--dump-state", dir + "/second.json"});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(money(dir + "/second.json"), developerMoney);
+
+    std::filesystem::remove_all(dir + "/data");
+    const Outcome fresh = run({"--headless", "--scene", "LoadSaved", "--frames", "3", "--dump-state", dir + "/third.json"});
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(money(dir + "/third.json"), developerMoney) << "without the file the default profile loads";
+}
