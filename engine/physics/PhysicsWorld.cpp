@@ -72,7 +72,8 @@ void detail::BodyMotionState::setWorldTransform(const btTransform& t) {
     const Vec3 pos = fromBt(t.getOrigin()) - rot * owner->centerOfMass;
     Transform& tr = owner->transform();
     tr.setPose(pos, rot);
-    owner->state().seenRevision = tr.revision();
+    const std::size_t i = owner->state().listIndex;
+    if (watch && i < watch->size()) (*watch)[i].seenRevision = tr.revision();
 }
 
 struct PhysicsWorld::Impl {
@@ -85,6 +86,8 @@ struct PhysicsWorld::Impl {
     CollisionMatrix matrix;
 
     std::vector<RigidBody*> bodies;         // registered bodies (in the world)
+    std::vector<detail::BodyWatch> bodyWatch; // by the same index as `bodies`
+    std::vector<detail::ColliderWatch> colliderWatch; // filed colliders: parts, riders, statics
     std::vector<RigidBody*> dynamics;       // those in the world that move under physics
     std::vector<Collider*> colliderObjects; // colliders with their own Bullet object in the world
     std::vector<PhysicsWheel*> wheels;
@@ -108,12 +111,40 @@ struct PhysicsWorld::Impl {
     void markBody(RigidBody& b) {
         if (b.state().dirty) return;
         b.state().dirty = true;
+        if (b.state().listIndex < bodyWatch.size()) bodyWatch[b.state().listIndex].live = false;
         dirtyBodies.emplace_back(b);
     }
     void markCollider(Collider& c) {
         if (c.state().dirty) return;
         c.state().dirty = true;
+        if (c.state().watchIndex < colliderWatch.size()) colliderWatch[c.state().watchIndex].live = false;
         dirtyColliders.emplace_back(c);
+    }
+
+    // Files a collider for the per-step pass, with what its shape was just built from.
+    void watchCollider(Collider& c, RigidBody* body, bool own) {
+        ColliderState& s = c.state();
+        if (s.watchIndex >= colliderWatch.size()) {
+            s.watchIndex = colliderWatch.size();
+            colliderWatch.emplace_back();
+        }
+        detail::ColliderWatch& w = colliderWatch[s.watchIndex];
+        w.collider = &c;
+        w.object = &c.object();
+        w.body = body;
+        w.applied = s.applied;
+        w.seenRevision = c.transform().revision();
+        w.layer = c.object().layer();
+        w.own = own;
+        w.live = true;
+    }
+    void unwatchCollider(Collider& c) {
+        std::size_t i = c.state().watchIndex;
+        if (i >= colliderWatch.size() || colliderWatch[i].collider != &c) return;
+        colliderWatch[i] = colliderWatch.back();
+        colliderWatch[i].collider->state().watchIndex = i;
+        colliderWatch.pop_back();
+        c.state().watchIndex = SIZE_MAX;
     }
 
     static RigidBody* findBody(const Collider& c) {
@@ -143,6 +174,7 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(s.own.get());
             s.ownInWorld = false;
             listRemove(colliderObjects, c);
+            unwatchCollider(c);
         }
     }
 
@@ -163,6 +195,8 @@ struct PhysicsWorld::Impl {
             }
             s.dynamicIndex = SIZE_MAX;
         }
+        if (s.listIndex < bodyWatch.size()) bodyWatch[s.listIndex].live = false;
+        for (Collider* c : s.parts) unwatchCollider(*c);
         for (Collider* c : s.riders) removeOwn(*c);
         if (s.rb) s.rb->setCollisionShape(nullptr);
         s.compound.reset();
@@ -278,9 +312,8 @@ struct PhysicsWorld::Impl {
         const int layer = c.object().layer();
         world.addCollisionObject(&o, groupOf(layer), static_cast<int>(matrix.mask(layer)));
         s.ownInWorld = true;
-        s.seenLayer = layer;
-        s.seenRevision = c.transform().revision();
         listAdd(colliderObjects, c);
+        watchCollider(c, body, true);
     }
 
     void fileStatic(Collider& c) {
@@ -379,7 +412,11 @@ struct PhysicsWorld::Impl {
         btRigidBody& rb = *s.rb;
         int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                                btCollisionObject::CF_STATIC_OBJECT);
-        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        // A kinematic body keeps the static flag its zero mass gives it, as Bullet's own kinematic
+        // bodies do: the dynamics world then leaves it out of its per-body loops (gravity,
+        // integration, sleeping). We wake it when its Transform moves and put it to sleep
+        // once it stands (pollAndPush).
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
         if (triggerBody) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         rb.setCollisionFlags(flags);
         rb.updateInertiaTensor();
@@ -423,17 +460,31 @@ struct PhysicsWorld::Impl {
         const int layer = b.object().layer();
         const bool collides = !s.parts.empty();
         world.addRigidBody(&rb, collides ? groupOf(layer) : 0, collides ? static_cast<int>(matrix.mask(layer)) : 0);
+        // Bullet files static-flagged bodies asleep; a kinematic one starts awake so it meets
+        // whatever it overlaps now, sleepers included.
+        if (kinematic) rb.activate(true);
         s.inWorld = true;
         if (!kinematic) {
             s.dynamicIndex = dynamics.size();
             dynamics.push_back(&b);
         }
-        s.seenLayer = layer;
-        s.seenRevision = b.transform().revision();
         s.appliedMass = b.mass;
         s.appliedKinematic = kinematic;
         s.appliedGravity = b.useGravity;
         s.appliedCom = b.centerOfMass;
+        detail::BodyWatch& w = bodyWatch[s.listIndex];
+        w.body = &b;
+        w.object = &b.object();
+        w.seenRevision = b.transform().revision();
+        w.layer = layer;
+        w.mass = b.mass;
+        w.com = b.centerOfMass;
+        w.kinematic = kinematic;
+        w.gravity = b.useGravity;
+        w.quiet = 0;
+        w.live = true;
+        s.motion.watch = &bodyWatch;
+        for (Collider* c : s.parts) watchCollider(*c, &b, false);
         for (Collider* c : s.riders) addOwn(*c, &b, !kinematic);
     }
 
@@ -467,34 +518,72 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static bool partChanged(const Collider& c) {
-        const detail::ShapeParams& a = c.state().applied;
+    static bool shapeChanged(const detail::ShapeParams& a, const Collider& c) {
         return a.isTrigger != c.isTrigger || a.shape != c.shape || !(a.center == c.center) || !(a.size == c.size) ||
-               a.radius != c.radius || a.height != c.height || a.direction != c.direction ||
-               a.meshRevision != c.state().meshRevision;
+               a.radius != c.radius || a.height != c.height || a.direction != c.direction;
     }
 
+    // How far ahead the per-step pass asks for the next entries' components, so their loads
+    // overlap instead of waiting one after another.
+    static constexpr std::size_t kAhead = 6;
+    // Steps a kinematic body stands still before it sleeps: Bullet works out its velocity from
+    // the last move in the first, as zero in the second.
+    static constexpr std::uint8_t kQuietSteps = 2;
+
     // Notices what game code changed since the last step (fields, layers) and pushes moved
-    // Transforms (kinematic bodies, statics, teleports) to Bullet. One pass per list: this runs
-    // over every object in the world each step.
-    void pollAndPush() {
-        for (RigidBody* b : bodies) {
-            BodyState& s = b->state();
-            if (s.dirty) continue;
-            SceneObject& o = b->object();
-            bool changed = s.seenLayer != o.layer() || s.appliedKinematic != b->isKinematic || s.appliedMass != b->mass ||
-                           s.appliedGravity != b->useGravity || !(s.appliedCom == b->centerOfMass);
-            for (std::size_t i = 0; !changed && i < s.parts.size(); ++i) changed = partChanged(*s.parts[i]);
-            for (std::size_t i = 0; !changed && i < s.riders.size(); ++i)
-                changed = partChanged(*s.riders[i]) || s.riders[i]->state().seenLayer != s.riders[i]->object().layer();
-            if (changed) {
-                markBody(*b);
-                continue; // rebuilt from its Transform anyway
+    // Transforms (kinematic bodies, statics, teleports) to Bullet. Fields are plain members, so
+    // every filed body and collider is looked at each step; the packed entries keep that to
+    // the loads of the live values themselves.
+    // `beforeStep`: a Bullet step follows (queries between steps also bring Bullet up to date).
+    void pollAndPush(bool beforeStep) {
+        for (std::size_t i = 0; i < colliderWatch.size(); ++i) {
+            if (i + kAhead < colliderWatch.size()) {
+                const detail::ColliderWatch& ahead = colliderWatch[i + kAhead];
+                __builtin_prefetch(ahead.collider);
+                if (ahead.own) __builtin_prefetch(&ahead.object->transform());
             }
-            const std::uint32_t rev = o.transform().revision();
-            if (!s.inWorld || rev == s.seenRevision) continue;
-            s.seenRevision = rev;
-            const btTransform f = bodyFrame(*b);
+            detail::ColliderWatch& w = colliderWatch[i];
+            if (!w.live) continue;
+            Collider& c = *w.collider;
+            if (shapeChanged(w.applied, c) || (w.own && w.layer != w.object->layer())) {
+                if (w.body) markBody(*w.body); // a part or a rider: the body's filing changes
+                else markCollider(c);
+                continue;
+            }
+            if (!w.own) continue; // parts move with their body
+            const std::uint32_t rev = w.object->transform().revision();
+            if (rev == w.seenRevision) continue;
+            w.seenRevision = rev;
+            btCollisionObject& o = *c.state().own;
+            o.setWorldTransform(colliderFrame(c));
+            world.updateSingleAabb(&o);
+        }
+        for (std::size_t i = 0; i < bodyWatch.size(); ++i) {
+            if (i + kAhead < bodyWatch.size()) {
+                const detail::BodyWatch& ahead = bodyWatch[i + kAhead];
+                __builtin_prefetch(ahead.body);
+                __builtin_prefetch(&ahead.object->transform());
+            }
+            detail::BodyWatch& w = bodyWatch[i];
+            if (!w.live) continue;
+            RigidBody& b = *w.body;
+            if (w.layer != w.object->layer() || w.kinematic != b.isKinematic || w.mass != b.mass ||
+                w.gravity != b.useGravity || !(w.com == b.centerOfMass)) {
+                markBody(b); // rebuilt from its Transform anyway
+                continue;
+            }
+            const std::uint32_t rev = w.object->transform().revision();
+            if (rev == w.seenRevision) {
+                // A kinematic body that stood still for a step (so Bullet has worked out its
+                // velocity as zero) sleeps until its Transform moves again.
+                if (beforeStep && w.kinematic && w.quiet < kQuietSteps && ++w.quiet == kQuietSteps)
+                    b.state().rb->setActivationState(ISLAND_SLEEPING);
+                continue;
+            }
+            w.seenRevision = rev;
+            w.quiet = 0;
+            const btTransform f = bodyFrame(b);
+            BodyState& s = b.state();
             btRigidBody& rb = *s.rb;
             if (s.appliedKinematic) {
                 s.motion.target = f;
@@ -506,23 +595,10 @@ struct PhysicsWorld::Impl {
             rb.activate(true);
             world.updateSingleAabb(&rb);
         }
-        for (Collider* c : colliderObjects) {
-            ColliderState& s = c->state();
-            if (s.dirty) continue;
-            if (!s.body && (s.seenLayer != c->object().layer() || partChanged(*c))) {
-                markCollider(*c);
-                continue;
-            }
-            const std::uint32_t rev = c->transform().revision();
-            if (rev == s.seenRevision) continue;
-            s.seenRevision = rev;
-            s.own->setWorldTransform(colliderFrame(*c));
-            world.updateSingleAabb(s.own.get());
-        }
     }
 
-    void prepare() {
-        pollAndPush();
+    void prepare(bool beforeStep = false) {
+        pollAndPush(beforeStep);
         flush();
     }
 
@@ -682,7 +758,7 @@ Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& g) {
     impl_->world.setGravity(toBt(g));
     for (RigidBody* b : impl_->bodies)
-        if (b->useGravity && b->state().rb) {
+        if (b->useGravity && b->state().rb && !b->state().appliedKinematic) {
             b->state().rb->setGravity(toBt(g));
             b->state().rb->activate();
         }
@@ -706,7 +782,7 @@ std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& I = *impl_;
-    I.prepare();
+    I.prepare(true);
     I.inStep = true;
     for (PhysicsWheel* w : I.wheels)
         if (RigidBody* b = w->attachedRigidbody()) b->state().wheelCount = 0;
@@ -814,6 +890,9 @@ void PhysicsWorld::addBody(RigidBody& b) {
     s.registered = true;
     s.listIndex = impl_->bodies.size();
     impl_->bodies.push_back(&b);
+    detail::BodyWatch& w = impl_->bodyWatch.emplace_back();
+    w.body = &b;
+    w.object = &b.object();
     impl_->markBody(b);
     // Colliders below it that were static (or filed under a parent body) move onto it.
     std::vector<Collider*> below;
@@ -836,6 +915,8 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         list[s.listIndex] = list.back();
         list[s.listIndex]->state().listIndex = s.listIndex;
         list.pop_back();
+        impl_->bodyWatch[s.listIndex] = impl_->bodyWatch.back();
+        impl_->bodyWatch.pop_back();
     }
     s.listIndex = SIZE_MAX;
     // Its colliders fall back to static (or to a body further up).

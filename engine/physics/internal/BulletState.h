@@ -15,6 +15,7 @@
 namespace zw {
 
 class RigidBody;
+class SceneObject;
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -54,6 +55,33 @@ struct ShapeParams {
     bool operator==(const ShapeParams&) const = default;
 };
 
+// The per-step pass looks for what game code changed by assigning fields, and for moved
+// Transforms. It walks packed entries like these, one per filed body or collider, holding what
+// the Bullet side was built from, so each entry costs only the loads of the live values
+// (the component's fields, the object's layer and Transform revision), none depending on another.
+struct BodyWatch {
+    RigidBody* body = nullptr;
+    const SceneObject* object = nullptr;
+    std::uint32_t seenRevision = 0; // Transform revision last pushed to (or written from) Bullet
+    int layer = -1;
+    float mass = 0;
+    Vec3 com;
+    bool kinematic = false, gravity = true;
+    std::uint8_t quiet = 0; // steps a kinematic body has stood still, up to the sleeping point
+    bool live = false;      // in Bullet and not waiting for a rebuild
+};
+
+struct ColliderWatch {
+    Collider* collider = nullptr;
+    const SceneObject* object = nullptr;
+    RigidBody* body = nullptr; // the body it is filed under (null: static)
+    ShapeParams applied;       // meshRevision unused: refresh() reports itself
+    std::uint32_t seenRevision = 0;
+    int layer = -1;
+    bool own = false;  // its own Bullet object (static, or a trigger riding on a body)
+    bool live = false; // filed and not waiting to be re-filed
+};
+
 struct ColliderState {
     ShapeParams applied;            // what `shape` was built from
     bool shapeValid = false;
@@ -68,9 +96,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> own;
     BulletTag tag;
     bool ownInWorld = false;
-    std::size_t listIndex = SIZE_MAX; // in Impl::colliderObjects
-    std::uint32_t seenRevision = 0;
-    int seenLayer = -1;
+    std::size_t listIndex = SIZE_MAX;  // in Impl::colliderObjects
+    std::size_t watchIndex = SIZE_MAX; // in Impl::colliderWatch while filed
     RigidBody* body = nullptr;      // the body it is filed under now
     bool registered = false;        // between addCollider and removeCollider
     bool dirty = false;
@@ -79,6 +106,7 @@ struct ColliderState {
 // Kinematic bodies read their target pose from here; dynamic bodies write theirs back through it.
 struct BodyMotionState final : btMotionState {
     RigidBody* owner = nullptr;
+    std::vector<BodyWatch>* watch = nullptr; // where the owner's entry is (its listIndex)
     btTransform target = btTransform::getIdentity();
     void getWorldTransform(btTransform& t) const override { t = target; }
     void setWorldTransform(const btTransform& t) override;
@@ -95,10 +123,8 @@ struct BodyState {
     bool inWorld = false;
     bool registered = false;
     bool dirty = false;
-    std::size_t listIndex = SIZE_MAX;
+    std::size_t listIndex = SIZE_MAX;    // in Impl::bodies and Impl::bodyWatch
     std::size_t dynamicIndex = SIZE_MAX; // in Impl::dynamics while in the world and not kinematic
-    std::uint32_t seenRevision = 0;
-    int seenLayer = -1;
     // What the Bullet body was set up from.
     float appliedMass = 0;
     bool appliedKinematic = false, appliedGravity = true;
