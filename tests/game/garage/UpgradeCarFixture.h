@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,11 +36,18 @@
 
 namespace garage_test {
 
+// The assets the real car templates come from: the game's own, or a copy named by
+// ZEDWAY_GARAGE_ASSETS_DIR (to try tools/garage/add_upgrades.py on a copy first).
+inline std::string assetsDir() {
+    const char* dir = std::getenv("ZEDWAY_GARAGE_ASSETS_DIR");
+    return dir && *dir ? dir : ZEDWAY_ASSETS_DIR;
+}
+
 inline void registerAllOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    zw::Assets::setRoot(ZEDWAY_ASSETS_DIR);
+    zw::Assets::setRoot(assetsDir());
     auto& r = zw::TypeRegistry::global();
     zw::registerPhysicsTypes(r);
     zw::registerRenderTypes(r);
@@ -97,7 +105,7 @@ protected:
     zw::PhysicsWorld& physics = world.addSystem<zw::PhysicsWorld>();
     zw::SoundSystem& sound = world.addSystem<zw::SoundSystem>(std::make_unique<zw::NullSoundBackend>());
     zw::RenderSystem& render = world.addSystem<zw::RenderSystem>(std::make_unique<zw::NullRenderer>());
-    zw::SceneManager& scenes = world.addSystem<zw::SceneManager>(ZEDWAY_ASSETS_DIR);
+    zw::SceneManager& scenes = world.addSystem<zw::SceneManager>(assetsDir());
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(kDt);
