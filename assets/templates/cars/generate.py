@@ -7,12 +7,15 @@ physics wheels with index-matched wheel models (six wheel sets each, set 0 shown
 every wheel, NO2 nozzles with flame, jet sound and JetEngineScript, rear lights, overheating
 fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapon, spoiler, NO2
 bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
-components. Tune a car in CARS below and run this script again.
+components. Tune a car in CARS below and run this script again; it then runs
+tools/garage/add_upgrades.py, which puts the upgrade component and its designer lists on each car.
 
 The car's origin is on the ground, between the axles; +z is forward.
 """
 import json
 import math
+import subprocess
+import sys
 import os
 
 G = 9.81
@@ -446,3 +449,6 @@ if __name__ == "__main__":
     with open(os.path.join(here, "..", "..", "scenes", "TestGround.json"), "w") as f:
         json.dump(test_ground(), f, indent=0)
         f.write("\n")
+    root = os.path.join(here, "..", "..", "..")
+    subprocess.run([sys.executable, os.path.join(root, "tools", "garage", "add_upgrades.py"),
+                    "--doc", os.path.join(root, "docs", "upgrades.md")], check=True)

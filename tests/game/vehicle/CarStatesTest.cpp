@@ -128,9 +128,11 @@ TEST_F(CarStatesTest, NO2BurnsRaisesTheLimitAndEndsWithAnEmptyTank) {
     auto* sim = car.get<CarPhysicsControl>();
     auto* in = car.get<CarInputControl>();
     sim->controlIsActive = true;
+    steps(1, 0.125f);
+    // After the start steps: the car's upgrade component sets the tank from the saved NO2 level.
     sim->NO2isEquipped = true;
     sim->NO2TimeMax = 0.5f;
-    steps(1, 0.125f);
+    sim->NO2Time = 0.5f;
     const float limit = sim->maxVelocity;
     ASSERT_EQ(sim->NO2Particles.size(), 2u);
     for (const auto& n : sim->NO2Particles) EXPECT_FALSE(n->activeSelf());
