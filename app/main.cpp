@@ -25,6 +25,7 @@
 
 #ifdef ZEDWAY_HAVE_SCENE
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/register.h"
 #endif
 #ifdef ZEDWAY_HAVE_PHYSICS
 #include "engine/physics/PhysicsWorld.h"
@@ -67,6 +68,9 @@ int problem(int status, const std::string& line) {
 }
 
 void registerEverything(TypeRegistry& r) {
+#ifdef ZEDWAY_HAVE_SCENE
+    registerSceneTypes(r);
+#endif
 #ifdef ZEDWAY_PHYSICS_REGISTER
     registerPhysicsTypes(r);
 #endif
