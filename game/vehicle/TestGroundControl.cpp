@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
 #include "game/vehicle/CarCameraControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
 
@@ -39,6 +40,8 @@ void TestGroundControl::onUpdate() {
     const zw::Key keys[] = {zw::Key::Num1, zw::Key::Num2, zw::Key::Num3, zw::Key::Num4, zw::Key::Num5};
     for (int i = 0; i < 5; ++i)
         if (in.pressed(keys[i])) SwapCar(i);
+    if (in.pressed(zw::Key::Escape) && !BackScene.empty())
+        if (auto* scenes = world().system<zw::SceneManager>()) scenes->load(BackScene);
 }
 
 void TestGroundControl::onLateUpdate() {
@@ -66,5 +69,6 @@ void TestGroundControl::reflect(zw::Reflect& r) {
     r.field("StartPosition", StartPosition);
     r.field("FollowCamera", FollowCamera);
     r.field("FollowSmoothTime", FollowSmoothTime);
+    r.field("BackScene", BackScene);
     r.method("SwapCar", &TestGroundControl::SwapCar);
 }
