@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -61,6 +62,31 @@ struct NewPair {
 };
 
 Quat safeRotation(const Quat& q) { return q.normalized(); }
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+std::uint32_t flagsOf(const RigidBody& b) { return std::uint32_t(b.isKinematic) | std::uint32_t(b.useGravity) << 1; }
+
+detail::BodyKey keyOf(const RigidBody& b) {
+    const Vec3& c = b.centerOfMass;
+    return {bits(b.mass), bits(c.x), bits(c.y), bits(c.z), flagsOf(b)};
+}
+detail::ShapeKey keyOf(const Collider& c) {
+    return {static_cast<std::uint32_t>(c.shape), bits(c.center.x), bits(c.center.y), bits(c.center.z), bits(c.size.x),
+            bits(c.size.y), bits(c.size.z), bits(c.radius), bits(c.height), static_cast<std::uint32_t>(c.direction),
+            std::uint32_t(c.isTrigger)};
+}
+// Spelled out rather than keyOf(x) != k: one OR of differences, no key built in memory.
+bool changed(const RigidBody& b, const detail::BodyKey& k) {
+    const Vec3& c = b.centerOfMass;
+    return ((bits(b.mass) ^ k[0]) | (bits(c.x) ^ k[1]) | (bits(c.y) ^ k[2]) | (bits(c.z) ^ k[3]) | (flagsOf(b) ^ k[4])) != 0;
+}
+bool changed(const Collider& c, const detail::ShapeKey& k) {
+    return ((static_cast<std::uint32_t>(c.shape) ^ k[0]) | (bits(c.center.x) ^ k[1]) | (bits(c.center.y) ^ k[2]) |
+            (bits(c.center.z) ^ k[3]) | (bits(c.size.x) ^ k[4]) | (bits(c.size.y) ^ k[5]) | (bits(c.size.z) ^ k[6]) |
+            (bits(c.radius) ^ k[7]) | (bits(c.height) ^ k[8]) | (static_cast<std::uint32_t>(c.direction) ^ k[9]) |
+            (std::uint32_t(c.isTrigger) ^ k[10])) != 0;
+}
 
 btTransform frameAt(const Vec3& p, const Quat& q) { return btTransform(toBt(safeRotation(q)), toBt(p)); }
 
@@ -132,7 +158,7 @@ struct PhysicsWorld::Impl {
         w.collider = &c;
         w.object = &c.object();
         w.body = body;
-        w.applied = s.applied;
+        w.key = keyOf(c);
         w.seenRevision = c.transform().revision();
         w.layer = c.object().layer();
         w.own = own;
@@ -477,14 +503,16 @@ struct PhysicsWorld::Impl {
         w.object = &b.object();
         w.seenRevision = b.transform().revision();
         w.layer = layer;
-        w.mass = b.mass;
-        w.com = b.centerOfMass;
+        w.key = keyOf(b);
         w.kinematic = kinematic;
-        w.gravity = b.useGravity;
         w.quiet = 0;
         w.live = true;
         s.motion.watch = &bodyWatch;
-        for (Collider* c : s.parts) watchCollider(*c, &b, false);
+        // One collider (the usual case) is checked with its body; several get entries of their own.
+        w.part = s.parts.size() == 1 ? s.parts[0] : nullptr;
+        if (w.part) w.partKey = keyOf(*w.part);
+        else
+            for (Collider* c : s.parts) watchCollider(*c, &b, false);
         for (Collider* c : s.riders) addOwn(*c, &b, !kinematic);
     }
 
@@ -518,14 +546,21 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static bool shapeChanged(const detail::ShapeParams& a, const Collider& c) {
-        return a.isTrigger != c.isTrigger || a.shape != c.shape || !(a.center == c.center) || !(a.size == c.size) ||
-               a.radius != c.radius || a.height != c.height || a.direction != c.direction;
+    // The components behind the entry kAhead places on are asked for early, so their loads
+    // overlap (the pass is bound by them: these objects sit all over the heap).
+    static constexpr std::size_t kAhead = 8;
+    static void prefetch(const detail::BodyWatch& w) {
+        __builtin_prefetch(&w.body->mass);
+        __builtin_prefetch(&w.body->centerOfMass);
+        // Just past the object's tag, where it keeps its layer; the Transform's last bytes, where
+        // it keeps its revision.
+        __builtin_prefetch(&w.object->tag() + 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&w.object->transform() + 1) - 1);
+        if (w.part) {
+            __builtin_prefetch(&w.part->center);
+            __builtin_prefetch(&w.part->isTrigger);
+        }
     }
-
-    // How far ahead the per-step pass asks for the next entries' components, so their loads
-    // overlap instead of waiting one after another.
-    static constexpr std::size_t kAhead = 6;
     // Steps a kinematic body stands still before it sleeps: Bullet works out its velocity from
     // the last move in the first, as zero in the second.
     static constexpr std::uint8_t kQuietSteps = 2;
@@ -537,15 +572,10 @@ struct PhysicsWorld::Impl {
     // `beforeStep`: a Bullet step follows (queries between steps also bring Bullet up to date).
     void pollAndPush(bool beforeStep) {
         for (std::size_t i = 0; i < colliderWatch.size(); ++i) {
-            if (i + kAhead < colliderWatch.size()) {
-                const detail::ColliderWatch& ahead = colliderWatch[i + kAhead];
-                __builtin_prefetch(ahead.collider);
-                if (ahead.own) __builtin_prefetch(&ahead.object->transform());
-            }
             detail::ColliderWatch& w = colliderWatch[i];
             if (!w.live) continue;
             Collider& c = *w.collider;
-            if (shapeChanged(w.applied, c) || (w.own && w.layer != w.object->layer())) {
+            if (changed(c, w.key) || (w.own && w.layer != w.object->layer())) {
                 if (w.body) markBody(*w.body); // a part or a rider: the body's filing changes
                 else markCollider(c);
                 continue;
@@ -559,16 +589,11 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(&o);
         }
         for (std::size_t i = 0; i < bodyWatch.size(); ++i) {
-            if (i + kAhead < bodyWatch.size()) {
-                const detail::BodyWatch& ahead = bodyWatch[i + kAhead];
-                __builtin_prefetch(ahead.body);
-                __builtin_prefetch(&ahead.object->transform());
-            }
+            if (i + kAhead < bodyWatch.size()) prefetch(bodyWatch[i + kAhead]);
             detail::BodyWatch& w = bodyWatch[i];
             if (!w.live) continue;
             RigidBody& b = *w.body;
-            if (w.layer != w.object->layer() || w.kinematic != b.isKinematic || w.mass != b.mass ||
-                w.gravity != b.useGravity || !(w.com == b.centerOfMass)) {
+            if (changed(b, w.key) || w.layer != w.object->layer() || (w.part && changed(*w.part, w.partKey))) {
                 markBody(b); // rebuilt from its Transform anyway
                 continue;
             }

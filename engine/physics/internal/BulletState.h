@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,12 @@ struct ShapeParams {
     bool operator==(const ShapeParams&) const = default;
 };
 
+// Fields that need the Bullet side rebuilt when game code assigns them, as raw bits, so the
+// per-step pass compares them without a branch per field, and a NaN equals itself (a float
+// comparison would rebuild it every step). See keyOf / changed in PhysicsWorld.cpp.
+using BodyKey = std::array<std::uint32_t, 5>;   // mass, centerOfMass, isKinematic | useGravity
+using ShapeKey = std::array<std::uint32_t, 11>; // shape, center, size, radius, height, direction, isTrigger
+
 // The per-step pass looks for what game code changed by assigning fields, and for moved
 // Transforms. It walks packed entries like these, one per filed body or collider, holding what
 // the Bullet side was built from, so each entry costs only the loads of the live values
@@ -64,9 +71,10 @@ struct BodyWatch {
     const SceneObject* object = nullptr;
     std::uint32_t seenRevision = 0; // Transform revision last pushed to (or written from) Bullet
     int layer = -1;
-    float mass = 0;
-    Vec3 com;
-    bool kinematic = false, gravity = true;
+    BodyKey key{};
+    Collider* part = nullptr; // the body's one collider, checked here (several: in ColliderWatch)
+    ShapeKey partKey{};
+    bool kinematic = false;
     std::uint8_t quiet = 0; // steps a kinematic body has stood still, up to the sleeping point
     bool live = false;      // in Bullet and not waiting for a rebuild
 };
@@ -75,7 +83,7 @@ struct ColliderWatch {
     Collider* collider = nullptr;
     const SceneObject* object = nullptr;
     RigidBody* body = nullptr; // the body it is filed under (null: static)
-    ShapeParams applied;       // meshRevision unused: refresh() reports itself
+    ShapeKey key{};            // (meshes: refresh() reports edits itself)
     std::uint32_t seenRevision = 0;
     int layer = -1;
     bool own = false;  // its own Bullet object (static, or a trigger riding on a body)
