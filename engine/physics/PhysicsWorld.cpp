@@ -123,6 +123,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<PairKey, bool, PairKeyHash> touching, touchingNext;
     std::vector<NewPair> newPairs;
     bool inStep = false;
+    bool flushingForStep = false; // flush() runs just before a Bullet step
     std::uint64_t steps = 0;
 
     Impl() {
@@ -505,7 +506,9 @@ struct PhysicsWorld::Impl {
         w.layer = layer;
         w.key = keyOf(b);
         w.kinematic = kinematic;
-        w.quiet = 0;
+        // Its velocity was just set to zero, so one step awake (meeting what it overlaps) will
+        // do: the coming one when this is that step's preparation.
+        w.quiet = flushingForStep ? kQuietSteps - 1 : 0;
         w.live = true;
         s.motion.watch = &bodyWatch;
         // One collider (the usual case) is checked with its body; several get entries of their own.
@@ -624,7 +627,9 @@ struct PhysicsWorld::Impl {
 
     void prepare(bool beforeStep = false) {
         pollAndPush(beforeStep);
+        flushingForStep = beforeStep;
         flush();
+        flushingForStep = false;
     }
 
     void applyForces(float dt) {
