@@ -1,5 +1,5 @@
 // Rendered frames per second at 1280 × 720: 5,000 lit cubes in 50 materials with a HUD of 40
-// text labels (a panel and eight glyph quads each, from a glyph atlas), beside a loop that only
+// text labels drawn by the UI (DejaVu Sans through the glyph atlas), beside a loop that only
 // clears the window, in the same run. Prints one JSON line per figure and the ratio.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace zw;
 
@@ -60,6 +65,7 @@ Window& window() {
 
 std::unique_ptr<World> makeWorld() {
     auto w = std::make_unique<World>();
+    w->addSystem<UiSystem>(); // fills the overlay before the renderer draws it
     w->addSystem<RenderSystem>(std::make_unique<GlRenderer>(kWidth, kHeight));
     SceneObject& cam = w->create("Camera");
     cam.transform().setPosition({0, 60, -45});
@@ -91,42 +97,28 @@ void addCubes(World& w, int count, int materialCount) {
     }
 }
 
-// The HUD the UI would hand over each frame: 40 labels, each a dark panel and eight glyphs.
-void fillHud(World& w, const std::shared_ptr<const Image2D>& atlas) {
-    auto& quads = w.overlay().quads;
+// A HUD of 40 real text labels on dark panels, laid out and drawn by the UI every frame, the
+// way a race's dashboard and counters are.
+void addHud(World& w) {
+    SceneObject& canvas = w.create("Canvas");
+    canvas.add<Canvas>();
     for (int label = 0; label < 40; ++label) {
-        const float x = 20.0f + static_cast<float>(label % 5) * 250.0f, y = 20.0f + static_cast<float>(label / 5) * 85.0f;
-        Quad2D panel;
-        panel.min = {x, y};
-        panel.max = {x + 200, y + 40};
-        panel.color = {0, 0, 0, 0.5f};
-        quads.push_back(panel);
-        for (int g = 0; g < 8; ++g) {
-            Quad2D glyph;
-            glyph.min = {x + 8 + static_cast<float>(g) * 22, y + 8};
-            glyph.max = {glyph.min.x + 18, glyph.min.y + 24};
-            const float u = static_cast<float>((label + g) % 8) / 8.0f;
-            glyph.uvMin = {u, 0};
-            glyph.uvMax = {u + 0.125f, 1};
-            glyph.image = atlas;
-            quads.push_back(glyph);
-        }
+        SceneObject& panel = w.create("Panel", &canvas);
+        auto& rect = panel.add<UiRect>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+        rect.anchoredPosition = {20.0f + static_cast<float>(label % 5) * 250.0f, 20.0f + static_cast<float>(label / 5) * 85.0f};
+        rect.size = {200, 40};
+        panel.add<Image>().color = {0, 0, 0, 0.5f};
+        SceneObject& text = w.create("Text", &panel);
+        auto& textRect = text.add<UiRect>();
+        textRect.anchorMin = {0, 0};
+        textRect.anchorMax = {1, 1};
+        textRect.size = {0, 0};
+        auto& t = text.add<TextLabel>();
+        t.text = "Zombies " + std::to_string(label * 7);
+        t.fontSize = 24;
+        t.alignment = TextAlignment::MiddleCenter;
     }
-}
-
-std::shared_ptr<const Image2D> makeAtlas() {
-    auto img = std::make_shared<Image2D>();
-    img->width = 128;
-    img->height = 16;
-    img->rgba.resize(128 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const bool ink = ((x % 16) > 3 && (x % 16) < 12) && (y > 2 && y < 14) && ((x + y) % 3 != 0);
-            const std::size_t i = static_cast<std::size_t>(y * 128 + x) * 4;
-            img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
-            img->rgba[i + 3] = ink ? 255 : 0;
-        }
-    return img;
 }
 
 bool ready(benchmark::State& state) {
@@ -137,9 +129,8 @@ bool ready(benchmark::State& state) {
     return true;
 }
 
-void frameLoop(benchmark::State& state, World& w, const std::shared_ptr<const Image2D>* hud) {
+void frameLoop(benchmark::State& state, World& w) {
     for (auto _ : state) {
-        if (hud) fillHud(w, *hud);
         w.frame(1.0f / 60.0f);
         SDL_GL_SwapWindow(window().window);
     }
@@ -153,7 +144,7 @@ void frameLoop(benchmark::State& state, World& w, const std::shared_ptr<const Im
 void BM_ClearOnly(benchmark::State& state) {
     if (!ready(state)) return;
     auto w = makeWorld();
-    frameLoop(state, *w, nullptr);
+    frameLoop(state, *w);
 }
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -161,8 +152,8 @@ void BM_LitCubesWithHud(benchmark::State& state) {
     if (!ready(state)) return;
     auto w = makeWorld();
     addCubes(*w, static_cast<int>(state.range(0)), 50);
-    const auto atlas = makeAtlas();
-    frameLoop(state, *w, &atlas);
+    addHud(*w);
+    frameLoop(state, *w);
 }
 BENCHMARK(BM_LitCubesWithHud)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
