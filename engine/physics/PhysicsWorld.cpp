@@ -77,11 +77,11 @@ detail::ShapeKey keyOf(const Collider& c) {
             std::uint32_t(c.isTrigger)};
 }
 // Spelled out rather than keyOf(x) != k: one OR of differences, no key built in memory.
-bool changed(const RigidBody& b, const detail::BodyKey& k) {
+[[gnu::always_inline]] inline bool changed(const RigidBody& b, const detail::BodyKey& k) {
     const Vec3& c = b.centerOfMass;
     return ((bits(b.mass) ^ k[0]) | (bits(c.x) ^ k[1]) | (bits(c.y) ^ k[2]) | (bits(c.z) ^ k[3]) | (flagsOf(b) ^ k[4])) != 0;
 }
-bool changed(const Collider& c, const detail::ShapeKey& k) {
+[[gnu::always_inline]] inline bool changed(const Collider& c, const detail::ShapeKey& k) {
     return ((static_cast<std::uint32_t>(c.shape) ^ k[0]) | (bits(c.center.x) ^ k[1]) | (bits(c.center.y) ^ k[2]) |
             (bits(c.center.z) ^ k[3]) | (bits(c.size.x) ^ k[4]) | (bits(c.size.y) ^ k[5]) | (bits(c.size.z) ^ k[6]) |
             (bits(c.radius) ^ k[7]) | (bits(c.height) ^ k[8]) | (static_cast<std::uint32_t>(c.direction) ^ k[9]) |
