@@ -111,6 +111,7 @@ private:
     bool live_ = false;              // in the world's scene graph (not a template, not being built)
     bool template_ = false;
     bool destroying_ = false;
+    bool freed_ = false; // gone; still listed by roots and names until the batch is pruned
     Scene* scene_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -144,6 +144,7 @@ void World::processDestroys() {
             if (SceneObject* o = ref.get(); o && !o->destroying_) teardown(*o, true);
         for (auto& ref : objs)
             if (SceneObject* o = ref.get()) freeObject(*o);
+        pruneFreed(); // the next round's hooks must not meet freed objects
     }
     compactLists();
     componentGraveyard_.clear();
@@ -428,20 +429,14 @@ void World::teardown(SceneObject& root, bool runHooks) {
     }
 }
 
-void World::freeObject(SceneObject& root, bool listedAsRoot) {
+void World::freeObject(SceneObject& root) {
     if (!root.destroying_) teardown(root, false);
     if (root.transform_.parent_) root.transform_.detachFromParent();
-    else if (root.live_ && listedAsRoot) removeRoot(root);
     std::vector<SceneObject*> all;
     collectSubtree(root, all);
     for (SceneObject* o : all) {
-        if (o->live_) {
-            auto it = byName_.find(o->name_);
-            if (it != byName_.end()) {
-                std::erase(it->second, o);
-                if (it->second.empty()) byName_.erase(it);
-            }
-        }
+        o->freed_ = true;
+        anyFreed_ = true;
         for (auto& c : o->components_) componentGraveyard_.push_back(std::move(c));
         o->components_.clear();
         // Swap-remove from the owner table.
@@ -462,7 +457,19 @@ void World::destroyImmediate(SceneObject& obj) {
     objectGraveyard_.clear();
 }
 
+void World::pruneFreed() {
+    if (!anyFreed_) return;
+    anyFreed_ = false;
+    auto freed = [](const SceneObject* o) { return o->freed_; };
+    std::erase_if(roots_, freed);
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        std::erase_if(it->second, freed);
+        it = it->second.empty() ? byName_.erase(it) : std::next(it);
+    }
+}
+
 void World::compactLists() {
+    pruneFreed();
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(updateList_, dead);
     std::erase_if(physicsList_, dead);
@@ -474,14 +481,6 @@ void World::compactLists() {
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle && !r->running; });
 }
 
-void World::rebuildNameIndex() {
-    byName_.clear();
-    std::vector<SceneObject*> all;
-    for (SceneObject* r : roots_) collectSubtree(*r, all);
-    std::stable_sort(all.begin(), all.end(), [](SceneObject* a, SceneObject* b) { return a->ownerIndex_ < b->ownerIndex_; });
-    for (SceneObject* o : all) byName_[o->name_].push_back(o);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
@@ -490,9 +489,7 @@ void World::switchScene(std::string name, int buildIndex, const std::vector<Scen
     for (SceneObject* r : roots_)
         if (r->scene_) old.push_back(r);
     for (SceneObject* r : old) teardown(*r, true);
-    // One pass over the root list instead of one search per old root.
-    std::erase_if(roots_, [](SceneObject* r) { return r->scene_ != nullptr; });
-    for (SceneObject* r : old) freeObject(*r, /*listedAsRoot=*/false);
+    for (SceneObject* r : old) freeObject(*r);
     compactLists();
     componentGraveyard_.clear();
     objectGraveyard_.clear();

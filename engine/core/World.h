@@ -120,8 +120,10 @@ private:
     void endOfFrame();
     void mergePendingLists();
     void teardown(SceneObject& obj, bool runHooks);
-    // `listedAsRoot` false: the caller already took it out of the root list.
-    void freeObject(SceneObject& obj, bool listedAsRoot = true);
+    // Leaves the object in the root list and name index, marked freed; pruneFreed() takes a
+    // whole batch out in one pass, so freeing n objects stays linear.
+    void freeObject(SceneObject& obj);
+    void pruneFreed();
     void compactLists();
     void wakeComponent(Component& c);
     void sleepComponent(Component& c);
@@ -133,7 +135,6 @@ private:
     void removeRoot(SceneObject& obj);
     void stopRoutinesOf(SceneObject& obj);
     void processDestroys();
-    void rebuildNameIndex();
 
     Time time_;
     Random random_;
@@ -144,6 +145,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
     std::uint64_t nextSeq_ = 1;
+    bool anyFreed_ = false;
 
     std::vector<Component*> updateList_, physicsList_, lateList_;
     std::vector<Component*> pendingUpdate_, pendingPhysics_, pendingLate_;

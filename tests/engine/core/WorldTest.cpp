@@ -30,6 +30,16 @@ public:
     void onUpdate() override { world().destroy(object()); }
 };
 
+// Going away takes another object with it: the second one joins the next destroy round.
+class ChainDestroyer : public Component {
+    ZW_COMPONENT(ChainDestroyer)
+public:
+    Ref<SceneObject> next;
+    void onDestroy() override {
+        if (SceneObject* n = next.get()) world().destroy(*n);
+    }
+};
+
 } // namespace
 
 TEST(World, HooksRunInFrameOrder) {
@@ -89,6 +99,41 @@ TEST(World, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
     EXPECT_EQ(j[j.size() - 2], "gone.disable");
     EXPECT_NE(std::find(j.begin(), j.end(), "gone.late"), j.end());
     EXPECT_EQ(w.find("gone"), nullptr);
+}
+
+TEST(World, DestroyBatchKeepsSurvivorsListedInOrder) {
+    World w;
+    // Many roots share one name; every other one goes, half of those pulling a partner along
+    // in a second round, so both rounds leave the root list and the name index.
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 12; ++i) {
+        auto& o = w.create("crate");
+        o.transform().setLocalPosition(Vec3(float(i), 0, 0));
+        made.push_back(&o);
+    }
+    auto& parent = w.create("stack");
+    auto& child = w.create("crate", &parent);
+    for (int i = 0; i < 12; i += 4) made[i]->add<ChainDestroyer>().next = Ref<SceneObject>(*made[i + 1]);
+    for (int i = 0; i < 12; i += 4) w.destroy(*made[i]);
+    w.destroy(*made[2]);
+    w.destroy(child);
+    w.frame(1 / 60.f);
+
+    std::vector<float> left;
+    for (SceneObject* r : w.roots())
+        if (r->name() == "crate") left.push_back(r->transform().localPosition().x);
+    EXPECT_EQ(left, (std::vector<float>{3, 6, 7, 10, 11}));
+    EXPECT_EQ(w.roots().back(), &parent);
+    EXPECT_EQ(parent.transform().childCount(), 0u);
+    // The first survivor by creation is what find gives back.
+    ASSERT_NE(w.find("crate"), nullptr);
+    EXPECT_EQ(w.find("crate")->transform().localPosition().x, 3.f);
+
+    for (SceneObject* r : std::vector<SceneObject*>(w.roots()))
+        if (r->name() == "crate") w.destroy(*r);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(w.find("crate"), nullptr);
+    EXPECT_EQ(w.roots().size(), 1u);
 }
 
 TEST(World, DestroyAfterCountsGameTime) {
