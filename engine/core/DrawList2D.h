@@ -3,6 +3,8 @@
 // 3D frame and clears it.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +35,18 @@ struct Quad2D {
     Vec2 pivot{0, 0};
     // Optional clip rectangle in pixels (used by scrolled lists); max < min means none.
     Vec2 clipMin{0, 0}, clipMax{-1, -1};
+
+    // Where it is drawn: min, then counter-clockwise, each corner turned about the pivot.
+    std::array<Vec2, 4> corners() const {
+        std::array<Vec2, 4> c{Vec2{min.x, min.y}, Vec2{max.x, min.y}, Vec2{max.x, max.y}, Vec2{min.x, max.y}};
+        if (rotation == 0) return c;
+        const float a = rotation * 3.14159265358979f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+        for (Vec2& p : c) {
+            const Vec2 d{p.x - pivot.x, p.y - pivot.y};
+            p = Vec2{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
+        }
+        return c;
+    }
 };
 
 struct DrawList2D {

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,60 @@
 namespace zw {
 
 UiSystem* UiSystem::of(World& w) { return w.system<UiSystem>(); }
+
+namespace {
+
+constexpr float kRadPerDeg = 3.14159265358979f / 180.0f;
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d <= -180) d += 360;
+    else if (d > 180) d -= 360;
+    return d;
+}
+
+// How far an object's own rotation turns it in the screen plane, counter-clockwise.
+float screenTurn(const Transform& t) {
+    const Vec3 x = t.localRotation() * Vec3{1, 0, 0};
+    if (std::fabs(x.x) < 1e-6f && std::fabs(x.y) < 1e-6f) return 0; // edge-on: nothing to turn
+    return std::atan2(x.y, x.x) / kRadPerDeg;
+}
+
+} // namespace
+
+UiSystem::Turn UiSystem::Turn::about(Vec2 pivot, float deg) const {
+    // x ↦ T(R(deg)·(x − pivot) + pivot): the angles add, and the pivot lands where T puts it.
+    Turn out;
+    out.degrees = wrapDegrees(degrees + deg);
+    const float a = out.degrees * kRadPerDeg;
+    out.cs = out.degrees == 0 ? 1 : std::cos(a);
+    out.sn = out.degrees == 0 ? 0 : std::sin(a);
+    const Vec2 at = apply(pivot);
+    out.offset = {at.x - (pivot.x * out.cs - pivot.y * out.sn), at.y - (pivot.x * out.sn + pivot.y * out.cs)};
+    return out;
+}
+
+void UiSystem::Turn::applyTo(Quad2D& q) const {
+    const Turn all = about(q.pivot, q.rotation);
+    const Vec2 centre = (q.min + q.max) * 0.5f;
+    // Below a hundredth of a degree the quad only moves: a pivot that far away would cost
+    // more precision than the turn is worth.
+    if (std::fabs(all.degrees) < 0.01f) {
+        const Vec2 d = all.apply(centre) - centre;
+        q.min = q.min + d;
+        q.max = q.max + d;
+        if (q.clipMin.x <= q.clipMax.x) {
+            q.clipMin = q.clipMin + d;
+            q.clipMax = q.clipMax + d;
+        }
+        q.rotation = 0;
+        return;
+    }
+    // The one point the whole turn leaves in place: (I − R)·p = offset.
+    const float c = 1 - all.cs, s = all.sn, det = c * c + s * s;
+    q.pivot = {(c * all.offset.x - s * all.offset.y) / det, (s * all.offset.x + c * all.offset.y) / det};
+    q.rotation = all.degrees;
+}
 
 void UiSystem::layout(World& w) {
     entries_.clear();
@@ -31,13 +86,14 @@ void UiSystem::layout(World& w) {
         const Rect2D full{{0, 0}, screen_ / scale};
         const Vec3 origin = c->transform().position();
         canvasOrigin_ = {origin.x, origin.y};
-        walk(c->object(), full, scale, true);
+        walk(c->object(), full, scale, true, Turn{});
     }
 }
 
-void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas) {
+void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& parentTurn) {
     if (!obj.activeInHierarchy()) return;
     Rect2D rect = parent;
+    Turn turn = parentTurn;
     UiRect* ui = obj.get<UiRect>();
     if (ui && !isCanvas) {
         rect = ui->computeIn(parent);
@@ -57,6 +113,8 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->writtenLocal_ = t.localPosition();
         ui->writtenParent_ = t.parent();
         ui->wroteTransform_ = true;
+        // A turned rectangle (a needle) turns about its pivot, and takes its children along.
+        if (const float deg = screenTurn(t); deg != 0) turn = parentTurn.about(pivotPx, deg);
     }
     if (ui) {
         ui->rect_ = rect;
@@ -65,7 +123,7 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->laidOut_ = true;
     }
 
-    Entry e{&obj, rect.scaled(scale), scale, {}, {}};
+    Entry e{&obj, rect.scaled(scale), scale, turn, {}, {}};
     for (const auto& c : obj.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get())) e.graphics.push_back(g);
@@ -73,7 +131,7 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
     }
     if (!e.graphics.empty() || !e.controls.empty()) entries_.push_back(std::move(e));
 
-    for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false);
+    for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false, turn);
 }
 
 } // namespace zw
@@ -90,9 +148,9 @@ SceneObject* UiSystem::hitTest(Vec2 p) const {
     // An open drop-down list lies over everything.
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
         for (Selectable* s : it->controls)
-            if (auto* d = dynamic_cast<DropDown*>(s); d && d->expanded() && d->listRect().contains(p)) return it->object;
+            if (auto* d = dynamic_cast<DropDown*>(s); d && d->expanded() && d->listRect().contains(it->turn.undo(p))) return it->object;
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!it->rect.contains(p)) continue;
+        if (!it->rect.contains(it->turn.undo(p))) continue;
         for (Graphic* g : it->graphics)
             if (g->raycastTarget) return it->object;
     }
@@ -227,8 +285,12 @@ void UiSystem::render(World& w) {
     for (const Entry& e : entries_) {
         UiDraw d{out, e.rect, e.scale, Color::white(), onTop, w.time().unscaledNow};
         if (!e.controls.empty()) d.tint = e.controls.front()->tint();
+        const std::size_t first = out.quads.size(), firstOnTop = onTop.size();
         for (Graphic* g : e.graphics) g->draw(d);
         for (Selectable* s : e.controls) s->drawControl(d);
+        if (e.turn.none()) continue;
+        for (std::size_t i = first; i < out.quads.size(); ++i) e.turn.applyTo(out.quads[i]);
+        for (std::size_t i = firstOnTop; i < onTop.size(); ++i) e.turn.applyTo(onTop[i]);
     }
     out.quads.insert(out.quads.end(), onTop.begin(), onTop.end());
 }

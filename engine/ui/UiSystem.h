@@ -8,12 +8,17 @@
 // controls get a click. An object whose control is not interactable takes no events and still
 // blocks what lies under it.
 //
+// An object's own rotation about z turns what it draws about its UiRect's pivot, children
+// included (dial needles); hit tests follow the turned shape. Controls that read where the
+// pointer is (slider, drop-down list) read it as laid out, unturned.
+//
 // Register it before the renderer, so the overlay is filled before the renderer draws it.
 #pragma once
 
 #include <map>
 #include <vector>
 
+#include "engine/core/DrawList2D.h"
 #include "engine/core/Pointer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -55,11 +60,30 @@ public:
     // Routing one pointer sample by hand (what pollInput does for each).
     void route(World& w, const PointerSample& sample);
 
+    // A turn of the screen plane, x ↦ R(degrees)·x + offset, in pixels: what the turned
+    // objects above (and including) a UI object do to what it draws.
+    struct Turn {
+        float degrees = 0;
+        float cs = 1, sn = 0;
+        Vec2 offset{0, 0};
+        bool none() const { return degrees == 0 && offset.x == 0 && offset.y == 0; }
+        Vec2 apply(Vec2 p) const { return {p.x * cs - p.y * sn + offset.x, p.x * sn + p.y * cs + offset.y}; }
+        Vec2 undo(Vec2 p) const {
+            const Vec2 d{p.x - offset.x, p.y - offset.y};
+            return {d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+        }
+        // This turn after a turn by `deg` about `pivot`.
+        Turn about(Vec2 pivot, float deg) const;
+        // Turns a quad already laid out (and perhaps turned about its own pivot) by this.
+        void applyTo(Quad2D& q) const;
+    };
+
 private:
     struct Entry {
         SceneObject* object;
-        Rect2D rect; // pixels
+        Rect2D rect; // pixels, before the turn
         float scale;
+        Turn turn;
         std::vector<Graphic*> graphics;
         std::vector<Selectable*> controls;
     };
@@ -67,7 +91,7 @@ private:
         Ref<SceneObject> target; // empty: went down on nothing, or on something that takes no events
         Vec2 at;
     };
-    void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas);
+    void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& turn);
     static bool takesEvents(SceneObject& obj);
     void pointerDown(const PointerSample& s);
     void pointerUp(const PointerSample& s);

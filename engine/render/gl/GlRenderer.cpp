@@ -170,15 +170,7 @@ struct GlRenderer::Impl {
         overlayData.reserve(list.quads.size() * 4);
         for (const Quad2D& q : list.quads) {
             const Color& c = q.color;
-            Vec2 corner[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
-            if (q.rotation != 0) {
-                // Needles and other turned quads: each corner about the pivot, counter-clockwise.
-                const float a = q.rotation * 3.14159265358979f / 180.0f, cs = std::cos(a), sn = std::sin(a);
-                for (Vec2& p : corner) {
-                    const Vec2 d{p.x - q.pivot.x, p.y - q.pivot.y};
-                    p = Vec2{q.pivot.x + d.x * cs - d.y * sn, q.pivot.y + d.x * sn + d.y * cs};
-                }
-            }
+            const std::array<Vec2, 4> corner = q.corners();
             overlayData.push_back({corner[0].x, corner[0].y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
             overlayData.push_back({corner[1].x, corner[1].y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a});
             overlayData.push_back({corner[2].x, corner[2].y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a});
