@@ -4,7 +4,8 @@
 // (both versions scan packed lists of where the boxes stand and whether they are on, as a
 // culler would keep them, and switch only the boxes that cross the line).
 // The same scene runs twice: through the engine (scene objects, RigidBody, Collider,
-// PhysicsWheel, World frames) and as a bare Bullet program written here.
+// PhysicsWheel, World frames) and as a bare Bullet program written here, both built side by
+// side and stepped in turns, so a busy machine slows both alike.
 //
 //     build-dir/bench/physics/bench_physics
 //
@@ -14,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +69,7 @@ void stripMesh(std::vector<float>& xyz, std::vector<int>& tris) {
     }
 }
 
-float driveTorque(float forwardSpeed) { return forwardSpeed < kCruise ? 800.0f : 0.0f; }
+float driveTorque(float forwardSpeed) { return forwardSpeed < kCruise ? 400.0f : 0.0f; }
 
 // ---------------------------------------------------------------------------------------------
 // The engine's version.
@@ -136,7 +138,7 @@ struct EngineScene {
         }
         world.frame(kDt);
     }
-    float carZ() const { return car->transform().position().z; }
+    float speed() const { return body->velocity().z; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -286,39 +288,63 @@ struct BareScene {
         world.stepSimulation(kDt, 0);
         contacts();
     }
-    float carZ() const { return car->getWorldTransform().getOrigin().z(); }
+    float speed() const { return car->getLinearVelocity().z(); }
 };
 
-template <class Scene>
-void run(benchmark::State& state, bool near) {
-    Scene scene(static_cast<int>(state.range(0)), near);
-    for (int i = 0; i < 300; ++i) scene.step(); // up to speed, the standing boxes asleep
-    const float z0 = scene.carZ();
-    for (auto _ : state) scene.step();
-    state.counters["carZ"] = scene.carZ() - z0;
+// Both versions of one scene, stepped in turns of kBlock steps each, so whatever else the
+// machine is doing falls on both alike and the ratio stays meaningful.
+constexpr int kBlock = 25;
+
+void pair(benchmark::State& state, bool near) {
+    const int n = static_cast<int>(state.range(0));
+    EngineScene engine(n, near);
+    BareScene bare(n, near);
+    for (int i = 0; i < 1000; ++i) { // up to speed, the standing boxes asleep
+        engine.step();
+        bare.step();
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration inEngine{}, inBare{};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) engine.step();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) bare.step();
+        inEngine += t1 - t0;
+        inBare += Clock::now() - t1;
+        steps += kBlock;
+    }
+    const auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(steps); };
+    state.counters["engine_us"] = us(inEngine);
+    state.counters["bare_us"] = us(inBare);
+    // Both cars must really be driving (near the cruising speed) for the figures to mean much.
+    state.counters["engine_speed"] = engine.speed();
+    state.counters["bare_speed"] = bare.speed();
 }
 
-void BM_Engine_All(benchmark::State& s) { run<EngineScene>(s, false); }
-void BM_Engine_Near(benchmark::State& s) { run<EngineScene>(s, true); }
-void BM_Bare_All(benchmark::State& s) { run<BareScene>(s, false); }
-void BM_Bare_Near(benchmark::State& s) { run<BareScene>(s, true); }
+void BM_All(benchmark::State& s) { pair(s, false); }
+void BM_Near(benchmark::State& s) { pair(s, true); }
 
-BENCHMARK(BM_Bare_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bare_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Collects the per-step times so both columns can be printed side by side.
 class Collector final : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> us; // "Engine_Near/1000" → µs per step
+    struct Figures {
+        double engine = 0, bare = 0;
+    };
+    std::map<std::string, Figures> us; // "Near/1000" → µs per step of each version
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             std::string name = r.benchmark_name();
             if (name.rfind("BM_", 0) == 0) name = name.substr(3);
-            us[name] = r.GetAdjustedRealTime(); // reported in microseconds (Unit above)
+            auto e = r.counters.find("engine_us"), b = r.counters.find("bare_us");
+            if (e == r.counters.end() || b == r.counters.end()) continue;
+            us[name] = {e->second.value, b->second.value};
         }
     }
 };
@@ -334,18 +360,16 @@ int main(int argc, char** argv) {
     const char* cases[2] = {"All", "Near"};
     for (const char* c : cases)
         for (int n : {100, 1000, 10000}) {
-            const std::string key = "/" + std::to_string(n);
-            auto e = collector.us.find(std::string("Engine_") + c + key), b = collector.us.find(std::string("Bare_") + c + key);
-            if (e == collector.us.end() || b == collector.us.end()) continue;
-            std::printf("%-6s %7d %12.1f %12.1f %8.2f\n", c, n, e->second, b->second, e->second / b->second);
+            auto f = collector.us.find(std::string(c) + "/" + std::to_string(n));
+            if (f == collector.us.end()) continue;
+            std::printf("%-6s %7d %12.1f %12.1f %8.2f\n", c, n, f->second.engine, f->second.bare, f->second.engine / f->second.bare);
         }
     for (const char* c : cases)
         for (int n : {100, 1000, 10000}) {
-            const std::string key = "/" + std::to_string(n);
-            auto e = collector.us.find(std::string("Engine_") + c + key), b = collector.us.find(std::string("Bare_") + c + key);
-            if (e == collector.us.end() || b == collector.us.end()) continue;
+            auto f = collector.us.find(std::string(c) + "/" + std::to_string(n));
+            if (f == collector.us.end()) continue;
             std::printf("{\"bench\": \"physics_step\", \"case\": \"%s\", \"n\": %d, \"engine_us\": %.2f, \"bare_us\": %.2f, \"ratio\": %.3f}\n",
-                        c[0] == 'A' ? "all" : "near", n, e->second, b->second, e->second / b->second);
+                        c[0] == 'A' ? "all" : "near", n, f->second.engine, f->second.bare, f->second.engine / f->second.bare);
         }
     benchmark::Shutdown();
     return 0;
