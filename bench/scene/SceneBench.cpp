@@ -1,6 +1,9 @@
-// Loading a 20,000-object scene file, next to the bare JSON parse of the same file.
+// Loading a 20,000-object scene file, next to the bare JSON parse of the same file; the ratio
+// comes from a run that does the two in turns.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,12 +121,64 @@ void BM_SceneLoad20k(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad20k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Both of the above in turns, one parse then one load per iteration, so whatever else the
+// machine is doing falls on both alike: this is the ratio to go by.
+struct Paired {
+    double parseMs = 0, loadMs = 0;
+} paired;
+
+void BM_LoadBesideParse20k(benchmark::State& state) {
+    TypeRegistry::global().add<TrackThing>();
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(big().dir);
+    const std::string path = big().dir + "/scenes/Big.json";
+    using Clock = std::chrono::steady_clock;
+    Clock::duration parse{}, load{};
+    std::string err;
+    int n = 0;
+    const auto timeParse = [&] {
+        const auto t0 = Clock::now();
+        std::string text;
+        readFile(path, text, &err);
+        auto* doc = new nlohmann::json(nlohmann::json::parse(text));
+        benchmark::DoNotOptimize(doc);
+        parse += Clock::now() - t0;
+        delete doc;
+    };
+    const auto timeLoad = [&] {
+        const auto t0 = Clock::now();
+        const bool ok = scenes.loadNow(w, "Big", &err);
+        load += Clock::now() - t0;
+        if (ok && w.objectCount() != 20000) state.SkipWithError("wrong object count");
+        scenes.loadNow(w, "Empty", &err);
+        waitForDisposals();
+        return ok;
+    };
+    for (auto _ : state) {
+        // Each goes first every other time: whichever follows a teardown meets a busier heap.
+        if (n % 2 == 0) timeParse();
+        if (!timeLoad()) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        if (n % 2 == 1) timeParse();
+        ++n;
+    }
+    const auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+    paired = {ms(parse), ms(load)};
+    state.counters["parse_ms"] = paired.parseMs;
+    state.counters["load_ms"] = paired.loadMs;
+}
+BENCHMARK(BM_LoadBesideParse20k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zwbench::JsonLinesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("scene_load_vs_bare_parse", "BM_SceneLoad20k/iterations:10", "BM_BareJsonParse20k/iterations:10");
+    if (paired.parseMs > 0)
+        std::printf("{\"figure\": \"scene_load_vs_bare_parse\", \"parse_ms\": %.1f, \"load_ms\": %.1f, \"ratio\": %.2f}\n",
+                    paired.parseMs, paired.loadMs, paired.loadMs / paired.parseMs);
     benchmark::Shutdown();
 }
