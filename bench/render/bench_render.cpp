@@ -148,6 +148,15 @@ void BM_ClearOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The HUD over a clear frame: its cost is this frame's time less the clear-only one.
+void BM_HudOnly(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto w = makeWorld();
+    addHud(*w);
+    frameLoop(state, *w);
+}
+BENCHMARK(BM_HudOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_LitCubesWithHud(benchmark::State& state) {
     if (!ready(state)) return;
     auto w = makeWorld();
@@ -173,6 +182,7 @@ public:
 // "BM_LitCubesWithHud/5000/min_time:3.000/real_time" → "lit_cubes_5000_with_hud".
 std::string figureName(const std::string& run) {
     if (run.rfind("BM_ClearOnly", 0) == 0) return "clear_only";
+    if (run.rfind("BM_HudOnly", 0) == 0) return "hud_only";
     const auto a = run.find('/');
     const auto b = run.find('/', a + 1);
     return "lit_cubes_" + run.substr(a + 1, b - a - 1) + "_with_hud";
@@ -191,7 +201,10 @@ int main(int argc, char** argv) {
         std::printf("{\"figure\": \"render_fps_%s\", \"fps\": %.1f, \"width\": %d, \"height\": %d}\n",
                     figureName(name).c_str(), fps, kWidth, kHeight);
     for (const auto& [name, fps] : collector.fps)
-        if (clear > 0 && fps > 0 && figureName(name) != "clear_only")
+        if (figureName(name) == "hud_only" && clear > 0 && fps > 0)
+            std::printf("{\"figure\": \"render_hud_ms\", \"ms\": %.2f}\n", 1000 / fps - 1000 / clear);
+    for (const auto& [name, fps] : collector.fps)
+        if (clear > 0 && fps > 0 && figureName(name) != "clear_only" && figureName(name) != "hud_only")
             std::printf("{\"figure\": \"render_clear_only_over_%s\", \"ratio\": %.2f}\n", figureName(name).c_str(),
                         clear / fps);
     benchmark::Shutdown();
