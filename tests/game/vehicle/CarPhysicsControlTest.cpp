@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"SlowBandEdgeIsTheTarget", 9.999f, {20}, {20.0025f}},
         SteeringCase{"AtSpeedSwingsAtTheRate", 15, {20, 20, 20}, {kAtSpeedStep, 2 * kAtSpeedStep, 3 * kAtSpeedStep}},
         SteeringCase{"ReleaseAtSpeedIsZeroAtOnce", 15, {20, 20, 0}, {kAtSpeedStep, 2 * kAtSpeedStep, 0}},
-        // From a slow-band 32.5 the first call at speed is past the target: snap to it.
+        // A reversed target swings back at the rate: 0.8 down to 0, then up again.
         SteeringCase{"AtSpeedReversalSwingsBackAtTheRate", 15, {20, -20, 20}, {kAtSpeedStep, 0, kAtSpeedStep}}),
     [](const auto& info) { return std::string(info.param.name); });
 
