@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vec2.h"
 
 namespace zw {
@@ -40,7 +41,7 @@ struct Quad2D {
     std::array<Vec2, 4> corners() const {
         std::array<Vec2, 4> c{Vec2{min.x, min.y}, Vec2{max.x, min.y}, Vec2{max.x, max.y}, Vec2{min.x, max.y}};
         if (rotation == 0) return c;
-        const float a = rotation * 3.14159265358979f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+        const float a = rotation * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
         for (Vec2& p : c) {
             const Vec2 d{p.x - pivot.x, p.y - pivot.y};
             p = Vec2{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};

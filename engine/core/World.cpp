@@ -432,11 +432,12 @@ void World::teardown(SceneObject& root, bool runHooks) {
 void World::freeObject(SceneObject& root) {
     if (!root.destroying_) teardown(root, false);
     if (root.transform_.parent_) root.transform_.detachFromParent();
+    else if (root.live_) rootFreed_ = true;
     std::vector<SceneObject*> all;
     collectSubtree(root, all);
     for (SceneObject* o : all) {
         o->freed_ = true;
-        anyFreed_ = true;
+        if (o->live_) freedNames_.push_back(o->name_);
         for (auto& c : o->components_) componentGraveyard_.push_back(std::move(c));
         o->components_.clear();
         // Swap-remove from the owner table.
@@ -458,14 +459,18 @@ void World::destroyImmediate(SceneObject& obj) {
 }
 
 void World::pruneFreed() {
-    if (!anyFreed_) return;
-    anyFreed_ = false;
     auto freed = [](const SceneObject* o) { return o->freed_; };
-    std::erase_if(roots_, freed);
-    for (auto it = byName_.begin(); it != byName_.end();) {
+    if (rootFreed_) std::erase_if(roots_, freed);
+    rootFreed_ = false;
+    std::sort(freedNames_.begin(), freedNames_.end());
+    freedNames_.erase(std::unique(freedNames_.begin(), freedNames_.end()), freedNames_.end());
+    for (const std::string& name : freedNames_) {
+        auto it = byName_.find(name);
+        if (it == byName_.end()) continue;
         std::erase_if(it->second, freed);
-        it = it->second.empty() ? byName_.erase(it) : std::next(it);
+        if (it->second.empty()) byName_.erase(it);
     }
+    freedNames_.clear();
 }
 
 void World::compactLists() {

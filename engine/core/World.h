@@ -121,7 +121,7 @@ private:
     void mergePendingLists();
     void teardown(SceneObject& obj, bool runHooks);
     // Leaves the object in the root list and name index, marked freed; pruneFreed() takes a
-    // whole batch out in one pass, so freeing n objects stays linear.
+    // whole batch out in one pass over the lists it touched, so freeing n objects stays linear.
     void freeObject(SceneObject& obj);
     void pruneFreed();
     void compactLists();
@@ -145,7 +145,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
     std::uint64_t nextSeq_ = 1;
-    bool anyFreed_ = false;
+    bool rootFreed_ = false;              // the root list holds freed objects
+    std::vector<std::string> freedNames_; // names whose index lists hold freed objects
 
     std::vector<Component*> updateList_, physicsList_, lateList_;
     std::vector<Component*> pendingUpdate_, pendingPhysics_, pendingLate_;

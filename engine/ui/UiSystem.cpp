@@ -17,8 +17,6 @@ UiSystem* UiSystem::of(World& w) { return w.system<UiSystem>(); }
 
 namespace {
 
-constexpr float kRadPerDeg = 3.14159265358979f / 180.0f;
-
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d <= -180) d += 360;
@@ -30,7 +28,7 @@ float wrapDegrees(float d) {
 float screenTurn(const Transform& t) {
     const Vec3 x = t.localRotation() * Vec3{1, 0, 0};
     if (std::fabs(x.x) < 1e-6f && std::fabs(x.y) < 1e-6f) return 0; // edge-on: nothing to turn
-    return std::atan2(x.y, x.x) / kRadPerDeg;
+    return std::atan2(x.y, x.x) * kRad2Deg;
 }
 
 } // namespace
@@ -39,7 +37,7 @@ UiSystem::Turn UiSystem::Turn::about(Vec2 pivot, float deg) const {
     // x ↦ T(R(deg)·(x − pivot) + pivot): the angles add, and the pivot lands where T puts it.
     Turn out;
     out.degrees = wrapDegrees(degrees + deg);
-    const float a = out.degrees * kRadPerDeg;
+    const float a = out.degrees * kDeg2Rad;
     out.cs = out.degrees == 0 ? 1 : std::cos(a);
     out.sn = out.degrees == 0 ? 0 : std::sin(a);
     const Vec2 at = apply(pivot);

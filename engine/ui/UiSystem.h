@@ -60,6 +60,7 @@ public:
     // Routing one pointer sample by hand (what pollInput does for each).
     void route(World& w, const PointerSample& sample);
 
+private:
     // A turn of the screen plane, x ↦ R(degrees)·x + offset, in pixels: what the turned
     // objects above (and including) a UI object do to what it draws.
     struct Turn {
@@ -78,7 +79,6 @@ public:
         void applyTo(Quad2D& q) const;
     };
 
-private:
     struct Entry {
         SceneObject* object;
         Rect2D rect; // pixels, before the turn
