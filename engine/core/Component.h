@@ -47,6 +47,8 @@ public:
     virtual void onCollisionEnter(const Contact&) {}
     virtual void onPointerDown(const Pointer&) {}
     virtual void onPointerUp(const Pointer&) {}
+    // The object's layer changed (for systems that file components by layer).
+    virtual void onLayerChanged() {}
 
     // Designer fields and wirable methods.
     virtual void reflect(Reflect&) {}

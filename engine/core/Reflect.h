@@ -13,6 +13,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Watched.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -128,6 +129,11 @@ void Reflect::field(const char* name, T& value) {
         std::int32_t tmp = static_cast<std::int32_t>(value);
         visit(name, tmp);
         value = static_cast<T>(tmp);
+    } else if constexpr (detail::IsWatched<T>::value) {
+        // Through a copy, so a visitor that writes tells the owner, and one that reads does not.
+        typename detail::IsWatched<T>::Value tmp = value.get();
+        field(name, tmp);
+        value = tmp;
     } else if constexpr (detail::IsRef<T>::value) {
         static const RefType type = refTypeOf<typename detail::IsRef<T>::Target>();
         visitRef(name, value, type);

@@ -22,7 +22,9 @@ void SceneObject::setLayer(int layer) {
         log("SceneObject '" + name_ + "': layer " + std::to_string(layer) + " is outside 0-31; ignored");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
 }
 
 void SceneObject::setActive(bool on) {

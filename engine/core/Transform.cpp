@@ -6,8 +6,13 @@
 
 namespace zw {
 
+Transform::~Transform() {
+    if (watcher_) watcher_->drop(*this);
+}
+
 void Transform::markDirty() {
     ++revision_;
+    if (watcher_ && movedAt_ == kNotListed) watcher_->moved(*this);
     // A dirty transform's children are dirty too; stop where that already holds.
     if (dirty_) {
         for (Transform* c : children_) c->markDirty();
@@ -164,6 +169,46 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         markDirty();
     }
     object_->parentChanged();
+}
+
+// --- TransformWatcher ---------------------------------------------------------------------------
+
+TransformWatcher::~TransformWatcher() {
+    for (Transform* t : watched_) {
+        t->watcher_ = nullptr;
+        t->watchUser_ = nullptr;
+        t->watchedAt_ = t->movedAt_ = Transform::kNotListed;
+    }
+}
+
+bool TransformWatcher::watch(Transform& t, void* user) {
+    if (t.watcher_ && t.watcher_ != this) return false;
+    t.watchUser_ = user;
+    if (t.watcher_) return true;
+    t.watcher_ = this;
+    t.watchedAt_ = static_cast<std::uint32_t>(watched_.size());
+    watched_.push_back(&t);
+    return true;
+}
+
+void TransformWatcher::unwatch(Transform& t) {
+    if (t.watcher_ == this) drop(t);
+}
+
+void TransformWatcher::moved(Transform& t) {
+    t.movedAt_ = static_cast<std::uint32_t>(moved_.size());
+    moved_.push_back(&t);
+}
+
+void TransformWatcher::drop(Transform& t) {
+    if (t.movedAt_ != Transform::kNotListed) moved_[t.movedAt_] = nullptr;
+    const std::uint32_t i = t.watchedAt_;
+    watched_[i] = watched_.back();
+    watched_[i]->watchedAt_ = i;
+    watched_.pop_back();
+    t.watcher_ = nullptr;
+    t.watchUser_ = nullptr;
+    t.watchedAt_ = t.movedAt_ = Transform::kNotListed;
 }
 
 } // namespace zw

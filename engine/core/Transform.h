@@ -11,10 +11,45 @@
 namespace zw {
 
 class SceneObject;
+class Transform;
+
+// Tells one system which of the Transforms it watches moved: the first change to a watched
+// Transform's world pose (its own or a parent's) after the list was last taken puts it on the
+// list, so the system visits what moved instead of every Transform it cares about.
+// A Transform has at most one watcher. Either side may go first: a Transform destroyed while
+// watched, or a watcher destroyed while still watching, lets go of the other.
+class TransformWatcher {
+public:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+    ~TransformWatcher();
+
+    // Watches `t` on behalf of `user`, handed back with each move. False (and nothing changed)
+    // when another watcher has it; watching it again only replaces `user`.
+    bool watch(Transform& t, void* user);
+    void unwatch(Transform& t);
+    std::size_t watchedCount() const { return watched_.size(); }
+
+    // Calls f(transform, user) for the watched Transforms that moved since the last call, each
+    // once; the list starts anew. Moves made while `f` runs land on the next list; `f` may
+    // unwatch Transforms, not destroy them.
+    template <class F>
+    void takeMoved(F&& f);
+
+private:
+    friend class Transform;
+    void moved(Transform& t);
+    void drop(Transform& t);
+
+    std::vector<Transform*> watched_;
+    std::vector<Transform*> moved_, taking_; // moved_ entries may be null (dropped since)
+};
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : object_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -76,6 +111,8 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class TransformWatcher;
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
     void markDirty();
     void updateWorld() const;
     void detachFromParent();
@@ -91,6 +128,20 @@ private:
     mutable Vec3 worldScale_ = Vec3::one();
     mutable bool dirty_ = false;
     std::uint32_t revision_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    void* watchUser_ = nullptr;
+    std::uint32_t watchedAt_ = kNotListed; // index in the watcher's watched_
+    std::uint32_t movedAt_ = kNotListed;   // index in the watcher's moved_
 };
+
+template <class F>
+void TransformWatcher::takeMoved(F&& f) {
+    taking_.swap(moved_);
+    for (Transform* t : taking_)
+        if (t) t->movedAt_ = Transform::kNotListed;
+    for (Transform* t : taking_)
+        if (t && t->watcher_ == this) f(*t, t->watchUser_);
+    taking_.clear();
+}
 
 } // namespace zw

@@ -35,6 +35,14 @@ void Collider::onDisable() {
     physics_ = nullptr;
 }
 
+void Collider::onLayerChanged() {
+    if (physics_) physics_->colliderLayerChanged(*this);
+}
+
+void Collider::watchedFieldChanged() {
+    if (physics_) physics_->colliderFieldsChanged(*this);
+}
+
 RigidBody* Collider::attachedRigidbody() const {
     if (state_->registered && state_->body) return state_->body;
     for (const Transform* t = &transform(); t; t = t->parent())

@@ -2,9 +2,10 @@
 // (down to the next object with its own body) form that body's compound; a collider with no
 // body above it is static. A trigger reports overlaps (onTriggerEnter) and never pushes.
 //
-// Fields are read when the collider joins the physics world and polled every physics step, so
-// game code may simply assign them (`col->isTrigger = false`). The object's scale is applied
-// to the shape when it is built.
+// Game code may simply assign the fields (`col->isTrigger = false`): the Watched ones tell the
+// physics, which rebuilds the shape (and its body) before the next step or query. The mesh
+// arrays are plain vectors: call refresh() after editing them in place. The object's scale is
+// applied to the shape when it is built.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Watched.h"
 #include "engine/math/Vec3.h"
 
 namespace zw {
@@ -29,19 +31,19 @@ enum class ColliderShape : std::int32_t {
     Mesh = 3,    // `vertices`, `triangles`; static only (terrain, track tiles)
 };
 
-class Collider : public Component {
+class Collider : public Component, private WatchedOwner {
     ZW_COMPONENT(Collider)
 public:
     Collider();
     ~Collider() override;
 
-    ColliderShape shape = ColliderShape::Box;
-    Vec3 center;                         // shape centre in the object's local frame
-    Vec3 size = Vec3::one();             // box edge lengths, local units
-    float radius = 0.5f;                 // sphere and capsule radius, local units
-    float height = 2.0f;                 // capsule length, caps included, local units
-    std::int32_t direction = 1;          // capsule axis: 0 x, 1 y, 2 z
-    bool isTrigger = false;              // reports overlaps, never pushes
+    Watched<ColliderShape> shape{this, ColliderShape::Box};
+    Watched<Vec3> center{this, Vec3{}};        // shape centre in the object's local frame
+    Watched<Vec3> size{this, Vec3::one()};     // box edge lengths, local units
+    Watched<float> radius{this, 0.5f};         // sphere and capsule radius, local units
+    Watched<float> height{this, 2.0f};         // capsule length, caps included, local units
+    Watched<std::int32_t> direction{this, 1};  // capsule axis: 0 x, 1 y, 2 z
+    Watched<bool> isTrigger{this, false};      // reports overlaps, never pushes
     std::vector<Vec3> vertices;          // mesh: local vertex positions
     std::vector<std::int32_t> triangles; // mesh: three vertex indices per triangle
 
@@ -49,16 +51,18 @@ public:
     // null when it is static.
     RigidBody* attachedRigidbody() const;
     // Rebuilds the shape at the next physics step; needed only after editing `vertices` or
-    // `triangles` in place (the other fields are polled).
+    // `triangles` (the other fields tell the physics themselves).
     void refresh();
 
     void reflect(Reflect& r) override;
     void onEnable() override;
     void onDisable() override;
+    void onLayerChanged() override;
 
     detail::ColliderState& state() const { return *state_; }
 
 private:
+    void watchedFieldChanged() override;
     friend class PhysicsWorld;
     std::unique_ptr<detail::ColliderState> state_;
     PhysicsWorld* physics_ = nullptr;

@@ -63,31 +63,6 @@ struct NewPair {
 
 Quat safeRotation(const Quat& q) { return q.normalized(); }
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-std::uint32_t flagsOf(const RigidBody& b) { return std::uint32_t(b.isKinematic) | std::uint32_t(b.useGravity) << 1; }
-
-detail::BodyKey keyOf(const RigidBody& b) {
-    const Vec3& c = b.centerOfMass;
-    return {bits(b.mass), bits(c.x), bits(c.y), bits(c.z), flagsOf(b)};
-}
-detail::ShapeKey keyOf(const Collider& c) {
-    return {static_cast<std::uint32_t>(c.shape), bits(c.center.x), bits(c.center.y), bits(c.center.z), bits(c.size.x),
-            bits(c.size.y), bits(c.size.z), bits(c.radius), bits(c.height), static_cast<std::uint32_t>(c.direction),
-            std::uint32_t(c.isTrigger)};
-}
-// Spelled out rather than keyOf(x) != k: one OR of differences, no key built in memory.
-[[gnu::always_inline]] inline bool changed(const RigidBody& b, const detail::BodyKey& k) {
-    const Vec3& c = b.centerOfMass;
-    return ((bits(b.mass) ^ k[0]) | (bits(c.x) ^ k[1]) | (bits(c.y) ^ k[2]) | (bits(c.z) ^ k[3]) | (flagsOf(b) ^ k[4])) != 0;
-}
-[[gnu::always_inline]] inline bool changed(const Collider& c, const detail::ShapeKey& k) {
-    return ((static_cast<std::uint32_t>(c.shape) ^ k[0]) | (bits(c.center.x) ^ k[1]) | (bits(c.center.y) ^ k[2]) |
-            (bits(c.center.z) ^ k[3]) | (bits(c.size.x) ^ k[4]) | (bits(c.size.y) ^ k[5]) | (bits(c.size.z) ^ k[6]) |
-            (bits(c.radius) ^ k[7]) | (bits(c.height) ^ k[8]) | (static_cast<std::uint32_t>(c.direction) ^ k[9]) |
-            (std::uint32_t(c.isTrigger) ^ k[10])) != 0;
-}
-
 btTransform frameAt(const Vec3& p, const Quat& q) { return btTransform(toBt(safeRotation(q)), toBt(p)); }
 
 } // namespace
@@ -98,8 +73,7 @@ void detail::BodyMotionState::setWorldTransform(const btTransform& t) {
     const Vec3 pos = fromBt(t.getOrigin()) - rot * owner->centerOfMass;
     Transform& tr = owner->transform();
     tr.setPose(pos, rot);
-    const std::size_t i = owner->state().listIndex;
-    if (watch && i < watch->size()) (*watch)[i].seenRevision = tr.revision();
+    owner->state().seenRevision = tr.revision(); // our own write: nothing to push back
 }
 
 struct PhysicsWorld::Impl {
@@ -112,9 +86,12 @@ struct PhysicsWorld::Impl {
     CollisionMatrix matrix;
 
     std::vector<RigidBody*> bodies;         // registered bodies (in the world)
-    std::vector<detail::BodyWatch> bodyWatch; // by the same index as `bodies`
-    std::vector<detail::ColliderWatch> colliderWatch; // filed colliders: parts, riders, statics
     std::vector<RigidBody*> dynamics;       // those in the world that move under physics
+    std::vector<RigidBody*> awakeKinematic; // kinematic bodies that moved lately, until they sleep
+    // Transforms of bodies and own colliders in the world; what moved is pushed to Bullet.
+    TransformWatcher watcher;
+    std::unordered_map<const Transform*, detail::TransformNode> nodes;
+    std::uint64_t passes = 0; // pushMoved calls
     std::vector<Collider*> colliderObjects; // colliders with their own Bullet object in the world
     std::vector<PhysicsWheel*> wheels;
     std::vector<Ref<Collider>> dirtyColliders;
@@ -138,40 +115,48 @@ struct PhysicsWorld::Impl {
     void markBody(RigidBody& b) {
         if (b.state().dirty) return;
         b.state().dirty = true;
-        if (b.state().listIndex < bodyWatch.size()) bodyWatch[b.state().listIndex].live = false;
         dirtyBodies.emplace_back(b);
     }
     void markCollider(Collider& c) {
         if (c.state().dirty) return;
         c.state().dirty = true;
-        if (c.state().watchIndex < colliderWatch.size()) colliderWatch[c.state().watchIndex].live = false;
         dirtyColliders.emplace_back(c);
     }
 
-    // Files a collider for the per-step pass, with what its shape was just built from.
-    void watchCollider(Collider& c, RigidBody* body, bool own) {
-        ColliderState& s = c.state();
-        if (s.watchIndex >= colliderWatch.size()) {
-            s.watchIndex = colliderWatch.size();
-            colliderWatch.emplace_back();
-        }
-        detail::ColliderWatch& w = colliderWatch[s.watchIndex];
-        w.collider = &c;
-        w.object = &c.object();
-        w.body = body;
-        w.key = keyOf(c);
-        w.seenRevision = c.transform().revision();
-        w.layer = c.object().layer();
-        w.own = own;
-        w.live = true;
+    // Watches the Transform of a body (`b`) or of a collider with its own Bullet object (`c`).
+    void watchFor(Transform& t, RigidBody* b, Collider* c) {
+        auto [it, fresh] = nodes.try_emplace(&t);
+        if (fresh && !watcher.watch(t, &it->second))
+            log("Physics: another system watches the Transform of '" + t.object().name() + "'; its moves are not seen");
+        if (b) it->second.body = b;
+        if (c) it->second.owns.push_back(c);
     }
-    void unwatchCollider(Collider& c) {
-        std::size_t i = c.state().watchIndex;
-        if (i >= colliderWatch.size() || colliderWatch[i].collider != &c) return;
-        colliderWatch[i] = colliderWatch.back();
-        colliderWatch[i].collider->state().watchIndex = i;
-        colliderWatch.pop_back();
-        c.state().watchIndex = SIZE_MAX;
+    void unwatchFor(Transform& t, RigidBody* b, Collider* c) {
+        auto it = nodes.find(&t);
+        if (it == nodes.end()) return;
+        detail::TransformNode& n = it->second;
+        if (b && n.body == b) n.body = nullptr;
+        if (c) std::erase(n.owns, c);
+        if (n.body || !n.owns.empty()) return;
+        watcher.unwatch(t);
+        nodes.erase(it);
+    }
+
+    void wakeKinematic(RigidBody& b, std::uint8_t quiet) {
+        BodyState& s = b.state();
+        s.quiet = quiet;
+        if (s.awakeIndex != SIZE_MAX) return;
+        s.awakeIndex = awakeKinematic.size();
+        awakeKinematic.push_back(&b);
+    }
+    void forgetKinematic(RigidBody& b) {
+        BodyState& s = b.state();
+        const std::size_t i = s.awakeIndex;
+        if (i >= awakeKinematic.size() || awakeKinematic[i] != &b) return;
+        awakeKinematic[i] = awakeKinematic.back();
+        awakeKinematic[i]->state().awakeIndex = i;
+        awakeKinematic.pop_back();
+        s.awakeIndex = SIZE_MAX;
     }
 
     static RigidBody* findBody(const Collider& c) {
@@ -201,7 +186,7 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(s.own.get());
             s.ownInWorld = false;
             listRemove(colliderObjects, c);
-            unwatchCollider(c);
+            unwatchFor(c.transform(), nullptr, &c);
         }
     }
 
@@ -222,8 +207,11 @@ struct PhysicsWorld::Impl {
             }
             s.dynamicIndex = SIZE_MAX;
         }
-        if (s.listIndex < bodyWatch.size()) bodyWatch[s.listIndex].live = false;
-        for (Collider* c : s.parts) unwatchCollider(*c);
+        if (s.watching) {
+            unwatchFor(b.transform(), &b, nullptr);
+            s.watching = false;
+        }
+        forgetKinematic(b);
         for (Collider* c : s.riders) removeOwn(*c);
         if (s.rb) s.rb->setCollisionShape(nullptr);
         s.compound.reset();
@@ -265,7 +253,7 @@ struct PhysicsWorld::Impl {
         }
         case ColliderShape::Sphere: s.shape = std::make_unique<btSphereShape>(std::max(c.radius * k, 1e-3f)); break;
         case ColliderShape::Capsule: {
-            const int axis = std::clamp(c.direction, 0, 2);
+            const int axis = std::clamp(c.direction.get(), 0, 2);
             const float along = axis == 0 ? sc.x : (axis == 1 ? sc.y : sc.z);
             const float across = axis == 0 ? std::max(sc.y, sc.z) : (axis == 1 ? std::max(sc.x, sc.z) : std::max(sc.x, sc.y));
             const float r = std::max(c.radius * across, 1e-3f);
@@ -305,7 +293,7 @@ struct PhysicsWorld::Impl {
             break;
         }
         default:
-            log("Collider on '" + c.object().name() + "': unknown shape " + std::to_string(static_cast<int>(c.shape)));
+            log("Collider on '" + c.object().name() + "': unknown shape " + std::to_string(static_cast<int>(c.shape.get())));
             return false;
         }
         return true;
@@ -340,7 +328,7 @@ struct PhysicsWorld::Impl {
         world.addCollisionObject(&o, groupOf(layer), static_cast<int>(matrix.mask(layer)));
         s.ownInWorld = true;
         listAdd(colliderObjects, c);
-        watchCollider(c, body, true);
+        watchFor(c.transform(), nullptr, &c);
     }
 
     void fileStatic(Collider& c) {
@@ -442,7 +430,7 @@ struct PhysicsWorld::Impl {
         // A kinematic body keeps the static flag its zero mass gives it, as Bullet's own kinematic
         // bodies do: the dynamics world then leaves it out of its per-body loops (gravity,
         // integration, sleeping). We wake it when its Transform moves and put it to sleep
-        // once it stands (pollAndPush).
+        // once it stands (pushMoved).
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
         if (triggerBody) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         rb.setCollisionFlags(flags);
@@ -499,23 +487,12 @@ struct PhysicsWorld::Impl {
         s.appliedKinematic = kinematic;
         s.appliedGravity = b.useGravity;
         s.appliedCom = b.centerOfMass;
-        detail::BodyWatch& w = bodyWatch[s.listIndex];
-        w.body = &b;
-        w.object = &b.object();
-        w.seenRevision = b.transform().revision();
-        w.layer = layer;
-        w.key = keyOf(b);
-        w.kinematic = kinematic;
+        s.seenRevision = b.transform().revision();
+        watchFor(b.transform(), &b, nullptr);
+        s.watching = true;
         // Its velocity was just set to zero, so one step awake (meeting what it overlaps) will
         // do: the coming one when this is that step's preparation.
-        w.quiet = flushingForStep ? kQuietSteps - 1 : 0;
-        w.live = true;
-        s.motion.watch = &bodyWatch;
-        // One collider (the usual case) is checked with its body; several get entries of their own.
-        w.part = s.parts.size() == 1 ? s.parts[0] : nullptr;
-        if (w.part) w.partKey = keyOf(*w.part);
-        else
-            for (Collider* c : s.parts) watchCollider(*c, &b, false);
+        if (kinematic) wakeKinematic(b, flushingForStep ? kQuietSteps - 1 : 0);
         for (Collider* c : s.riders) addOwn(*c, &b, !kinematic);
     }
 
@@ -549,84 +526,67 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The components behind the entry kAhead places on are asked for early, so their loads
-    // overlap (the pass is bound by them: these objects sit all over the heap).
-    static constexpr std::size_t kAhead = 8;
-    static void prefetch(const detail::BodyWatch& w) {
-        __builtin_prefetch(&w.body->mass);
-        __builtin_prefetch(&w.body->centerOfMass);
-        // Just past the object's tag, where it keeps its layer; the Transform's last bytes, where
-        // it keeps its revision.
-        __builtin_prefetch(&w.object->tag() + 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(&w.object->transform() + 1) - 1);
-        if (w.part) {
-            __builtin_prefetch(&w.part->center);
-            __builtin_prefetch(&w.part->isTrigger);
-        }
-    }
     // Steps a kinematic body stands still before it sleeps: Bullet works out its velocity from
     // the last move in the first, as zero in the second.
     static constexpr std::uint8_t kQuietSteps = 2;
 
-    // Notices what game code changed since the last step (fields, layers) and pushes moved
-    // Transforms (kinematic bodies, statics, teleports) to Bullet. Fields are plain members, so
-    // every filed body and collider is looked at each step; the packed entries keep that to
-    // the loads of the live values themselves.
+    // Pushes what moved since the last pass to Bullet (kinematic bodies, statics, teleported
+    // dynamic bodies): only the watched Transforms that moved are visited. Changed fields and
+    // layers have marked their bodies and colliders dirty already (flush rebuilds them).
     // `beforeStep`: a Bullet step follows (queries between steps also bring Bullet up to date).
-    void pollAndPush(bool beforeStep) {
-        for (std::size_t i = 0; i < colliderWatch.size(); ++i) {
-            detail::ColliderWatch& w = colliderWatch[i];
-            if (!w.live) continue;
-            Collider& c = *w.collider;
-            if (changed(c, w.key) || (w.own && w.layer != w.object->layer())) {
-                if (w.body) markBody(*w.body); // a part or a rider: the body's filing changes
-                else markCollider(c);
-                continue;
-            }
-            if (!w.own) continue; // parts move with their body
-            const std::uint32_t rev = w.object->transform().revision();
-            if (rev == w.seenRevision) continue;
-            w.seenRevision = rev;
-            btCollisionObject& o = *c.state().own;
-            o.setWorldTransform(colliderFrame(c));
-            world.updateSingleAabb(&o);
-        }
-        for (std::size_t i = 0; i < bodyWatch.size(); ++i) {
-            if (i + kAhead < bodyWatch.size()) prefetch(bodyWatch[i + kAhead]);
-            detail::BodyWatch& w = bodyWatch[i];
-            if (!w.live) continue;
-            RigidBody& b = *w.body;
-            if (changed(b, w.key) || w.layer != w.object->layer() || (w.part && changed(*w.part, w.partKey))) {
-                markBody(b); // rebuilt from its Transform anyway
-                continue;
-            }
-            const std::uint32_t rev = w.object->transform().revision();
-            if (rev == w.seenRevision) {
-                // A kinematic body that stood still for a step (so Bullet has worked out its
-                // velocity as zero) sleeps until its Transform moves again.
-                if (beforeStep && w.kinematic && w.quiet < kQuietSteps && ++w.quiet == kQuietSteps)
-                    b.state().rb->setActivationState(ISLAND_SLEEPING);
-                continue;
-            }
-            w.seenRevision = rev;
-            w.quiet = 0;
-            const btTransform f = bodyFrame(b);
+    void pushMoved(bool beforeStep) {
+        ++passes;
+        watcher.takeMoved([this](Transform&, void* user) {
+            const auto& n = *static_cast<const detail::TransformNode*>(user);
+            if (n.body) pushBody(*n.body);
+            for (Collider* c : n.owns) pushOwn(*c);
+        });
+        if (!beforeStep) return;
+        // A kinematic body that stood still for a step (so Bullet has worked out its velocity
+        // as zero) sleeps until its Transform moves again.
+        for (std::size_t i = 0; i < awakeKinematic.size();) {
+            RigidBody& b = *awakeKinematic[i];
             BodyState& s = b.state();
-            btRigidBody& rb = *s.rb;
-            if (s.appliedKinematic) {
-                s.motion.target = f;
-                rb.setWorldTransform(f);
-            } else {
-                rb.setWorldTransform(f);
-                rb.setInterpolationWorldTransform(f);
+            if (s.pushedAt != passes && ++s.quiet >= kQuietSteps) {
+                s.rb->setActivationState(ISLAND_SLEEPING);
+                forgetKinematic(b);
+                continue;
             }
-            rb.activate(true);
-            world.updateSingleAabb(&rb);
+            ++i;
         }
     }
 
+    void pushBody(RigidBody& b) {
+        BodyState& s = b.state();
+        if (!s.inWorld || s.dirty) return; // a rebuild reads the Transform anyway
+        const std::uint32_t rev = b.transform().revision();
+        if (rev == s.seenRevision) return;
+        s.seenRevision = rev;
+        const btTransform f = bodyFrame(b);
+        btRigidBody& rb = *s.rb;
+        if (s.appliedKinematic) {
+            s.motion.target = f;
+            rb.setWorldTransform(f);
+            s.pushedAt = passes;
+            wakeKinematic(b, 0);
+        } else {
+            rb.setWorldTransform(f);
+            rb.setInterpolationWorldTransform(f);
+        }
+        rb.activate(true);
+        world.updateSingleAabb(&rb);
+    }
+
+    void pushOwn(Collider& c) {
+        ColliderState& s = c.state();
+        if (!s.ownInWorld || s.dirty) return;
+        btCollisionObject& o = *s.own;
+        o.setWorldTransform(colliderFrame(c));
+        world.updateSingleAabb(&o);
+    }
+
     void prepare(bool beforeStep = false) {
-        pollAndPush(beforeStep);
+        pushMoved(beforeStep);
         flushingForStep = beforeStep;
         flush();
         flushingForStep = false;
@@ -920,9 +880,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     s.registered = true;
     s.listIndex = impl_->bodies.size();
     impl_->bodies.push_back(&b);
-    detail::BodyWatch& w = impl_->bodyWatch.emplace_back();
-    w.body = &b;
-    w.object = &b.object();
     impl_->markBody(b);
     // Colliders below it that were static (or filed under a parent body) move onto it.
     std::vector<Collider*> below;
@@ -945,8 +902,6 @@ void PhysicsWorld::removeBody(RigidBody& b) {
         list[s.listIndex] = list.back();
         list[s.listIndex]->state().listIndex = s.listIndex;
         list.pop_back();
-        impl_->bodyWatch[s.listIndex] = impl_->bodyWatch.back();
-        impl_->bodyWatch.pop_back();
     }
     s.listIndex = SIZE_MAX;
     // Its colliders fall back to static (or to a body further up).
@@ -982,6 +937,25 @@ void PhysicsWorld::colliderChanged(Collider& c) {
         impl_->markBody(*b);
     }
     impl_->markCollider(c);
+}
+
+void PhysicsWorld::colliderFieldsChanged(Collider& c) {
+    ColliderState& s = c.state();
+    if (!s.registered) return;
+    if (s.body) impl_->markBody(*s.body); // its compound (or its riding) is built from the fields
+    else impl_->markCollider(c);
+}
+
+void PhysicsWorld::colliderLayerChanged(Collider& c) {
+    ColliderState& s = c.state();
+    // Parts of a body are filed under the body's layer; only own Bullet objects carry theirs.
+    if (!s.registered || !s.ownInWorld) return;
+    if (s.body) impl_->markBody(*s.body);
+    else impl_->markCollider(c);
+}
+
+void PhysicsWorld::bodyChanged(RigidBody& b) {
+    if (b.state().registered) impl_->markBody(b);
 }
 
 void PhysicsWorld::addWheel(PhysicsWheel& w) {

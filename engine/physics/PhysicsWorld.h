@@ -66,7 +66,10 @@ public:
     void removeBody(RigidBody& b);
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
-    void colliderChanged(Collider& c);
+    void colliderChanged(Collider& c);       // mesh arrays edited: the shape is built anew
+    void colliderFieldsChanged(Collider& c); // a Watched field took a new value
+    void colliderLayerChanged(Collider& c);
+    void bodyChanged(RigidBody& b);          // a Watched field or the layer changed
     void addWheel(PhysicsWheel& w);
     void removeWheel(PhysicsWheel& w);
     // Bodies and colliders read their Bullet objects through this when they are in the world.

@@ -31,6 +31,14 @@ void RigidBody::onDisable() {
     physics_ = nullptr;
 }
 
+void RigidBody::onLayerChanged() {
+    if (physics_) physics_->bodyChanged(*this);
+}
+
+void RigidBody::watchedFieldChanged() {
+    if (physics_) physics_->bodyChanged(*this);
+}
+
 Vec3 RigidBody::velocity() const {
     const auto& s = *state_;
     return s.inWorld ? fromBt(s.rb->getLinearVelocity()) : s.velocity;
@@ -63,7 +71,7 @@ Vec3 RigidBody::worldCenterOfMass() const {
     const auto& s = *state_;
     if (s.inWorld) return fromBt(s.rb->getCenterOfMassPosition());
     const Transform& t = transform();
-    return t.position() + t.rotation() * centerOfMass;
+    return t.position() + t.rotation() * centerOfMass.get();
 }
 
 Vec3 RigidBody::pointVelocity(const Vec3& p) const {

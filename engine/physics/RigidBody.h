@@ -4,13 +4,15 @@
 // dynamic body's Transform teleports it.
 //
 // Forces added between physics steps accumulate and apply in the next step, then clear.
-// Fields are polled every physics step, so game code may assign them directly
-// (`rb->isKinematic = false`, `rb->drag = 1`).
+// Game code assigns the fields directly (`rb->isKinematic = false`, `rb->drag = 1`): the
+// Watched ones tell the physics when they change, which rebuilds the body before the next step
+// or query; drag is read each step.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Watched.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/ForceMode.h"
 
@@ -21,18 +23,18 @@ namespace detail {
 struct BodyState;
 }
 
-class RigidBody : public Component {
+class RigidBody : public Component, private WatchedOwner {
     ZW_COMPONENT(RigidBody)
 public:
     RigidBody();
     ~RigidBody() override;
 
-    float mass = 1.0f;          // kg, > 0
-    float drag = 0.0f;          // 1/s: each step v ← v / (1 + drag·Δt)
-    float angularDrag = 0.05f;  // 1/s: each step ω ← ω / (1 + angularDrag·Δt)
-    bool useGravity = true;     // gravity (0, −9.81, 0) applies
-    bool isKinematic = false;   // moved by its Transform only; pushes dynamic bodies, never pushed
-    Vec3 centerOfMass;          // in the object's local frame, local units
+    Watched<float> mass{this, 1.0f};       // kg, > 0
+    float drag = 0.0f;                      // 1/s: each step v ← v / (1 + drag·Δt)
+    float angularDrag = 0.05f;              // 1/s: each step ω ← ω / (1 + angularDrag·Δt)
+    Watched<bool> useGravity{this, true};   // gravity (0, −9.81, 0) applies
+    Watched<bool> isKinematic{this, false}; // moved by its Transform only; pushes dynamic bodies, never pushed
+    Watched<Vec3> centerOfMass{this, Vec3{}}; // in the object's local frame, local units
 
     // World-space velocity, units/s, and angular velocity, radians/s about world axes.
     Vec3 velocity() const;
@@ -57,10 +59,12 @@ public:
     void reflect(Reflect& r) override;
     void onEnable() override;
     void onDisable() override;
+    void onLayerChanged() override;
 
     detail::BodyState& state() const { return *state_; }
 
 private:
+    void watchedFieldChanged() override;
     friend class PhysicsWorld;
     std::unique_ptr<detail::BodyState> state_;
     PhysicsWorld* physics_ = nullptr;

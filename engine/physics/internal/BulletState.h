@@ -56,38 +56,11 @@ struct ShapeParams {
     bool operator==(const ShapeParams&) const = default;
 };
 
-// Fields that need the Bullet side rebuilt when game code assigns them, as raw bits, so the
-// per-step pass compares them without a branch per field, and a NaN equals itself (a float
-// comparison would rebuild it every step). See keyOf / changed in PhysicsWorld.cpp.
-using BodyKey = std::array<std::uint32_t, 5>;   // mass, centerOfMass, isKinematic | useGravity
-using ShapeKey = std::array<std::uint32_t, 11>; // shape, center, size, radius, height, direction, isTrigger
-
-// The per-step pass looks for what game code changed by assigning fields, and for moved
-// Transforms. It walks packed entries like these, one per filed body or collider, holding what
-// the Bullet side was built from, so each entry costs only the loads of the live values
-// (the component's fields, the object's layer and Transform revision), none depending on another.
-struct BodyWatch {
+// A watched Transform's physics: the body on its object (in the world) and the colliders on it
+// with Bullet objects of their own. A move of the Transform pushes these to Bullet.
+struct TransformNode {
     RigidBody* body = nullptr;
-    const SceneObject* object = nullptr;
-    std::uint32_t seenRevision = 0; // Transform revision last pushed to (or written from) Bullet
-    int layer = -1;
-    BodyKey key{};
-    Collider* part = nullptr; // the body's one collider, checked here (several: in ColliderWatch)
-    ShapeKey partKey{};
-    bool kinematic = false;
-    std::uint8_t quiet = 0; // steps a kinematic body has stood still, up to the sleeping point
-    bool live = false;      // in Bullet and not waiting for a rebuild
-};
-
-struct ColliderWatch {
-    Collider* collider = nullptr;
-    const SceneObject* object = nullptr;
-    RigidBody* body = nullptr; // the body it is filed under (null: static)
-    ShapeKey key{};            // (meshes: refresh() reports edits itself)
-    std::uint32_t seenRevision = 0;
-    int layer = -1;
-    bool own = false;  // its own Bullet object (static, or a trigger riding on a body)
-    bool live = false; // filed and not waiting to be re-filed
+    std::vector<Collider*> owns;
 };
 
 struct ColliderState {
@@ -105,7 +78,6 @@ struct ColliderState {
     BulletTag tag;
     bool ownInWorld = false;
     std::size_t listIndex = SIZE_MAX;  // in Impl::colliderObjects
-    std::size_t watchIndex = SIZE_MAX; // in Impl::colliderWatch while filed
     RigidBody* body = nullptr;      // the body it is filed under now
     bool registered = false;        // between addCollider and removeCollider
     bool dirty = false;
@@ -114,7 +86,6 @@ struct ColliderState {
 // Kinematic bodies read their target pose from here; dynamic bodies write theirs back through it.
 struct BodyMotionState final : btMotionState {
     RigidBody* owner = nullptr;
-    std::vector<BodyWatch>* watch = nullptr; // where the owner's entry is (its listIndex)
     btTransform target = btTransform::getIdentity();
     void getWorldTransform(btTransform& t) const override { t = target; }
     void setWorldTransform(const btTransform& t) override;
@@ -131,7 +102,12 @@ struct BodyState {
     bool inWorld = false;
     bool registered = false;
     bool dirty = false;
-    std::size_t listIndex = SIZE_MAX;    // in Impl::bodies and Impl::bodyWatch
+    std::size_t listIndex = SIZE_MAX;    // in Impl::bodies
+    std::size_t awakeIndex = SIZE_MAX;   // in Impl::awakeKinematic while a kinematic body may still sleep
+    std::uint32_t seenRevision = 0;      // Transform revision last pushed to (or written from) Bullet
+    std::uint64_t pushedAt = 0;          // the pass (Impl::passes) that last pushed its Transform
+    std::uint8_t quiet = 0;              // passes before a step a kinematic body has stood still
+    bool watching = false;               // its Transform is watched (while in the world)
     std::size_t dynamicIndex = SIZE_MAX; // in Impl::dynamics while in the world and not kinematic
     // What the Bullet body was set up from.
     float appliedMass = 0;

@@ -77,3 +77,68 @@ TEST(Random, FloatRangeIncludesBothEndsIntRangeExcludesTheTop) {
     Random a(42), b(42);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
 }
+
+namespace {
+std::set<std::string> takeNames(TransformWatcher& w) {
+    std::set<std::string> out;
+    w.takeMoved([&](Transform& t, void* user) {
+        EXPECT_EQ(user, &t.object()); // handed back as given
+        EXPECT_TRUE(out.insert(t.object().name()).second) << "listed twice";
+    });
+    return out;
+}
+using Names = std::set<std::string>;
+} // namespace
+
+TEST(TransformWatcher, ListsEachWatchedTransformThatMovedOnceParentsMovesIncluded) {
+    World w;
+    SceneObject& car = w.create("Car");
+    SceneObject& shell = w.create("Shell", &car);
+    SceneObject& wheel = w.create("Wheel", &car); // not watched
+    SceneObject& post = w.create("Post");
+    TransformWatcher watcher;
+    for (SceneObject* o : {&car, &shell, &post}) ASSERT_TRUE(watcher.watch(o->transform(), o));
+    EXPECT_EQ(watcher.watchedCount(), 3u);
+    EXPECT_EQ(takeNames(watcher), Names{});
+
+    car.transform().setPosition({1, 0, 0});
+    car.transform().setRotation(Quat::euler({0, 90, 0})); // a second move: still listed once
+    wheel.transform().setLocalPosition({0, -1, 0});
+    EXPECT_EQ(takeNames(watcher), (Names{"Car", "Shell"}));
+    EXPECT_EQ(takeNames(watcher), Names{}); // the list starts anew
+
+    shell.transform().setLocalScale({2, 2, 2});
+    post.transform().setPosition({0, 0, 3});
+    EXPECT_EQ(takeNames(watcher), (Names{"Post", "Shell"}));
+
+    // Unwatched (while listed, too): no longer reported.
+    post.transform().setPosition({0, 0, 4});
+    watcher.unwatch(post.transform());
+    EXPECT_EQ(takeNames(watcher), Names{});
+    EXPECT_EQ(watcher.watchedCount(), 2u);
+
+    // Another watcher cannot take a watched Transform; a free one it can.
+    TransformWatcher other;
+    EXPECT_FALSE(other.watch(car.transform(), &car));
+    EXPECT_TRUE(other.watch(post.transform(), &post));
+}
+
+TEST(TransformWatcher, EitherSideMayGoFirst) {
+    World w;
+    SceneObject& a = w.create("A");
+    SceneObject& b = w.create("B");
+    {
+        TransformWatcher watcher;
+        watcher.watch(a.transform(), &a);
+        watcher.watch(b.transform(), &b);
+        b.transform().setPosition({1, 0, 0});
+        w.destroyImmediate(b); // destroyed while listed
+        a.transform().setPosition({2, 0, 0});
+        EXPECT_EQ(takeNames(watcher), Names{"A"});
+        EXPECT_EQ(watcher.watchedCount(), 1u);
+        a.transform().setPosition({3, 0, 0});
+    } // the watcher goes first, with A still listed
+    a.transform().setPosition({4, 0, 0}); // must not reach the dead watcher
+    TransformWatcher next;
+    EXPECT_TRUE(next.watch(a.transform(), &a));
+}
