@@ -119,6 +119,8 @@ void World::endOfFrame() {
 }
 
 void World::processDestroys() {
+    // Nothing queued (most frames): the lists hold nothing dead to compact.
+    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
     for (int guard = 0; (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) && guard < 100; ++guard) {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponentQueue_);

@@ -94,22 +94,26 @@ void PhysicsWheel::spinFree(float dt) {
     omega_ = std::fabs(omega_) <= brake ? 0.0f : omega_ - signOf(omega_) * brake;
 }
 
-void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
-    RigidBody* body = attachedRigidbody();
+void PhysicsWheel::turn(float dt) {
+    spinAngle_ += omega_ * dt * 57.2957795f;
+    if (!(std::fabs(spinAngle_) < 360.0f)) spinAngle_ = std::isfinite(spinAngle_) ? std::fmod(spinAngle_, 360.0f) : 0.0f;
+}
+
+void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wheelsOnBody) {
     const Transform& t = transform();
     const Quat mount = t.rotation();
     const Vec3 up = mount * Vec3::up();
     const Vec3 origin = t.toWorldPoint(center);
-    hit_ = WheelHit{};
     grounded_ = false;
 
-    RaycastHit ray;
+    PhysicsWorld::RayHit ray;
     const float reach = suspensionDistance + radius;
-    const std::uint32_t mask = body ? physics.collisionMatrix().mask(body->object().layer()) : kAllLayers;
-    if (!body || !physics.raycast(origin, -up, reach, &ray, mask, false, body)) {
+    if (!body || !(reach > 0) ||
+        !physics.castRay(origin, -up, reach, physics.collisionMatrix().mask(body->object().layer()), false, body, ray)) {
+        hit_ = WheelHit{};
         travel_ = suspensionDistance;
         spinFree(dt);
-        spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * 57.2957795f, 360.0f);
+        turn(dt);
         return;
     }
     grounded_ = true;
@@ -118,7 +122,7 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
 
     // Contact velocity of the car relative to the ground under it.
     Vec3 v = body->pointVelocity(ray.point);
-    if (RigidBody* ground = ray.rigidBody.get()) v -= ground->pointVelocity(ray.point);
+    if (RigidBody* ground = ray.rigidBody) v -= ground->pointVelocity(ray.point);
 
     // Suspension: the spring is relaxed at targetPosition along the travel (1 = fully extended).
     const float rest = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * suspensionDistance;
@@ -129,7 +133,12 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
 
     // Tyre frame on the ground.
     const Vec3 n = ray.normal;
-    const Vec3 steered = mount * Quat::angleAxis(steerAngle, Vec3::up()) * Vec3::forward();
+    // Forward turned by the steer angle about up (towards the mount's right for +).
+    Vec3 steered = mount * Vec3::forward();
+    if (steerAngle != 0) {
+        const float a = steerAngle * 0.0174532925f;
+        steered = steered * std::cos(a) + (mount * Vec3::right()) * std::sin(a);
+    }
     Vec3 fwd = Vec3::projectOnPlane(steered, n).normalized();
     if (fwd == Vec3{}) fwd = steered;
     const Vec3 side = Vec3::cross(n, fwd).normalized();
@@ -183,7 +192,7 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
         }
     }
     omega_ = omega2;
-    spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * 57.2957795f, 360.0f);
+    turn(dt);
 
     // Lateral: cancel the sideways slide, within what the sideways curve allows at this slip.
     const float sSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
@@ -192,7 +201,7 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, int wheelsOnBody) {
 
     const Vec3 force = up * load + fwd * (P / dt) + side * (Pl / dt);
     body->addForceAtPosition(force, ray.point);
-    if (RigidBody* ground = ray.rigidBody.get(); ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
+    if (RigidBody* ground = ray.rigidBody; ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
     if (body->isSleeping()) body->wakeUp();
 
     hit_.point = ray.point;

@@ -90,13 +90,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // One physics step of the wheel: called by the PhysicsWorld before the Bullet step.
-    // `wheelsOnBody` shares the body's mass among its wheels.
-    void step(class PhysicsWorld& physics, float dt, int wheelsOnBody);
+    // One physics step of the wheel: called by the PhysicsWorld before the Bullet step, with the
+    // wheel's attachedRigidbody(); `wheelsOnBody` shares the body's mass among its wheels.
+    void step(class PhysicsWorld& physics, float dt, RigidBody* body, int wheelsOnBody);
 
 private:
     friend class PhysicsWorld;
     void spinFree(float dt);
+    void turn(float dt); // advances spinAngle_ by this step's spin
 
     class PhysicsWorld* physics_ = nullptr;
     mutable Ref<RigidBody> body_;

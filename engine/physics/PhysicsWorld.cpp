@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t passes = 0; // pushMoved calls
     std::vector<Collider*> colliderObjects; // colliders with their own Bullet object in the world
     std::vector<PhysicsWheel*> wheels;
+    std::vector<RigidBody*> wheelBodies; // scratch for physicsStep, by the index of `wheels`
     std::vector<Ref<Collider>> dirtyColliders;
     std::vector<Ref<RigidBody>> dirtyBodies;
 
@@ -774,15 +775,14 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& I = *impl_;
     I.prepare(true);
     I.inStep = true;
-    for (PhysicsWheel* w : I.wheels)
-        if (RigidBody* b = w->attachedRigidbody()) b->state().wheelCount = 0;
-    for (PhysicsWheel* w : I.wheels)
-        if (RigidBody* b = w->attachedRigidbody()) ++b->state().wheelCount;
-    for (std::size_t i = 0; i < I.wheels.size(); ++i) {
-        PhysicsWheel* w = I.wheels[i];
-        RigidBody* b = w->attachedRigidbody();
-        w->step(*this, dt, b ? std::max(1, b->state().wheelCount) : 1);
-    }
+    // Each wheel's body, looked up once: the wheels share its mass.
+    std::vector<RigidBody*>& on = I.wheelBodies;
+    on.resize(I.wheels.size());
+    for (std::size_t i = 0; i < on.size(); ++i)
+        if ((on[i] = I.wheels[i]->attachedRigidbody())) on[i]->state().wheelCount = 0;
+    for (RigidBody* b : on)
+        if (b) ++b->state().wheelCount;
+    for (std::size_t i = 0; i < on.size(); ++i) I.wheels[i]->step(*this, dt, on[i], on[i] ? on[i]->state().wheelCount : 1);
     I.applyForces(dt);
     I.world.stepSimulation(dt, 0);
     I.applyDrag(dt);
@@ -828,46 +828,62 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& centre, float rad
     return out;
 }
 
+namespace {
+// The nearest collider along a ray (the closest-hit callback, with our filters).
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    std::uint32_t mask = 0;
+    bool triggers = true;
+    const RigidBody* ignore = nullptr;
+    int child = -1;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!(static_cast<std::uint32_t>(p->m_collisionFilterGroup) & mask)) return false;
+        const BulletTag* t = tagOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (!t || (!t->collider && !t->parts)) return false;
+        if (!triggers && t->trigger) return false;
+        return !(ignore && t->body == ignore);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+} // namespace
+
+bool PhysicsWorld::castRay(const Vec3& origin, const Vec3& unitDir, float maxDistance, std::uint32_t layerMask,
+                           bool hitTriggers, const RigidBody* ignore, RayHit& hit) {
+    const btVector3 from = toBt(origin), to = toBt(origin + unitDir * maxDistance);
+    RayCallback cb(from, to);
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    cb.ignore = ignore;
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    const BulletTag* t = tagOf(cb.m_collisionObject);
+    Collider* c = colliderAt(t, cb.child);
+    if (!c && t) c = t->collider ? t->collider : (t->parts && !t->parts->empty() ? t->parts->front() : nullptr);
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.collider = c;
+    hit.rigidBody = t ? t->body : nullptr;
+    return true;
+}
+
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
                            std::uint32_t layerMask, bool hitTriggers, const RigidBody* ignore) {
     Impl& I = *impl_;
     if (!I.inStep) I.prepare();
     const Vec3 dir = direction.normalized();
     if (dir == Vec3{} || !(maxDistance > 0)) return false;
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        std::uint32_t mask = 0;
-        bool triggers = true;
-        const RigidBody* ignore = nullptr;
-        int child = -1;
-        bool needsCollision(btBroadphaseProxy* p) const override {
-            if (!(static_cast<std::uint32_t>(p->m_collisionFilterGroup) & mask)) return false;
-            const BulletTag* t = tagOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            if (!t || (!t->collider && !t->parts)) return false;
-            if (!triggers && t->trigger) return false;
-            return !(ignore && t->body == ignore);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-        }
-    } cb(from, to);
-    cb.mask = layerMask;
-    cb.triggers = hitTriggers;
-    cb.ignore = ignore;
-    I.world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    const BulletTag* t = tagOf(cb.m_collisionObject);
-    Collider* c = colliderAt(t, cb.child);
-    if (!c && t) c = t->collider ? t->collider : (t->parts && !t->parts->empty() ? t->parts->front() : nullptr);
+    RayHit h;
+    if (!castRay(origin, dir, maxDistance, layerMask, hitTriggers, ignore, h)) return false;
     if (hit) {
-        hit->point = fromBt(cb.m_hitPointWorld);
-        hit->normal = fromBt(cb.m_hitNormalWorld).normalized();
-        hit->distance = cb.m_closestHitFraction * maxDistance;
-        hit->collider = c;
-        hit->rigidBody = t ? t->body : nullptr;
+        hit->point = h.point;
+        hit->normal = h.normal;
+        hit->distance = h.distance;
+        hit->collider = h.collider;
+        hit->rigidBody = h.rigidBody;
     }
     return true;
 }

@@ -77,6 +77,18 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    friend class PhysicsWheel;
+    // raycast without the preparation, the checks and the Refs, for the wheels inside a step:
+    // `unitDir` is of length 1, maxDistance > 0; the pointers are valid until the next step.
+    struct RayHit {
+        Vec3 point, normal;
+        float distance = 0;
+        Collider* collider = nullptr;
+        RigidBody* rigidBody = nullptr;
+    };
+    bool castRay(const Vec3& origin, const Vec3& unitDir, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
+                 const RigidBody* ignore, RayHit& hit);
+
     std::unique_ptr<Impl> impl_;
 };
 
