@@ -141,22 +141,26 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
     }
     Vec3 fwd = Vec3::projectOnPlane(steered, n).normalized();
     if (fwd == Vec3{}) fwd = steered;
-    const Vec3 side = Vec3::cross(n, fwd).normalized();
+    const Vec3 side = Vec3::cross(n, fwd); // both of unit length and at right angles
     const float vLong = Vec3::dot(v, fwd);
     const float vLat = Vec3::dot(v, side);
 
     // The wheel's share of the car's mass, and the wheel's own spin inertia.
     const float m = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
+    const float invM = 1.0f / m;
     const float inertia = spinInertia(mass, radius);
+    const float invInertia = 1.0f / inertia;
     const float r = std::max(radius, 1e-3f);
     const float brakeImpulse = std::max(brakeTorque, 0.0f) * dt; // angular, N·m·s (may be infinite)
-    const float omega1 = omega_ + motorTorque / inertia * dt;
+    const float omega1 = omega_ + motorTorque * invInertia * dt;
 
     // Longitudinal: impulse P along fwd on the car, −P·r on the wheel, brake on the wheel.
     // Solved as constraints so a light wheel under a heavy car stays stable at this step size.
-    auto grip = [&](float slip) { return forwardFriction.available(slip) * load * dt; };
+    const float loadDt = load * dt;
+    auto grip = [&](float slip) { return forwardFriction.available(slip) * loadDt; };
     float P = 0, omega2 = 0, fSlip = 0;
-    {
+    bool held = false;
+    if (brakeImpulse > 0) {
         // (a) brake holds the wheel still: the tyre tries to stop the contact.
         float Pa = -vLong * m;
         const float slipA = -vLong / std::max(std::fabs(vLong), 1.0f);
@@ -165,44 +169,50 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
         if (slidingA) Pa = signOf(Pa) * capA;
         const float hold = Pa * r - omega1 * inertia;
         if (std::fabs(hold) <= brakeImpulse) {
+            held = true;
             P = Pa;
             omega2 = 0;
             fSlip = slidingA ? slipA : (capA > 0 ? Pa / capA * forwardFriction.extremumSlip : 0.0f);
         } else {
-            // (b) the wheel turns; the brake takes its full impulse against the spin.
+            // The brake takes its full impulse against the spin.
             const float s = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
-            const float omegaB = omega1 - s * std::min(brakeImpulse, std::fabs(hold)) / inertia;
-            const float denom = r * r / inertia + 1.0f / m;
-            P = (omegaB * r - vLong) / denom;
-            const float peak = grip(0);
-            if (std::fabs(P) <= peak) {
-                fSlip = peak > 0 ? P / peak * forwardFriction.extremumSlip : 0.0f;
-            } else {
-                const float dir = signOf(P);
-                P = dir * peak;
-                for (int i = 0; i < 3; ++i) {
-                    const float w = omegaB - P * r / inertia;
-                    const float vv = vLong + P / m;
-                    fSlip = (w * r - vv) / std::max(std::fabs(vv), 1.0f);
-                    P = dir * grip(fSlip);
-                }
-            }
-            omega2 = omegaB - P * r / inertia;
-            if (omega2 * s < 0 && brakeImpulse > 0) omega2 = 0; // the brake stops it, never reverses it
+            omega2 = omega1 - s * std::min(brakeImpulse, std::fabs(hold)) * invInertia;
         }
+    }
+    if (!held) {
+        // (b) the wheel turns (omegaB: after the brake, if any).
+        const float omegaB = brakeImpulse > 0 ? omega2 : omega1;
+        const float s = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
+        const float denom = r * r * invInertia + invM;
+        P = (omegaB * r - vLong) / denom;
+        const float peak = grip(0);
+        if (std::fabs(P) <= peak) {
+            fSlip = peak > 0 ? P / peak * forwardFriction.extremumSlip : 0.0f;
+        } else {
+            const float dir = signOf(P);
+            P = dir * peak;
+            for (int i = 0; i < 3; ++i) {
+                const float w = omegaB - P * r * invInertia;
+                const float vv = vLong + P * invM;
+                fSlip = (w * r - vv) / std::max(std::fabs(vv), 1.0f);
+                P = dir * grip(fSlip);
+            }
+        }
+        omega2 = omegaB - P * r * invInertia;
+        if (omega2 * s < 0 && brakeImpulse > 0) omega2 = 0; // the brake stops it, never reverses it
     }
     omega_ = omega2;
     turn(dt);
 
     // Lateral: cancel the sideways slide, within what the sideways curve allows at this slip.
     const float sSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
-    const float sideCap = sidewaysFriction.available(sSlip) * load * dt;
+    const float sideCap = sidewaysFriction.available(sSlip) * loadDt;
     const float Pl = std::clamp(-vLat * m, -sideCap, sideCap);
 
-    const Vec3 force = up * load + fwd * (P / dt) + side * (Pl / dt);
-    body->addForceAtPosition(force, ray.point);
+    const float invDt = 1.0f / dt;
+    const Vec3 force = up * load + fwd * (P * invDt) + side * (Pl * invDt);
+    body->addForceAtPosition(force, ray.point); // wakes the body in the coming step
     if (RigidBody* ground = ray.rigidBody; ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
-    if (body->isSleeping()) body->wakeUp();
 
     hit_.point = ray.point;
     hit_.normal = n;
