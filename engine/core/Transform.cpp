@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 
@@ -27,7 +28,11 @@ void Transform::updateWorld() const {
     if (parent_) {
         parent_->updateWorld();
         worldScale_ = Vec3::scale(parent_->worldScale_, localScale_);
-        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        // Both are of unit length, so the product is too, but for rounding: renormalised only
+        // when that has grown (deep hierarchies), which spares a square root per update.
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        const Quat& q = worldRotation_;
+        if (std::fabs(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w - 1.0f) > 1e-6f) worldRotation_ = q.normalized();
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::scale(parent_->worldScale_, localPosition_);
     } else {
         worldScale_ = localScale_;

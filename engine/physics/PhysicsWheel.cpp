@@ -96,6 +96,9 @@ void PhysicsWheel::spinFree(float dt) {
 
 void PhysicsWheel::turn(float dt) {
     spinAngle_ += omega_ * dt * 57.2957795f;
+    // Less than a turn per step is the rule: one subtraction brings it back.
+    if (spinAngle_ >= 360.0f) spinAngle_ -= 360.0f;
+    else if (spinAngle_ <= -360.0f) spinAngle_ += 360.0f;
     if (!(std::fabs(spinAngle_) < 360.0f)) spinAngle_ = std::isfinite(spinAngle_) ? std::fmod(spinAngle_, 360.0f) : 0.0f;
 }
 
@@ -103,7 +106,7 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
     const Transform& t = transform();
     const Quat mount = t.rotation();
     const Vec3 up = mount * Vec3::up();
-    const Vec3 origin = t.toWorldPoint(center);
+    const Vec3 origin = center == Vec3{} ? t.position() : t.toWorldPoint(center);
     grounded_ = false;
 
     PhysicsWorld::RayHit ray;
