@@ -476,9 +476,12 @@ struct PhysicsWorld::Impl {
         const int layer = b.object().layer();
         const bool collides = !s.parts.empty();
         world.addRigidBody(&rb, collides ? groupOf(layer) : 0, collides ? static_cast<int>(matrix.mask(layer)) : 0);
-        // Bullet files static-flagged bodies asleep; a kinematic one starts awake so it meets
-        // whatever it overlaps now, sleepers included.
-        if (kinematic) rb.activate(true);
+        // Bullet files static-flagged bodies asleep. Awake bodies meet it all the same; a sleeper
+        // would not (Bullet skips pairs of two sleepers), so when there is one anywhere it starts
+        // awake for a step. Waking costs a broadphase update (its bounds grow by the contact
+        // margin), which adds up when a culler switches many on.
+        const bool wake = kinematic && anySleeper();
+        if (wake) rb.activate(true);
         s.inWorld = true;
         if (!kinematic) {
             s.dynamicIndex = dynamics.size();
@@ -493,11 +496,26 @@ struct PhysicsWorld::Impl {
         s.watching = true;
         // Its velocity was just set to zero, so one step awake (meeting what it overlaps) will
         // do: the coming one when this is that step's preparation.
-        if (kinematic) wakeKinematic(b, flushingForStep ? kQuietSteps - 1 : 0);
+        if (wake) wakeKinematic(b, flushingForStep ? kQuietSteps - 1 : 0);
         for (Collider* c : s.riders) addOwn(*c, &b, !kinematic);
     }
 
+    // Whether a body moving under physics sleeps now; looked at once per flush.
+    int sleepers = -1; // -1: not looked at yet
+    bool anySleeper() {
+        if (sleepers < 0) {
+            sleepers = 0;
+            for (RigidBody* d : dynamics)
+                if (!d->state().rb->isActive()) {
+                    sleepers = 1;
+                    break;
+                }
+        }
+        return sleepers > 0;
+    }
+
     void flush() {
+        sleepers = -1;
         for (int guard = 0; (!dirtyColliders.empty() || !dirtyBodies.empty()) && guard < 16; ++guard) {
             std::vector<Ref<Collider>> cols;
             cols.swap(dirtyColliders);

@@ -13,9 +13,7 @@ TEST_F(SleepTest, StandingKinematicBodySleepsAndAMoveWakesIt) {
     SceneObject& post = box("Post", {0, 0.5f, 0}, {1, 1, 1});
     RigidBody& rb = body(post, 1, true);
     steps(1);
-    EXPECT_FALSE(rb.isSleeping()) << "awake for its first step, to meet what it overlaps";
-    steps(2);
-    EXPECT_TRUE(rb.isSleeping());
+    EXPECT_TRUE(rb.isSleeping()) << "nothing asleep for it to meet: no step awake";
 
     post.transform().setPosition({0, 0.5f, 0.1f});
     steps(1);
@@ -24,6 +22,20 @@ TEST_F(SleepTest, StandingKinematicBodySleepsAndAMoveWakesIt) {
     steps(3);
     EXPECT_TRUE(rb.isSleeping());
     EXPECT_EQ(rb.velocity(), Vec3{}) << "asleep only once its velocity is back to zero";
+}
+
+TEST_F(SleepTest, KinematicBodyFiledBesideASleeperStaysAwakeForItsFirstStep) {
+    ground();
+    SceneObject& crate = box("Crate", {5, 0.5f, 0}, {1, 1, 1});
+    RigidBody& crateBody = body(crate, 1);
+    steps(200);
+    ASSERT_TRUE(crateBody.isSleeping());
+    SceneObject& post = box("Post", {0, 0.5f, 0}, {1, 1, 1});
+    RigidBody& rb = body(post, 1, true);
+    steps(1);
+    EXPECT_FALSE(rb.isSleeping()) << "awake for its first step, to meet what it overlaps";
+    steps(2);
+    EXPECT_TRUE(rb.isSleeping());
 }
 
 TEST_F(SleepTest, SleptKinematicBodyStillPushesWhenMoved) {
