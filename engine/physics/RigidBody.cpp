@@ -92,20 +92,28 @@ void RigidBody::addForce(const Vec3& f, ForceMode mode) {
 }
 
 void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
-    addForce(f, mode);
-    const Vec3 t = Vec3::cross(p - worldCenterOfMass(), f);
     auto& s = *state_;
+    const Vec3 t = Vec3::cross(p - worldCenterOfMass(), f);
     switch (mode) {
-    case ForceMode::Force: s.torque += t; break;
-    case ForceMode::Impulse: s.angImpulse += t; break;
+    case ForceMode::Force:
+        s.force += f;
+        s.torque += t;
+        break;
+    case ForceMode::Impulse:
+        s.impulse += f;
+        s.angImpulse += t;
+        break;
     // Mass-free modes act on the body as if it had unit mass: the torque scales the same way.
     case ForceMode::Acceleration:
+        s.accel += f;
         s.torque += s.inWorld && s.rb->getInvMass() > 0 ? t * (1.0f / s.rb->getInvMass()) : t * mass;
         break;
     case ForceMode::VelocityChange:
+        s.velChange += f;
         s.angImpulse += s.inWorld && s.rb->getInvMass() > 0 ? t * (1.0f / s.rb->getInvMass()) : t * mass;
         break;
     }
+    s.pending = true;
 }
 
 void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
