@@ -56,6 +56,14 @@ TEST_F(QueryTest, OverlapSphereSeesObjectsMovedThisFrame) {
     EXPECT_EQ(names(physics.overlapSphere({20, 0, 0}, 1)), std::vector<std::string>{"Mover"});
     a.setActive(false);
     EXPECT_TRUE(physics.overlapSphere({20, 0, 0}, 1).empty());
+
+    // A static collider carried by a parent with no physics of its own moves with the parent.
+    SceneObject& rack = world.create("Rack");
+    box("Shelf", {0, 1, 0}, {1, 0.2f, 1}, false, &rack);
+    steps(1);
+    rack.transform().setPosition({0, 0, -30});
+    EXPECT_TRUE(physics.overlapSphere({0, 1, 0}, 0.5f).empty());
+    EXPECT_EQ(names(physics.overlapSphere({0, 1, -30}, 0.5f)), std::vector<std::string>{"Shelf"});
 }
 
 TEST_F(QueryTest, RaycastHitsTheNearestAndSkipsWhatItIsTold) {
