@@ -4,7 +4,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
