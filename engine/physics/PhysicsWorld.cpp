@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -201,16 +200,13 @@ struct PhysicsWorld::Impl {
             }
             world.removeRigidBody(s.rb.get());
             s.inWorld = false;
+            unwatchFor(b.transform(), &b, nullptr);
             if (s.dynamicIndex < dynamics.size() && dynamics[s.dynamicIndex] == &b) {
                 dynamics[s.dynamicIndex] = dynamics.back();
                 dynamics[s.dynamicIndex]->state().dynamicIndex = s.dynamicIndex;
                 dynamics.pop_back();
             }
             s.dynamicIndex = SIZE_MAX;
-        }
-        if (s.watching) {
-            unwatchFor(b.transform(), &b, nullptr);
-            s.watching = false;
         }
         forgetKinematic(b);
         for (Collider* c : s.riders) removeOwn(*c);
@@ -487,13 +483,9 @@ struct PhysicsWorld::Impl {
             s.dynamicIndex = dynamics.size();
             dynamics.push_back(&b);
         }
-        s.appliedMass = b.mass;
         s.appliedKinematic = kinematic;
-        s.appliedGravity = b.useGravity;
-        s.appliedCom = b.centerOfMass;
         s.seenRevision = b.transform().revision();
         watchFor(b.transform(), &b, nullptr);
-        s.watching = true;
         // Its velocity was just set to zero, so one step awake (meeting what it overlaps) will
         // do: the coming one when this is that step's preparation.
         if (wake) wakeKinematic(b, flushingForStep ? kQuietSteps - 1 : 0);
@@ -981,11 +973,8 @@ void PhysicsWorld::colliderFieldsChanged(Collider& c) {
 }
 
 void PhysicsWorld::colliderLayerChanged(Collider& c) {
-    ColliderState& s = c.state();
     // Parts of a body are filed under the body's layer; only own Bullet objects carry theirs.
-    if (!s.registered || !s.ownInWorld) return;
-    if (s.body) impl_->markBody(*s.body);
-    else impl_->markCollider(c);
+    if (c.state().ownInWorld) colliderFieldsChanged(c);
 }
 
 void PhysicsWorld::bodyChanged(RigidBody& b) {

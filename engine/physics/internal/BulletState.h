@@ -98,7 +98,7 @@ struct BodyState {
     std::vector<Collider*> parts;    // colliders in the body's own shape, by compound index
     std::vector<Collider*> riders;   // triggers with their own objects (the body also has solids)
     BulletTag tag;
-    bool inWorld = false;
+    bool inWorld = false; // in Bullet, its Transform watched
     bool registered = false;
     bool dirty = false;
     std::size_t listIndex = SIZE_MAX;    // in Impl::bodies
@@ -106,12 +106,8 @@ struct BodyState {
     std::uint32_t seenRevision = 0;      // Transform revision last pushed to (or written from) Bullet
     std::uint64_t pushedAt = 0;          // the pass (Impl::passes) that last pushed its Transform
     std::uint8_t quiet = 0;              // passes before a step a kinematic body has stood still
-    bool watching = false;               // its Transform is watched (while in the world)
     std::size_t dynamicIndex = SIZE_MAX; // in Impl::dynamics while in the world and not kinematic
-    // What the Bullet body was set up from.
-    float appliedMass = 0;
-    bool appliedKinematic = false, appliedGravity = true;
-    Vec3 appliedCom;
+    bool appliedKinematic = false;       // what the Bullet body was set up as
     // Velocities kept while the body is out of the world.
     Vec3 velocity, angularVelocity;
     // Accumulated since the last step.
