@@ -7,6 +7,10 @@
 class CarInputControl : public zw::Component {
     ZW_COMPONENT(CarInputControl)
 public:
+    // The flags are merged before the car simulation (0) reads them in the same frame, whatever
+    // the order of the components on the car.
+    static constexpr int executionOrder = -50;
+
     bool isGas = false;        // gas held (merged)
     bool isBrake = false;      // reverse held (merged): the car drives backwards with it
     bool isSteerLeft = false;  // steer left held (merged)

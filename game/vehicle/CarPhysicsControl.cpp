@@ -52,6 +52,7 @@ void CarPhysicsControl::onStart() {
         carRigidbody->centerOfMass = centerOfMass;
     }
     carInputControl = get<CarInputControl>();
+    carUpgradeControl = upgradeComponentOf(object());
 }
 
 float CarPhysicsControl::travelOf(const zw::PhysicsWheel& w) {
@@ -64,16 +65,16 @@ void CarPhysicsControl::onUpdate() {
     if (!carRigidbody) return; // nothing to drive without a body
     const float dt = frameTime();
 
-    // 1. Down-force.
+    // Down-force, scaled by the frame time like every force here.
     carRigidbody->addForce(downForce * dt, zw::ForceMode::Acceleration);
 
-    // 2. Ground contact of the corner wheels.
+    // Which corner wheels touch the ground this frame.
     const bool groundFL = wheelFL && wheelFL->grounded();
     const bool groundFR = wheelFR && wheelFR->grounded();
     const bool groundRL = wheelRL && wheelRL->grounded();
     const bool groundRR = wheelRR && wheelRR->grounded();
 
-    // 3. Anti-roll: push the more extended side of each axle down and the other side up.
+    // Anti-roll: push the more extended side of each axle down and the other side up.
     if (wheelFL && wheelFR) {
         const float F = (travelOf(*wheelFL) - travelOf(*wheelFR)) * AntiRoll;
         if (groundFL)
@@ -89,10 +90,10 @@ void CarPhysicsControl::onUpdate() {
             carRigidbody->addForceAtPosition(wheelRR->transform().up() * R, wheelRR->transform().position());
     }
 
-    // 4.
+    // Grounded when any corner wheel is down.
     isGrounded = groundFL || groundFR || groundRL || groundRR;
 
-    // 5. Dust behind the wheels on the ground, only when rolling forward.
+    // Dust behind the wheels on the ground, only when rolling forward.
     if (forwardVelocity() > 2) {
         setActive(DustFL, groundFL);
         setActive(DustFR, groundFR);
@@ -105,7 +106,7 @@ void CarPhysicsControl::onUpdate() {
         setActive(DustRR, false);
     }
 
-    // 6. In the air: no drag, and the aerodynamics lift.
+    // In the air: no drag, and the aerodynamics lift.
     if (isGrounded) {
         carRigidbody->drag = 0.15f;
     } else {
@@ -113,10 +114,10 @@ void CarPhysicsControl::onUpdate() {
         carRigidbody->addForce(zw::Vec3{0, 1, 0} * floatingForce * dt, zw::ForceMode::Acceleration);
     }
 
-    // 7.
+    // Wheel models follow their physics wheels.
     placeWheelMeshes();
 
-    // 8. The engine runs down whatever the pedals do; there is no cooling during a race.
+    // Overheating: the engine runs down whatever the pedals do; there is no cooling during a race.
     if (canBeOverheated) {
         timeBeforeBurnout -= dt;
         const bool burnt = timeBeforeBurnout / maxTimeBeforeBurnout <= 0;
@@ -133,7 +134,7 @@ void CarPhysicsControl::onUpdate() {
         }
     }
 
-    // 9.
+    // Broken: out of hit points, the drive is cut and the car brought to a halt.
     if (canBeBroken && hp <= 0) {
         hp = 0;
         isBroken = true;
@@ -142,7 +143,7 @@ void CarPhysicsControl::onUpdate() {
         halt(5);
     }
 
-    // 10.
+    // Level done: no more drive or control, the car rolls to a halt.
     if (LevelIsComplete) {
         motorTorque = 0;
         currentTorque = 0;
@@ -151,7 +152,7 @@ void CarPhysicsControl::onUpdate() {
         halt(5);
     }
 
-    // 11. Pedals. The drive value climbs by deltaTorque per frame and is set back to motorTorque
+    // Pedals. The drive value climbs by deltaTorque per frame and is set back to motorTorque
     // once above it; reverse drives backwards with the same value, without the wheel brakes.
     const CarInputControl* in = carInputControl.get();
     if (!isOverheated && !isBroken && controlIsActive) {
@@ -167,17 +168,17 @@ void CarPhysicsControl::onUpdate() {
         }
     }
 
-    // 12. Steering runs in the garage too; with both flags held, left is applied, then right.
+    // Steering runs in the garage too; with both flags held, left is applied, then right.
     const bool left = in && in->isSteerLeft;
     const bool right = in && in->isSteerRight;
     if (left) ApplySteering(-steeringAngle);
     if (right) ApplySteering(steeringAngle);
     if (!left && !right) ApplySteering(0);
 
-    // 13.
+    // Stuck: barely moving with a corner wheel off the ground (the drive then pushes along the track).
     stucked = std::fabs(forwardVelocity()) < 2 && !(groundFL && groundFR && groundRL && groundRR);
 
-    // 14. NO2 (broken or overheated cars may still burn what is left).
+    // NO2 (broken or overheated cars may still burn what is left).
     if (NO2isEquipped && controlIsActive) {
         if (in && in->isNO2) {
             for (const auto& nozzle : NO2Particles) {
@@ -211,7 +212,7 @@ void CarPhysicsControl::onUpdate() {
         }
     }
 
-    // 15. Attitude: pitch −30…15, yaw ±45 around the track, roll ±10.
+    // Attitude: pitch −30…15, yaw ±45 around the track, roll ±10.
     const zw::Vec3 e = transform().eulerAngles();
     const zw::Vec3 limited{LimitAngle(e.x, -30, 15), LimitAngle(e.y, -45, 45), LimitAngle(e.z, -10, 10)};
     // Writing unchanged angles back would only teleport the body onto itself.
@@ -267,7 +268,6 @@ void CarPhysicsControl::ApplySteering(float value) {
     } else {
         // At speed: swing toward the target at |value| / steeringRate degrees per second, and
         // snap to it once past it.
-        carUpgradeControl = upgradeComponentOf(object());
         steeringRate = startSteeringRate;
         if (std::fabs(steeringAngleCurrent) > std::fabs(value)) steeringAngleCurrent = value;
         else steeringAngleCurrent += value / steeringRate * frameTime();

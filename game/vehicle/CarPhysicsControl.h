@@ -33,16 +33,16 @@ public:
     std::vector<zw::Ref<zw::PhysicsWheel>> wheelColliders;   // all wheels, index-matched to wheelMeshes
     std::vector<zw::Ref<zw::PhysicsWheel>> wheelCollidersSteering; // steered wheels
     std::vector<zw::Ref<zw::PhysicsWheel>> wheelCollidersTorque;   // driven (and braked) wheels
-    float AntiRoll = 5000; // N per unit of suspension travel difference across an axle
+    float AntiRoll = 5000; // N at a full travel difference across an axle (travel 0 compressed … 1 extended)
     zw::Ref<zw::PhysicsWheel> wheelFL, wheelFR, wheelRL, wheelRR; // corner wheels
-    zw::Vec3 downForce;                                   // world acceleration added every frame
+    zw::Vec3 downForce;                                   // world acceleration, units/s² (× frame time)
     std::vector<zw::Ref<zw::SceneObject>> wheelMeshes;    // wheel models, index-matched to wheelColliders
     zw::Vec3 centerOfMass;                                // body's centre of mass, car's local frame
-    float motorTorque = 0;   // full drive value
-    float deltaTorque = 0;   // drive ramp step per frame (motorTorque / 10 at start)
+    float motorTorque = 0;   // full drive value: wheels get value/100 N·m, the body value units/s² (both × frame time)
+    float deltaTorque = 0;   // drive ramp step per frame, drive units (motorTorque / 10 at start)
     float steeringAngle = 0; // full steering angle at speed, degrees
     float steeringRate = 0;  // seconds to swing from 0 to the full angle at speed; > 0
-    float currentTorque = 0; // present drive value
+    float currentTorque = 0; // present drive value, drive units
     zw::Ref<zw::RigidBody> carRigidbody; // looked up at start
     float maxVelocity = 0;   // soft speed limit, units/s (× 1.2 while NO2 burns); > 0
     bool canBeOverheated = false;
@@ -51,19 +51,19 @@ public:
     float timeBeforeBurnout = 0;    // seconds left
     bool canBeBroken = false;
     bool isBroken = false;
-    float hp = 0;
-    float maxHp = 0;
+    float hp = 0;    // hit points left; track objects take them on impact
+    float maxHp = 0; // hit points of a sound car
     bool controlIsActive = false;
     float velocityDrop = 100; // % of speed that track objects take on impact (read by them only)
     float NO2TimeMax = 0;     // seconds of NO2 in a full tank
     float NO2Time = 0;        // seconds of NO2 left
     bool NO2isEquipped = false;
-    float NO2Power = 1000;    // NO2 acceleration at standstill
+    float NO2Power = 1000;    // NO2 push, units/s² (× frame time) at standstill, falling to 0 at maxVelocity
 private:
     float savedMaxVelocity = 0;      // maxVelocity without the NO2 raise
     bool maxVelocityIsSaved = false; // the NO2 raise is in force
 public:
-    float floatingForce = 0;  // upward acceleration while no wheel touches the ground
+    float floatingForce = 0;  // upward acceleration, units/s² (× frame time), while no wheel touches the ground
 private:
     float T = 0;                    // unused
     float steeringAngleCurrent = 0; // steer angle now on the steered wheels, degrees
@@ -71,12 +71,12 @@ public:
     bool LevelIsComplete = false;
 private:
     bool isGrounded = false;                  // a corner wheel touches the ground this frame
-    zw::Ref<zw::Component> carUpgradeControl; // looked up by type name; nothing reads it
+    zw::Ref<zw::Component> carUpgradeControl; // the car's upgrade component, taken once at start
     float startSteeringRate = 0;              // steeringRate as it was at start
     zw::Vec3 movementDirection;               // the car's forward at start: down the track
 public:
     zw::Vec3 torqueApplyPosition; // kept for the templates; unused
-    float speedForSlowMovement = 20;    // replaced by maxVelocity × 0.5 at start
+    float speedForSlowMovement = 20;    // units/s; replaced by maxVelocity × 0.5 at start
     float steeringAngleAtZeroSpeed = 45; // degrees
 private:
     bool stucked = false; // slow and not all four corner wheels down

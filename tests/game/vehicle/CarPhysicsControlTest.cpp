@@ -59,6 +59,31 @@ TEST_F(CarPhysicsTest, DriveValueClimbsByDeltaThenAlternatesAboveTheFullValue) {
     EXPECT_FLOAT_EQ(car.wheels[2]->motorTorque, 0);
 }
 
+// Held keys reach the simulation in the frame they are pressed, whichever of the two components
+// comes first on the car: the two cars below, one per order, drive frame for frame alike.
+TEST_F(CarPhysicsTest, KeysReachTheSimulationInTheSameFrameWhateverTheComponentOrder) {
+    ground();
+    MiniCar usual = miniCar({-10, 0.05f, 0});
+    MiniCar swapped = miniCar({10, 0.05f, 0}, true);
+    for (MiniCar* car : {&usual, &swapped}) car->sim->controlIsActive = true;
+    steps(1);
+    keys->hold(zw::Key::Up);
+    steps(1);
+    // Pressed this frame: both have taken the first ramp step already.
+    EXPECT_FLOAT_EQ(usual.sim->currentTorque, usual.sim->deltaTorque);
+    EXPECT_FLOAT_EQ(swapped.sim->currentTorque, swapped.sim->deltaTorque);
+    for (int i = 0; i < 40; ++i) {
+        steps(1);
+        ASSERT_FLOAT_EQ(swapped.sim->currentTorque, usual.sim->currentTorque) << "frame " << i;
+    }
+    keys->release(zw::Key::Up);
+    steps(1);
+    EXPECT_FLOAT_EQ(usual.sim->currentTorque, 0);
+    EXPECT_FLOAT_EQ(swapped.sim->currentTorque, 0);
+    EXPECT_NEAR(swapped.body->velocity().z, usual.body->velocity().z, 1e-4f);
+    EXPECT_GT(usual.body->velocity().z, 1.0f);
+}
+
 TEST_F(CarPhysicsTest, GasWinsOverReverseAndReverseNeverUsesTheWheelBrakes) {
     ground();
     MiniCar car = miniCar();

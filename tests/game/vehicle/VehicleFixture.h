@@ -91,6 +91,8 @@ protected:
 
     // The smallest car the simulation runs on: a 1000 kg box on four ray-cast wheels, with the
     // input, particles and simulation components. Its values are set by the caller.
+    // `simulationFirst` puts the simulation before the input on the object, as a template whose
+    // entries come in the other order would.
     struct MiniCar {
         zw::SceneObject* root;
         CarPhysicsControl* sim;
@@ -98,7 +100,7 @@ protected:
         zw::RigidBody* body;
         zw::PhysicsWheel* wheels[4]; // FL, FR, RL, RR
     };
-    MiniCar miniCar(const zw::Vec3& pos = {0, 0.05f, 0}) {
+    MiniCar miniCar(const zw::Vec3& pos = {0, 0.05f, 0}, bool simulationFirst = false) {
         MiniCar m{};
         zw::SceneObject& root = world.create("MiniCar");
         root.setTag("Car");
@@ -122,9 +124,10 @@ protected:
             pw.suspensionSpring.targetPosition = 0.75f;
             m.wheels[i] = &pw;
         }
+        if (simulationFirst) m.sim = &root.add<CarPhysicsControl>();
         m.in = &root.add<CarInputControl>();
         root.add<CarParticlesControl>();
-        m.sim = &root.add<CarPhysicsControl>();
+        if (!simulationFirst) m.sim = &root.add<CarPhysicsControl>();
         m.sim->wheelFL = m.wheels[0];
         m.sim->wheelFR = m.wheels[1];
         m.sim->wheelRL = m.wheels[2];
