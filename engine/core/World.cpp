@@ -386,6 +386,8 @@ void World::destroy(SceneObject& obj) {
         log("destroy: '" + obj.name_ + "' is a template; ignored");
         return;
     }
+    // Already on its way (asked twice, by a timer, or with a parent): one free is enough.
+    if (obj.destroying_ || obj.freed_) return;
     destroyQueue_.emplace_back(obj);
 }
 
@@ -432,6 +434,9 @@ void World::teardown(SceneObject& root, bool runHooks) {
 }
 
 void World::freeObject(SceneObject& root) {
+    // A second free of one object (its parent went first, or it was queued twice) would
+    // swap-remove whatever now sits at its stale index in the owner table.
+    if (root.freed_) return;
     if (!root.destroying_) teardown(root, false);
     if (root.transform_.parent_) root.transform_.detachFromParent();
     else if (root.live_) rootFreed_ = true;

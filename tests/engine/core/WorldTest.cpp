@@ -136,6 +136,57 @@ TEST(World, DestroyBatchKeepsSurvivorsListedInOrder) {
     EXPECT_EQ(w.roots().size(), 1u);
 }
 
+// Asking twice for one object's end in a frame (directly, by timer, or through its parent) must
+// free it once: a second free used to take a live neighbour out of the object table with it.
+TEST(World, DestroyAskedTwiceFreesOnce) {
+    struct Case {
+        const char* what;
+        void (*ask)(World&, SceneObject& parent, SceneObject& child);
+    };
+    const Case cases[] = {
+        {"twice", [](World& w, SceneObject&, SceneObject& c) { w.destroy(c); w.destroy(c); }},
+        {"now and by timer", [](World& w, SceneObject&, SceneObject& c) { w.destroyAfter(c, 0); w.destroy(c); }},
+        {"parent then child", [](World& w, SceneObject& p, SceneObject& c) { w.destroy(p); w.destroy(c); }},
+        {"child then parent", [](World& w, SceneObject& p, SceneObject& c) { w.destroy(c); w.destroy(p); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        journal().clear();
+        World w;
+        auto& parent = w.create("parent");
+        auto& child = w.create("child", &parent);
+        child.add<Probe>();
+        // Made last, so a stale swap-remove lands on them.
+        std::vector<Ref<SceneObject>> bystanders;
+        for (int i = 0; i < 3; ++i) {
+            auto& b = w.create("bystander");
+            b.add<Probe>();
+            bystanders.emplace_back(b);
+        }
+        const bool parentGoes = std::string(k.what).find("parent") != std::string::npos;
+        Ref<SceneObject> parentRef(parent), childRef(child);
+        w.frame(1 / 60.f);
+        take();
+        k.ask(w, parent, child);
+        w.frame(1 / 60.f);
+        auto j = take();
+        EXPECT_EQ(std::count(j.begin(), j.end(), "child.destroy"), 1);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "bystander.destroy"), 0);
+        EXPECT_FALSE(childRef);
+        EXPECT_EQ(bool(parentRef), !parentGoes);
+        for (auto& b : bystanders) EXPECT_TRUE(b);
+        EXPECT_EQ(w.objectCount(), parentGoes ? 3u : 4u);
+        // The survivors still run and go cleanly.
+        w.frame(1 / 60.f);
+        j = take();
+        EXPECT_EQ(std::count(j.begin(), j.end(), "bystander.update"), 3);
+        for (auto& b : bystanders) w.destroy(*b);
+        if (parentRef) w.destroy(*parentRef);
+        w.frame(1 / 60.f);
+        EXPECT_EQ(w.objectCount(), 0u);
+    }
+}
+
 TEST(World, DestroyAfterCountsGameTime) {
     World w;
     auto& o = w.create("timed");
