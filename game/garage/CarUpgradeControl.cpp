@@ -23,6 +23,11 @@ void CarUpgradeControl::onStart() {
     if (!carPhysicsControl)
         zw::log("CarUpgradeControl on " + object().name() +
                 ": no CarPhysicsControl on the car; levels change the parts only");
+    applySavedLevels();
+    if (levelNO2 < trialNO2Level) setNO2Level(trialNO2Level);
+}
+
+void CarUpgradeControl::applySavedLevels() {
     const std::optional<SavedCarLevels> saved = savedLevelsOf(carType);
     if (!saved) return;
     setMotorLevel(*saved->motor);

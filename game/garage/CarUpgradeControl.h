@@ -67,6 +67,9 @@ public:
     std::int32_t levelNO2 = 0;
     std::vector<float> NO2times; // NO2TimeMax by level, seconds of boost; level 0 has no NO2
     std::vector<float> PricesNO2;
+    // Set on a car the player only tries out (the test ground): NO2 is fitted at least at this
+    // level when the car starts, over the saved level. Not a designer field; 0 changes nothing.
+    std::int32_t trialNO2Level = 0;
 
     using Parts = std::vector<zw::Ref<zw::SceneObject>>;
     Parts ArmorToShow_1, ArmorToShow_2, ArmorToShow_3, ArmorToShow_4, ArmorToShow_5;         // armor levels 1–5
@@ -92,6 +95,7 @@ public:
     void reflect(zw::Reflect& r) override;
 
 private:
+    void applySavedLevels();
     // Apply one saved level: a level outside the kind's list changes nothing at all.
     void setMotorLevel(std::int32_t l);
     void setTransmissionLevel(std::int32_t l);

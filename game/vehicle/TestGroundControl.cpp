@@ -6,18 +6,34 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "game/garage/CarUpgradeControl.h"
 #include "game/vehicle/CarCameraControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
 
 zw::SceneObject* TestGroundControl::currentCar() const {
+    zw::SceneObject* car = car_.get();
+    return car && car->activeInHierarchy() && !car->destroying() ? car : nullptr;
+}
+
+void TestGroundControl::onStart() {
     for (zw::SceneObject* o : world().findWithTag("Car"))
-        if (o->activeInHierarchy() && !o->destroying() && o->get<CarPhysicsControl>()) return o;
-    return nullptr;
+        if (o->get<CarPhysicsControl>()) {
+            car_ = *o;
+            fitForTrial(*o);
+            break;
+        }
+}
+
+void TestGroundControl::fitForTrial(zw::SceneObject& car) const {
+    // Taken at the car's start, which has not run yet for the scene's car nor a fresh copy.
+    if (auto* upgrades = car.get<CarUpgradeControl>()) upgrades->trialNO2Level = NO2Level;
 }
 
 bool TestGroundControl::SwapCar(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Cars.size() || !Cars[index]) return false;
-    if (zw::SceneObject* old = currentCar()) world().destroy(*old);
+    // The held car, not a tag search: a car asked to go this frame is still tagged and active
+    // until the frame ends, and a second swap in the same frame must take the newer one.
+    if (zw::SceneObject* old = car_.get()) world().destroy(*old);
     zw::Vec3 pos;
     zw::Quat rot;
     if (StartPosition) {
@@ -31,6 +47,8 @@ bool TestGroundControl::SwapCar(std::int32_t index) {
         sim->canBeBroken = true;
         sim->controlIsActive = true;
     }
+    fitForTrial(car);
+    car_ = car;
     placed_ = false;
     return true;
 }
@@ -70,5 +88,6 @@ void TestGroundControl::reflect(zw::Reflect& r) {
     r.field("FollowCamera", FollowCamera);
     r.field("FollowSmoothTime", FollowSmoothTime);
     r.field("BackScene", BackScene);
+    r.field("NO2Level", NO2Level);
     r.method("SwapCar", &TestGroundControl::SwapCar);
 }
