@@ -48,16 +48,19 @@ void BM_Spawn20ObjectTemplate(benchmark::State& state) {
         child.add<Spinner>().target = *last;
         last = &child;
     }
+    // One spawn per iteration, so the figure is per spawn; the copies are cleared away untimed
+    // a hundred at a time, keeping the world the same size throughout.
     std::vector<SceneObject*> spawned;
     spawned.reserve(100);
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) spawned.push_back(&w.spawn(tmpl));
+        spawned.push_back(&w.spawn(tmpl));
+        if (spawned.size() < 100) continue;
         state.PauseTiming();
         for (SceneObject* s : spawned) w.destroyImmediate(*s);
         spawned.clear();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 100);
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Spawn20ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
