@@ -1,8 +1,22 @@
-// Per-frame dispatch cost of the component runtime, and the cost of spawning a template.
+// Per-frame dispatch cost of the component runtime, the cost of spawning a template, and what
+// idle objects add to a frame.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 #include "bench/common/JsonReporter.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace zw;
 
@@ -64,11 +78,66 @@ void BM_Spawn20ObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Spawn20ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
+// A headless game scene: the UI and the renderer's systems, a camera and a light, 200 moving
+// components and a canvas of 20 images; `idle` more objects that only sit there with a mesh,
+// as the static scenery of a track does.
+struct IdleScene {
+    World w;
+    explicit IdleScene(int idle) {
+        w.addSystem<UiSystem>();
+        w.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
+        w.create("Camera").add<Camera>();
+        w.create("Sun").add<Light>();
+        SceneObject& movers = w.create("Movers");
+        for (int i = 0; i < 200; ++i) w.create("Mover", &movers).add<Spinner>().target = movers;
+        SceneObject& canvas = w.create("Hud");
+        canvas.add<Canvas>();
+        for (int i = 0; i < 20; ++i) {
+            SceneObject& image = w.create("Image", &canvas);
+            image.add<UiRect>().anchoredPosition = {float(i * 10), 0};
+            image.add<Image>();
+        }
+        for (int i = 0; i < idle; ++i) {
+            SceneObject& o = w.create("Scenery");
+            o.transform().setPosition({float(i % 200), 0, float(i / 200)});
+            o.add<MeshRenderer>().setPrimitive("cube");
+        }
+        w.frame(1 / 60.f); // start phase out of the way
+    }
+};
+
+double idleRatio = 0;
+
+// The same scene with and without 20,000 idle objects, one frame of each per iteration so a busy
+// machine slows both alike. Goal: the idle objects cost at most a fifth more per frame.
+void BM_Frame20kIdleObjects(benchmark::State& state) {
+    IdleScene bare(0), crowded(20000);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bareTime{}, crowdedTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bare.w.frame(1 / 60.f);
+        auto t1 = Clock::now();
+        crowded.w.frame(1 / 60.f);
+        auto t2 = Clock::now();
+        bareTime += t1 - t0;
+        crowdedTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const auto us = [n](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
+    idleRatio = us(crowdedTime) / us(bareTime);
+    state.counters["bare_us"] = us(bareTime);
+    state.counters["idle20k_us"] = us(crowdedTime);
+    state.counters["ratio"] = idleRatio;
+}
+BENCHMARK(BM_Frame20kIdleObjects)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zwbench::JsonLinesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (idleRatio > 0) std::printf("{\"figure\": \"frame_20k_idle_over_bare\", \"ratio\": %.2f}\n", idleRatio);
     benchmark::Shutdown();
 }

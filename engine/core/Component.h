@@ -78,6 +78,7 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class ComponentIndex;
     SceneObject* object_ = nullptr;
     std::uint64_t seq_ = 0; // creation order, breaks executionOrder ties
     int order_ = 0;         // executionOrder, cached when the component joins the world

@@ -17,6 +17,13 @@ void SceneObject::setName(std::string name) {
     if (live_) world_->objectRenamed(*this, old);
 }
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    if (live_) world_->objectRetagged(*this, old);
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         log("SceneObject '" + name_ + "': layer " + std::to_string(layer) + " is outside 0-31; ignored");

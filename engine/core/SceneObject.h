@@ -32,7 +32,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool hasTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int layer); // 0–31
@@ -92,6 +92,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend class ObjectIndex;
     template <class T> void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !searchable()) return;
         for (const auto& c : components_)
@@ -111,7 +112,7 @@ private:
     bool live_ = false;              // in the world's scene graph (not a template, not being built)
     bool template_ = false;
     bool destroying_ = false;
-    bool freed_ = false; // gone; still listed by roots and names until the batch is pruned
+    bool freed_ = false; // gone; still listed by roots, names and tags until the batch is pruned
     Scene* scene_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -184,7 +184,8 @@ SceneObject& World::create(std::string name, SceneObject* parent) {
 
 void World::registerLive(SceneObject& o) {
     o.live_ = true;
-    byName_[o.name_].push_back(&o);
+    names_.add(o.name_, o);
+    tags_.add(o.tag_, o);
     Transform* p = o.transform_.parent_;
     if (!p) roots_.push_back(&o);
     o.activeInHierarchy_ = o.activeSelf_ && (!p || p->object_->activeInHierarchy_);
@@ -238,6 +239,7 @@ void World::wakeComponent(Component& c) {
     if (c.dead_ || !c.object_->activeInHierarchy_ || !c.enabled_) return;
     if (!c.enabledState_) {
         c.enabledState_ = true;
+        components_.entered(c);
         c.onEnable();
     }
     if (!c.started_) queueStart(c);
@@ -246,6 +248,7 @@ void World::wakeComponent(Component& c) {
 void World::sleepComponent(Component& c) {
     if (!c.enabledState_) return;
     c.enabledState_ = false;
+    components_.left(c);
     c.onDisable();
 }
 
@@ -302,9 +305,13 @@ void World::objectReparented(SceneObject& obj) {
 }
 
 void World::objectRenamed(SceneObject& obj, const std::string& oldName) {
-    auto it = byName_.find(oldName);
-    if (it != byName_.end()) std::erase(it->second, &obj);
-    byName_[obj.name_].push_back(&obj);
+    names_.remove(oldName, obj);
+    names_.add(obj.name_, obj);
+}
+
+void World::objectRetagged(SceneObject& obj, const std::string& oldTag) {
+    tags_.remove(oldTag, obj);
+    tags_.add(obj.tag_, obj);
 }
 
 void World::removeRoot(SceneObject& obj) { std::erase(roots_, &obj); }
@@ -429,7 +436,10 @@ void World::teardown(SceneObject& root, bool runHooks) {
             }
     for (SceneObject* o : all) {
         o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) c->dead_ = true;
+        for (auto& c : o->components_) {
+            if (c->enabledState_) components_.left(*c); // torn down without its hooks
+            c->dead_ = true;
+        }
     }
 }
 
@@ -444,7 +454,10 @@ void World::freeObject(SceneObject& root) {
     collectSubtree(root, all);
     for (SceneObject* o : all) {
         o->freed_ = true;
-        if (o->live_) freedNames_.push_back(o->name_);
+        if (o->live_) {
+            names_.noteFreed(o->name_);
+            tags_.noteFreed(o->tag_);
+        }
         for (auto& c : o->components_) componentGraveyard_.push_back(std::move(c));
         o->components_.clear();
         // Swap-remove from the owner table.
@@ -469,19 +482,13 @@ void World::pruneFreed() {
     auto freed = [](const SceneObject* o) { return o->freed_; };
     if (rootFreed_) std::erase_if(roots_, freed);
     rootFreed_ = false;
-    std::sort(freedNames_.begin(), freedNames_.end());
-    freedNames_.erase(std::unique(freedNames_.begin(), freedNames_.end()), freedNames_.end());
-    for (const std::string& name : freedNames_) {
-        auto it = byName_.find(name);
-        if (it == byName_.end()) continue;
-        std::erase_if(it->second, freed);
-        if (it->second.empty()) byName_.erase(it);
-    }
-    freedNames_.clear();
+    names_.pruneFreed();
+    tags_.pruneFreed();
 }
 
 void World::compactLists() {
     pruneFreed();
+    components_.prune();
     auto dead = [](Component* c) { return c->dead_; };
     std::erase_if(updateList_, dead);
     std::erase_if(physicsList_, dead);
@@ -519,21 +526,17 @@ void World::switchScene(std::string name, int buildIndex, const std::vector<Scen
 // Lookups
 
 SceneObject* World::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    if (const auto* named = names_.find(name))
+        for (SceneObject* o : *named)
+            if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto walk = [&](auto& self, SceneObject& o) -> void {
-        if (!o.activeInHierarchy_) return;
-        if (o.tag_ == tag) out.push_back(&o);
-        for (Transform* c : o.transform_.children_) self(self, c->object());
-    };
-    for (SceneObject* r : roots_) walk(walk, *r);
+    if (const auto* tagged = tags_.find(tag))
+        for (SceneObject* o : *tagged)
+            if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

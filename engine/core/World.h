@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldIndex.h"
 
 namespace zw {
 
@@ -53,7 +54,15 @@ public:
 
     // First active object with this name, in creation order.
     SceneObject* find(std::string_view name) const;
+    // Active objects with this tag, in the order they got it. Reads the tag index.
     std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    // Active and enabled components of type T (or derived from it), in creation order, for
+    // systems that look every frame: listed from just before onEnable to just before onDisable.
+    // The first call for a type builds its list; later ones read it.
+    template <class T> LiveComponents<T> live() {
+        return LiveComponents<T>(components_.list(typeid(T), &isA<T>, objects_));
+    }
+    // Searches of the scene graph, for tools and tests (they walk every object).
     template <class T> T* findFirst() const {
         for (SceneObject* r : roots_)
             if (T* t = r->getInChildren<T>()) return t;
@@ -104,6 +113,7 @@ public:
     void componentEnabledChanged(Component& c);
     void componentAdded(Component& c);
     void objectRenamed(SceneObject& obj, const std::string& oldName);
+    void objectRetagged(SceneObject& obj, const std::string& oldTag);
     void objectReparented(SceneObject& obj);
 
 private:
@@ -113,6 +123,7 @@ private:
         float at;
     };
 
+    template <class T> static bool isA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
     static bool orderLess(const Component* a, const Component* b);
     void runStartPhase();
     void runPhase(std::vector<Component*>& list, void (Component::*hook)());
@@ -143,10 +154,10 @@ private:
     std::unique_ptr<Scene> templateScene_; // marker only; templates report no scene
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
+    ObjectIndex names_, tags_;
+    ComponentIndex components_;
     std::uint64_t nextSeq_ = 1;
-    bool rootFreed_ = false;              // the root list holds freed objects
-    std::vector<std::string> freedNames_; // names whose index lists hold freed objects
+    bool rootFreed_ = false; // the root list holds freed objects
 
     std::vector<Component*> updateList_, physicsList_, lateList_;
     std::vector<Component*> pendingUpdate_, pendingPhysics_, pendingLate_;

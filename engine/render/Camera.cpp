@@ -62,8 +62,6 @@ Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
             (c[1] / w * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), v.z};
 }
 
-void Camera::onEnable() { Registry<Camera>::add(world(), *this); }
-void Camera::onDisable() { Registry<Camera>::remove(world(), *this); }
 
 void Camera::reflect(Reflect& r) {
     r.field("fieldOfView", fieldOfView);

@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/render/Mat4.h"
-#include "engine/render/Registry.h"
 
 namespace zw {
 
@@ -45,13 +44,7 @@ public:
     // camera (negative behind it).
     Vec3 worldToScreenPoint(const Vec3& p) const;
 
-    void onEnable() override;
-    void onDisable() override;
     void reflect(Reflect& r) override;
-
-private:
-    friend class Registry<Camera>;
-    std::size_t registryIndex_ = 0;
 };
 
 } // namespace zw

@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/render/Registry.h"
 
 namespace zw {
 
@@ -14,13 +13,7 @@ public:
     Color color = Color::white();
     float intensity = 1; // multiplies the colour; 0 switches the light off
 
-    void onEnable() override;
-    void onDisable() override;
     void reflect(Reflect& r) override;
-
-private:
-    friend class Registry<Light>;
-    std::size_t registryIndex_ = 0;
 };
 
 } // namespace zw

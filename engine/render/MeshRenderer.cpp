@@ -57,8 +57,6 @@ const MeshRenderer::Placement& MeshRenderer::placement() const {
     return placement_;
 }
 
-void MeshRenderer::onEnable() { Registry<MeshRenderer>::add(world(), *this); }
-void MeshRenderer::onDisable() { Registry<MeshRenderer>::remove(world(), *this); }
 
 void MeshRenderer::reflect(Reflect& r) {
     r.field("mesh", mesh);

@@ -9,7 +9,6 @@
 #include "engine/render/Mat4.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Registry.h"
 
 namespace zw {
 
@@ -36,13 +35,9 @@ public:
     };
     const Placement& placement() const;
 
-    void onEnable() override;
-    void onDisable() override;
     void reflect(Reflect& r) override;
 
 private:
-    friend class Registry<MeshRenderer>;
-    std::size_t registryIndex_ = 0;
     mutable Placement placement_;
     mutable std::uint32_t placedRevision_ = 0;
     mutable std::uint64_t placedMesh_ = 0;

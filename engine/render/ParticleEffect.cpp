@@ -89,12 +89,10 @@ void ParticleEffect::simulate(float dt) {
 }
 
 void ParticleEffect::onEnable() {
-    Registry<ParticleEffect>::add(world(), *this);
     if (playOnCreate) play();
 }
 
 void ParticleEffect::onDisable() {
-    Registry<ParticleEffect>::remove(world(), *this);
     playing_ = false;
     particles_.clear();
 }

@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
-#include "engine/render/Registry.h"
 
 namespace zw {
 
@@ -60,9 +59,7 @@ public:
     void reflect(Reflect& r) override;
 
 private:
-    friend class Registry<ParticleEffect>;
     float random01();
-    std::size_t registryIndex_ = 0;
     std::vector<Particle> particles_;
     bool playing_ = false;
     float playTime_ = 0;    // seconds since play()

@@ -91,8 +91,7 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     frustumPlanes(out.viewProjection, planes);
 
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
-    for (const Ref<MeshRenderer>& ref : Registry<MeshRenderer>::live(world)) {
-        const MeshRenderer* r = ref.get();
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
         if (!r->mesh) continue;
         ++stats.renderers;
         const auto& place = r->placement();
@@ -133,8 +132,7 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
 
     // Particles: squares facing the camera, skipped outside the near–far range.
     const float nearClip = camera.drawnNearClip(), farClip = camera.drawnFarClip();
-    for (const Ref<ParticleEffect>& ref : Registry<ParticleEffect>::live(world)) {
-        const ParticleEffect* e = ref.get();
+    for (const ParticleEffect* e : world.live<ParticleEffect>()) {
         for (const auto& p : e->particles()) {
             const float z = Vec3::dot(p.position - out.position, out.forward);
             if (z < nearClip || z > farClip) continue;
@@ -157,16 +155,16 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
 
     SceneLighting& l = out.lighting;
     l = SceneLighting{};
-    const auto& lights = Registry<Light>::live(world);
+    const auto lights = world.live<Light>();
     if (!lights.empty()) {
-        const Light* light = lights.front().get();
+        const Light* light = lights.front();
         l.lightDirection = light->transform().forward();
         l.lightColor = light->color * light->intensity;
         l.lightColor.a = 1;
     }
-    const auto& settings = Registry<RenderSettings>::live(world);
+    const auto settings = world.live<RenderSettings>();
     if (!settings.empty()) {
-        const RenderSettings* s = settings.front().get();
+        const RenderSettings* s = settings.front();
         l.ambient = s->ambientColor;
         l.fog = s->fog;
         l.fogColor = s->fogColor;
@@ -175,7 +173,7 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
     }
 
     std::vector<const Camera*> cameras;
-    for (const Ref<Camera>& c : Registry<Camera>::live(world)) cameras.push_back(c.get());
+    for (const Camera* c : world.live<Camera>()) cameras.push_back(c);
     // Lowest depth first; later cameras draw over earlier ones.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());

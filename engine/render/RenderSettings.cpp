@@ -2,8 +2,6 @@
 
 namespace zw {
 
-void RenderSettings::onEnable() { Registry<RenderSettings>::add(world(), *this); }
-void RenderSettings::onDisable() { Registry<RenderSettings>::remove(world(), *this); }
 void RenderSettings::reflect(Reflect& r) {
     r.field("ambientColor", ambientColor);
     r.field("fog", fog);

@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/render/Registry.h"
 
 namespace zw {
 
@@ -17,13 +16,7 @@ public:
     float fogStart = 50;  // units from the camera where fog begins
     float fogEnd = 200;   // units where the fog colour covers everything
 
-    void onEnable() override;
-    void onDisable() override;
     void reflect(Reflect& r) override;
-
-private:
-    friend class Registry<RenderSettings>;
-    std::size_t registryIndex_ = 0;
 };
 
 } // namespace zw

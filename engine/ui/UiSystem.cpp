@@ -70,8 +70,7 @@ void UiSystem::Turn::applyTo(Quad2D& q) const {
 void UiSystem::layout(World& w) {
     entries_.clear();
     std::vector<Canvas*> canvases;
-    for (Canvas* c : w.findAll<Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (Canvas* c : w.live<Canvas>()) {
         // A canvas inside another is laid out as part of the outer one.
         Transform* parent = c->transform().parent();
         if (parent && parent->object().getInParent<Canvas>()) continue;
