@@ -8,23 +8,12 @@
 
 namespace zw {
 
-struct World::RoutineEntry {
-    Component* owner;
-    std::string name;
-    Routine::Handle handle;
-    bool stopped = false;
-    bool running = false;
-};
-
-
 World::World() : activeScene_(std::make_unique<Scene>()) {}
 
 World::~World() {
     // Routines first (their frames may hold Refs), then every object with its hooks, while the
     // systems the hooks talk to are still alive.
-    for (auto& r : routines_)
-        if (r->handle) r->handle.destroy();
-    routines_.clear();
+    routines_.destroyAll();
     std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) teardown(*r, true);
     for (SceneObject* r : roots) freeObject(*r);
@@ -61,7 +50,7 @@ void World::frame(float realDt) {
     time_.delta = frameDelta;
 
     runPhase(updateList_, &Component::onUpdate);
-    runRoutines();
+    routines_.resumeReady(time_);
     runPhase(lateList_, &Component::onLateUpdate);
     for (auto& s : systems_) s->render(*this);
     endOfFrame();
@@ -363,21 +352,18 @@ SceneObject& World::copyHierarchy(SceneObject& original, SceneObject* parent, Bu
     return root;
 }
 
-SceneObject& World::spawn(SceneObject& original, SceneObject* parent) {
-    SceneObject& root = copyHierarchy(original, parent, Build::Pending);
-    if (!parent) root.scene_ = activeScene_.get();
-    // Children of a pending root took its scene before it was set.
-    std::vector<SceneObject*> all;
-    collectSubtree(root, all);
-    for (SceneObject* o : all) o->scene_ = root.scene_;
-    awaken(root);
-    return root;
-}
+SceneObject& World::spawn(SceneObject& original, SceneObject* parent) { return spawnCopy(original, parent, nullptr); }
 
 SceneObject& World::spawn(SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    const Pose pose{position, rotation};
+    return spawnCopy(original, parent, &pose);
+}
+
+SceneObject& World::spawnCopy(SceneObject& original, SceneObject* parent, const Pose* pose) {
     SceneObject& root = copyHierarchy(original, parent, Build::Pending);
-    root.transform_.setPose(position, rotation);
+    if (pose) root.transform_.setPose(pose->position, pose->rotation);
     if (!parent) root.scene_ = activeScene_.get();
+    // Children of a pending root took its scene before it was set.
     std::vector<SceneObject*> all;
     collectSubtree(root, all);
     for (SceneObject* o : all) o->scene_ = root.scene_;
@@ -497,7 +483,7 @@ void World::compactLists() {
     std::erase_if(pendingPhysics_, dead);
     std::erase_if(pendingLate_, dead);
     std::erase_if(startQueue_, dead);
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle && !r->running; });
+    routines_.dropFinished();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -544,64 +530,12 @@ std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
 // Routines
 
 void World::startRoutine(Component& owner, const std::string& name, Routine r) {
-    if (!r.valid()) return;
-    auto h = r.release();
-    h.promise().world = this;
-    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{&owner, name, h}));
-    RoutineEntry* e = routines_.back().get();
-    e->running = true;
-    h.resume(); // runs at once up to its first co_await
-    e->running = false;
-    if (e->handle && (e->handle.done() || e->stopped)) {
-        e->handle.destroy();
-        e->handle = {};
-    }
+    routines_.start(*this, owner, name, std::move(r));
 }
 
-void World::stopRoutines(Component& owner, const std::string* name) {
-    for (auto& e : routines_) {
-        if (e->owner != &owner || !e->handle || (name && e->name != *name)) continue;
-        e->stopped = true;
-        if (!e->running) { // a running routine is destroyed when it next suspends
-            e->handle.destroy();
-            e->handle = {};
-        }
-    }
-}
+void World::stopRoutines(Component& owner, const std::string* name) { routines_.stop(owner, name); }
 
-std::size_t World::routineCount() const {
-    std::size_t n = 0;
-    for (const auto& e : routines_)
-        if (e->handle && !e->stopped) ++n;
-    return n;
-}
-
-void World::runRoutines() {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        RoutineEntry* e = routines_[i].get();
-        if (!e->handle || e->stopped || e->running) continue;
-        auto& p = e->handle.promise();
-        bool ready = false;
-        switch (p.wait) {
-        case Routine::promise_type::Wait::None:
-        case Routine::promise_type::Wait::Frame: ready = time_.frameCount > p.frame; break;
-        case Routine::promise_type::Wait::Seconds: ready = time_.frameCount > p.frame && time_.now >= p.until; break;
-        case Routine::promise_type::Wait::Operation: ready = !p.op || p.op->done; break;
-        }
-        if (!ready) continue;
-        p.wait = Routine::promise_type::Wait::None;
-        p.frame = time_.frameCount;
-        p.op.reset();
-        e->running = true;
-        e->handle.resume();
-        e->running = false;
-        if (e->handle && (e->handle.done() || e->stopped)) {
-            e->handle.destroy();
-            e->handle = {};
-        }
-    }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return !r->handle && !r->running; });
-}
+std::size_t World::routineCount() const { return routines_.count(); }
 
 bool World::orderLess(const Component* a, const Component* b) {
     if (a->order_ != b->order_) return a->order_ < b->order_;

@@ -12,6 +12,7 @@
 
 #include "engine/core/DrawList2D.h"
 #include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -117,17 +118,20 @@ public:
     void objectReparented(SceneObject& obj);
 
 private:
-    struct RoutineEntry;
     struct TimedDestroy {
         Ref<SceneObject> target;
         float at;
     };
 
     template <class T> static bool isA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    SceneObject& spawnCopy(SceneObject& original, SceneObject* parent, const Pose* pose);
     static bool orderLess(const Component* a, const Component* b);
     void runStartPhase();
     void runPhase(std::vector<Component*>& list, void (Component::*hook)());
-    void runRoutines();
     void endOfFrame();
     void mergePendingLists();
     void teardown(SceneObject& obj, bool runHooks);
@@ -164,8 +168,7 @@ private:
     std::vector<Component*> startQueue_;
     bool listsDirty_ = false;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    RoutineEntry* runningRoutine_ = nullptr;
+    RoutineScheduler routines_;
 
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
