@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonText.h"
+
 namespace zw {
 
 namespace {
@@ -187,10 +189,9 @@ std::string ScriptStep::describe() const {
 bool parseScript(const std::string& text, AutomationScript& out, std::string& error) {
     out = AutomationScript{};
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    std::string what;
+    if (!parseJsonText(text, doc, what)) {
+        error = "not valid JSON: " + what;
         return false;
     }
     const json* steps = &doc;

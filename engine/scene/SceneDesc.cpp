@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 
 namespace zw {
 
@@ -17,16 +18,8 @@ constexpr std::size_t kMaxSceneBytes = 256u * 1024 * 1024;
 std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error) {
     auto desc = std::make_shared<SceneDesc>();
     desc->file = file;
-    desc->doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (desc->doc.is_discarded()) {
-        // Re-parse with exceptions only on failure, for the byte position of the fault.
-        std::string what = "not valid JSON";
-        try {
-            nlohmann::json again = nlohmann::json::parse(text);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            what = e.what();
-        }
+    std::string what;
+    if (!parseJsonText(text, desc->doc, what)) {
         if (error) *error = file + ": " + what;
         return nullptr;
     }

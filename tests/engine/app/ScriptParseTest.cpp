@@ -62,6 +62,7 @@ TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
     struct Case { const char* text; const char* message; };
     const std::vector<Case> cases = {
         {"{", "not valid JSON"},
+        {"[{\"wait\":\n 1e999}]", "not valid JSON: line 2, column 2: number overflow parsing '1e999'"},
         {"42", "\"steps\" must be a list"},
         {R"({"steps": [], "extra": 1})", "only \"steps\""},
         {R"({"steps": {"wait": 1}})", "\"steps\" must be a list"},

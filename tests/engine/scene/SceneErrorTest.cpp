@@ -25,6 +25,7 @@ public:
         write("templates/box.json", R"({"objects": [{"name": "Box", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
         write("templates/two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+        write("templates/huge.json", R"({"objects": [{"name": "Huge", "scale": [1e999, 1, 1]}]})");
         write("templates/broken.json", R"({"objects": [{"name": "Broken", "components": [{"type": "SceneProbe", "count": "x"}]}]})");
     }
     ~AssetFolder() { std::filesystem::remove_all(dir_); }
@@ -43,6 +44,10 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {"not json", R"({"objects": [)", {"scenes/Bad.json", "parse"}},
+    {"number no double holds", "{\"objects\": [{\"name\": \"Car\",\n \"position\": [1e999, 0, 0]}]}",
+     {"scenes/Bad.json: line 2, column ", "number overflow", "'1e999'"}},
+    {"template with a number no double holds", R"({"objects": [{"template": "huge", "name": "H"}]})",
+     {"scenes/Bad.json", "H", "templates/huge.json: line 1", "'1e999'"}},
     {"no objects list", R"({"things": []})", {"scenes/Bad.json", "\"objects\""}},
     {"object not an object", R"({"objects": [3]})", {"scenes/Bad.json", "[0]", "expected an object"}},
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
