@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/TemplateCache.h"
 
@@ -31,11 +32,11 @@ struct Context {
     }
 };
 
-std::string describe(const json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string describe(const json& j) { return describeJson(j, 40); }
+
+// Levels of children below a root object. Real hierarchies are a handful deep; the limit keeps a
+// damaged file from building (and later walking) an absurd chain.
+constexpr std::size_t kMaxChildDepth = 64;
 
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
@@ -316,9 +317,24 @@ struct Where {
     const Where* parent;
     const std::string* name; // null or empty: the entry's index stands in for it
     std::size_t index;
+    std::size_t depth() const { return parent ? parent->depth() + 1 : 0; }
+    std::string own() const { return name && !name->empty() ? cutForMessage(*name) : "[" + std::to_string(index) + "]"; }
+    // "Race/Camera"; a deep path keeps its first two and last three names around "…".
     std::string text() const {
-        std::string own = name && !name->empty() ? *name : "[" + std::to_string(index) + "]";
-        return parent ? parent->text() + "/" + own : own;
+        std::vector<const Where*> chain;
+        for (const Where* w = this; w; w = w->parent) chain.push_back(w);
+        std::string out;
+        for (std::size_t k = chain.size(); k-- > 0;) {
+            const std::size_t level = chain.size() - 1 - k;
+            if (chain.size() > 6 && level == 2) {
+                out += "/\u2026";
+                k = 3; // continue with the last three
+                continue;
+            }
+            if (!out.empty()) out += "/";
+            out += chain[k]->own();
+        }
+        return out;
     }
 };
 
@@ -492,6 +508,8 @@ private:
         }
         if (const json* children = at(Key::Children)) {
             if (!children->is_array()) return ctx_.fail(here.text(), "children: expected a list, found " + describe(*children));
+            if (!children->empty() && here.depth() + 1 > kMaxChildDepth)
+                return ctx_.fail(here.text(), "children: nested more than " + std::to_string(kMaxChildDepth) + " levels deep");
             if (!buildList(*children, o, &here)) return false;
         }
         return true;

@@ -10,6 +10,9 @@
 namespace zw {
 
 namespace {
+// Templates inside templates inside templates: each level is a file read and built on the stack.
+constexpr std::size_t kMaxNesting = 16;
+
 // "track/zombie": plain names joined by '/', so a path from a file never leaves templates/.
 bool isSafeTemplatePath(const std::string& path) {
     if (path.empty()) return false;
@@ -30,6 +33,10 @@ SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* 
     }
     if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
         if (error) *error = "template '" + path + "' contains itself";
+        return nullptr;
+    }
+    if (building_.size() >= kMaxNesting) {
+        if (error) *error = "templates nested more than " + std::to_string(kMaxNesting) + " deep";
         return nullptr;
     }
     if (!isSafeTemplatePath(path)) {

@@ -60,8 +60,10 @@ TEST(ScriptParse, BareListIsAScriptToo) {
 
 TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
     struct Case { const char* text; const char* message; };
+    const std::string deep = "[{\"wait\": " + std::string(100000, '[') + std::string(100000, ']') + "}]";
     const std::vector<Case> cases = {
         {"{", "not valid JSON"},
+        {deep.c_str(), "not valid JSON: line 1, column 265: nested deeper than 256 levels"},
         {"[{\"wait\":\n 1e999}]", "not valid JSON: line 2, column 2: number overflow parsing '1e999'"},
         {"42", "\"steps\" must be a list"},
         {R"({"steps": [], "extra": 1})", "only \"steps\""},
