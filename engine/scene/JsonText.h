@@ -28,7 +28,7 @@ inline std::string cutForMessage(std::string_view s, std::size_t max = kMaxQuote
 }
 
 // 'text' for a message, cut as above.
-inline std::string quoted(std::string_view s, std::size_t max = kMaxQuoted) { return "'" + cutForMessage(s, max) + "'"; }
+inline std::string quote(std::string_view s, std::size_t max = kMaxQuoted) { return "'" + cutForMessage(s, max) + "'"; }
 
 namespace detail {
 // Appends JSON text for `j` to `out` until `out` reaches `limit` bytes. Each level adds at least
@@ -164,7 +164,7 @@ inline std::string tidyLibraryMessage(std::string m) {
         if (close == std::string::npos) close = m.rfind('\'');
         if (close <= open) break;
         out += m.substr(i, open - i);
-        out += quoted(std::string_view(m).substr(open + 1, close - open - 1));
+        out += quote(std::string_view(m).substr(open + 1, close - open - 1));
         i = close + 1;
     }
     out += m.substr(std::min(i, m.size()));

@@ -15,25 +15,31 @@ namespace {
 constexpr std::size_t kMaxSceneBytes = 256u * 1024 * 1024;
 } // namespace
 
+std::string shownFile(const std::string& file) { return cutForMessage(file, 2 * kMaxQuoted); }
+
 std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error) {
     auto desc = std::make_shared<SceneDesc>();
     desc->file = file;
     std::string what;
     if (!parseJsonText(text, desc->doc, what)) {
-        if (error) *error = file + ": " + what;
+        if (error) *error = shownFile(file) + ": " + what;
         return nullptr;
     }
     if (!desc->doc.is_object() || !desc->doc.contains("objects") || !desc->doc["objects"].is_array()) {
-        if (error) *error = file + ": expected an object with an \"objects\" list";
+        if (error) *error = shownFile(file) + ": expected an object with an \"objects\" list";
         return nullptr;
     }
     return desc;
 }
 
 std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std::string& file, std::string* error) {
+    const std::string path = assetsDir + "/" + file;
     std::string text, readError;
-    if (!readFile(assetsDir + "/" + file, text, &readError, kMaxSceneBytes)) {
-        if (error) *error = file + ": " + readError;
+    if (!readFile(path, text, &readError, kMaxSceneBytes)) {
+        // The reader's message starts with the full path; the file name relative to the assets
+        // folder says it once.
+        if (readError.rfind(path + ": ", 0) == 0) readError.erase(0, path.size() + 2);
+        if (error) *error = shownFile(file) + ": " + cutForMessage(readError, 4 * kMaxQuoted);
         return nullptr;
     }
     return parseSceneDesc(file, text, error);

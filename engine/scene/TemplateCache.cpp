@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDesc.h"
 
@@ -32,7 +33,7 @@ SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* 
         loaded_.erase(it); // destroyed by someone; build it again
     }
     if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
-        if (error) *error = "template '" + path + "' contains itself";
+        if (error) *error = "template " + quote(path) + " contains itself";
         return nullptr;
     }
     if (building_.size() >= kMaxNesting) {
@@ -40,14 +41,14 @@ SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* 
         return nullptr;
     }
     if (!isSafeTemplatePath(path)) {
-        if (error) *error = "'" + path + "' is not a template path";
+        if (error) *error = quote(path) + " is not a template path";
         return nullptr;
     }
     const std::string file = fileOf(path);
     std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, file, error);
     if (!desc) return nullptr;
     if (desc->doc["objects"].size() != 1) {
-        if (error) *error = file + ": a template holds exactly one root object";
+        if (error) *error = shownFile(file) + ": a template holds exactly one root object";
         disposeInBackground(std::move(desc));
         return nullptr;
     }

@@ -101,6 +101,27 @@ TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
     }
 }
 
+// A script can hold any amount of text; a message quotes the start of it.
+TEST(ScriptParse, LongInputIsCutInMessages) {
+    const std::string k(100000, 'K');
+    const std::vector<std::string> texts = {
+        R"([{"hold": ")" + k + R"("}])",
+        R"([{"hold": "Up", ")" + k + R"(": 1}])",
+        R"([{"wait": 1, "x": ")" + k, // not JSON: the library's last token read
+    };
+    for (const std::string& text : texts) {
+        AutomationScript s;
+        std::string error;
+        EXPECT_FALSE(parseScript(text, s, error));
+        EXPECT_NE(error.find("KKK\u2026"), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 300);
+    }
+    AutomationScript s;
+    std::string error;
+    ASSERT_TRUE(parseScript(R"([{"click": ")" + k + R"("}])", s, error)) << error.substr(0, 300);
+    EXPECT_EQ(s.steps[0].describe(), "click \"" + std::string(60, 'K') + "\u2026\"");
+}
+
 TEST(ScriptParse, FileErrorsStartWithThePath) {
     AutomationScript s;
     std::string error;

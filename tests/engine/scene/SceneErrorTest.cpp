@@ -216,3 +216,55 @@ TEST(SceneLimits, DepthsWithinTheLimitsLoad) {
     EXPECT_NE(err.find("templates nested more than 16 deep"), std::string::npos) << err.substr(0, 300);
     waitForDisposals();
 }
+
+// A bad file can hold any amount of text; a message quotes the start of it.
+TEST(SceneLimits, LongInputIsCutInMessages) {
+    zwtest::registerSceneProbes();
+    const std::string k(100000, 'K');
+    const auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
+    const auto probe = [&](const std::string& fields) {
+        return scene(R"({"name": "Car", "components": [{"type": "SceneProbe", )" + fields + "}]}");
+    };
+    // Ten levels of long names, the deepest with a bad key.
+    std::string open, close;
+    for (int i = 0; i < 10; ++i) {
+        open += R"({"name": ")" + std::to_string(i) + k + "\"" + (i < 9 ? R"(, "children": [)" : R"(, "oops": 1)");
+        close = (i < 9 ? "]}" : "}") + close;
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"object name", scene(R"({"name": ")" + k + R"(", "position": 1})")},
+        {"object key", scene(R"({")" + k + R"(": 1})")},
+        {"component type", scene(R"({"components": [{"type": ")" + k + R"("}]})")},
+        {"field name", probe("\"" + k + "\": 1")},
+        {"field value", probe(R"("count": ")" + k + "\"")},
+        {"reference id", probe(R"("start": "@)" + k + "\"")},
+        {"reference child", R"({"objects": [{"id": "car", "components": [{"type": "SceneProbe", "hud": "@car/)" + k + R"("}]}]})"},
+        {"template path", scene(R"({"template": ")" + k + "\"}")},
+        {"set key", scene(R"({"template": "box", "set": {")" + k + R"(": 1}})")},
+        {"id used twice", scene(R"({"id": ")" + k + R"("}, {"id": ")" + k + "\"}")},
+        {"long path of long names", scene(open + close)},
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        AssetFolder assets;
+        assets.write("scenes/Long.json", text);
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+        std::string err;
+        EXPECT_FALSE(scenes.loadNow(w, "Long", &err));
+        EXPECT_EQ(err.rfind("scenes/Long.json: ", 0), 0u) << err.substr(0, 300);
+        EXPECT_NE(err.find("KKK\u2026"), std::string::npos) << err.substr(0, 300);
+        EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+    }
+    waitForDisposals();
+}
+
+TEST(SceneLimits, LongSceneNameIsCut) {
+    AssetFolder assets;
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    EXPECT_FALSE(scenes.loadNow(w, std::string(100000, 'S'), &err));
+    EXPECT_NE(err.find("SSS\u2026"), std::string::npos) << err.substr(0, 300);
+    EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+}
