@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonText.h"
+
 namespace zw {
 
 namespace {
@@ -72,7 +74,7 @@ public:
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == found->name) continue;
             if (!allows(s.action, it.key()))
-                return fail("\"" + it.key() + "\" is not something a " + found->name + " step takes");
+                return fail("\"" + cutForMessage(it.key()) + "\" is not something a " + found->name + " step takes");
         }
         const json& v = j.at(found->name);
         using A = ScriptStep::Action;
@@ -145,7 +147,7 @@ private:
         for (const json& n : names) {
             if (!n.is_string()) return fail("keys must be names such as \"Up\", \"Space\" or \"A\"");
             const Key k = keyFromName(n.get<std::string>());
-            if (k == Key::Unknown) return fail("unknown key \"" + n.get<std::string>() + "\"");
+            if (k == Key::Unknown) return fail("unknown key \"" + cutForMessage(n.get_ref<const std::string&>()) + "\"");
             out.push_back(k);
         }
         return true;
@@ -169,16 +171,16 @@ std::string ScriptStep::describe() const {
         break;
     }
     case Action::Wait: s += " " + std::to_string(frames) + " frames"; break;
-    case Action::Click: s += " \"" + target + "\""; break;
-    case Action::Press: s += " \"" + target + "\" for " + std::to_string(frames) + " frames"; break;
+    case Action::Click: s += " \"" + cutForMessage(target) + "\""; break;
+    case Action::Press: s += " \"" + cutForMessage(target) + "\" for " + std::to_string(frames) + " frames"; break;
     case Action::Tap: {
         std::ostringstream o;
         o << " (" << point.x << ", " << point.y << ")";
         s += o.str();
         break;
     }
-    case Action::WaitScene: s += " \"" + target + "\" within " + std::to_string(within) + " frames"; break;
-    case Action::Screenshot: s += " \"" + target + "\""; break;
+    case Action::WaitScene: s += " \"" + cutForMessage(target) + "\" within " + std::to_string(within) + " frames"; break;
+    case Action::Screenshot: s += " \"" + cutForMessage(target) + "\""; break;
     case Action::End: break;
     }
     return s;
@@ -187,10 +189,9 @@ std::string ScriptStep::describe() const {
 bool parseScript(const std::string& text, AutomationScript& out, std::string& error) {
     out = AutomationScript{};
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    std::string what;
+    if (!parseJsonText(text, doc, what)) {
+        error = "not valid JSON: " + what;
         return false;
     }
     const json* steps = &doc;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/scripted/ScriptedInputBackend.h"
+#include "engine/scene/JsonText.h"
 
 namespace zw {
 
@@ -57,7 +58,7 @@ bool ScriptPlayer::afterFrame(World& w) {
 std::optional<Vec2> ScriptPlayer::findTarget(World& w, const ScriptStep& s, std::string& why) {
     SceneObject* obj = w.find(s.target);
     if (!obj) {
-        why = "no active object named \"" + s.target + "\"";
+        why = "no active object named \"" + cutForMessage(s.target) + "\"";
         return std::nullopt;
     }
     if (!locate_) {
@@ -65,7 +66,7 @@ std::optional<Vec2> ScriptPlayer::findTarget(World& w, const ScriptStep& s, std:
         return std::nullopt;
     }
     auto p = locate_(w, *obj);
-    if (!p) why = "\"" + s.target + "\" has no rectangle on screen";
+    if (!p) why = "\"" + cutForMessage(s.target) + "\" has no rectangle on screen";
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/TemplateCache.h"
 
@@ -26,16 +27,16 @@ struct Context {
     std::string error;
 
     bool fail(const std::string& objPath, const std::string& what) {
-        if (error.empty()) error = desc.file + ": " + objPath + ": " + what;
+        if (error.empty()) error = shownFile(desc.file) + ": " + objPath + ": " + what;
         return false;
     }
 };
 
-std::string describe(const json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string describe(const json& j) { return describeJson(j, 40); }
+
+// Levels of children below a root object. Real hierarchies are a handful deep; the limit keeps a
+// damaged file from building (and later walking) an absurd chain.
+constexpr std::size_t kMaxChildDepth = 64;
 
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
@@ -166,7 +167,7 @@ public:
             const std::string id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
             auto it = ctx_.ids.find(id);
             if (it == ctx_.ids.end()) {
-                fail(name, "no object with id '" + id + "' in this file");
+                fail(name, "no object with id " + quote(id) + " in this file");
                 return;
             }
             obj = it->second;
@@ -174,7 +175,7 @@ public:
                 const std::string rest = s.substr(slash + 1);
                 obj = obj->findChild(rest);
                 if (!obj) {
-                    fail(name, "'@" + id + "' has no child '" + rest + "'");
+                    fail(name, quote("@" + id) + " has no child " + quote(rest));
                     return;
                 }
             }
@@ -182,13 +183,13 @@ public:
             std::string err;
             obj = ctx_.templates.get(ctx_.world, s, &err);
             if (!obj) {
-                fail(name, "template '" + s + "': " + err);
+                fail(name, "template " + quote(s) + ": " + err);
                 return;
             }
         }
         Object* target = type.fromObject(*obj);
         if (!target) {
-            fail(name, "'" + s + "' has no " + type.typeName + " component");
+            fail(name, quote(s) + " has no " + type.typeName + " component");
             return;
         }
         ref.reset(target);
@@ -206,13 +207,13 @@ public:
         }
         const std::string path = j->get<std::string>();
         if (!Assets::hasLoader(kind)) {
-            fail(name, std::string("no loader for ") + kind + " assets (path '" + path + "')");
+            fail(name, std::string("no loader for ") + kind + " assets (path " + quote(path) + ")");
             return;
         }
         std::string err;
         auto data = Assets::load(kind, path, err);
         if (!data) {
-            fail(name, std::string(kind) + " '" + path + "': " + err);
+            fail(name, std::string(kind) + " " + quote(path) + ": " + err);
             return;
         }
         asset.path = path;
@@ -300,7 +301,7 @@ private:
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
             if (i < kMaxKeys && (f.used >> i) & 1) continue;
             if (failed_.empty())
-                failed_ = framePath() + "." + key + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
+                failed_ = framePath() + "." + cutForMessage(key) + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
         }
     }
 
@@ -310,22 +311,44 @@ private:
     std::string failed_;
 };
 
+// "Race/Camera" from names, root first, each cut for messages; a deep path keeps its first two
+// and last three names around "…".
+std::string joinPath(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names.size() > 6 && i >= 2 && i + 3 < names.size()) {
+            if (i == 2) out += "/\u2026";
+            continue;
+        }
+        if (!out.empty()) out += "/";
+        out += cutForMessage(names[i]);
+    }
+    return out;
+}
+
 // Where an object sits in the file, turned into "Race/Camera" text only when a message needs it,
 // so a good load never pays for paths.
 struct Where {
     const Where* parent;
     const std::string* name; // null or empty: the entry's index stands in for it
     std::size_t index;
+    std::size_t depth() const { return parent ? parent->depth() + 1 : 0; }
     std::string text() const {
-        std::string own = name && !name->empty() ? *name : "[" + std::to_string(index) + "]";
-        return parent ? parent->text() + "/" + own : own;
+        std::vector<std::string> names;
+        for (const Where* w = this; w; w = w->parent)
+            names.push_back(w->name && !w->name->empty() ? *w->name : "[" + std::to_string(w->index) + "]");
+        std::reverse(names.begin(), names.end());
+        return joinPath(names);
     }
 };
 
 // The path of a built object, from its names.
 std::string pathOf(const SceneObject& o) {
-    const Transform* p = o.transform().parent();
-    return p ? pathOf(p->object()) + "/" + o.name() : o.name();
+    std::vector<std::string> names;
+    for (const SceneObject* s = &o; s; s = s->transform().parent() ? &s->transform().parent()->object() : nullptr)
+        names.push_back(s->name());
+    std::reverse(names.begin(), names.end());
+    return joinPath(names);
 }
 
 // Work left for the second pass, once every object of the file exists.
@@ -378,12 +401,12 @@ public:
                 const std::string& key = it.key();
                 const std::size_t dot = key.find('.');
                 if (dot == std::string::npos || dot == 0 || dot + 1 == key.size())
-                    return ctx_.fail(pathOf(*job.object), "set: '" + key + "' is not \"Type.field\"");
+                    return ctx_.fail(pathOf(*job.object), "set: " + quote(key) + " is not \"Type.field\"");
                 const std::string type = key.substr(0, dot);
                 Component* c = findComponent(*job.object, type);
                 if (!c)
                     return ctx_.fail(pathOf(*job.object),
-                                     "set: '" + key + "': the instance has no " + type + " component");
+                                     "set: " + quote(key) + ": the instance has no " + type + " component");
                 json one = json::object();
                 one[key.substr(dot + 1)] = *it;
                 if (!loader_.load(*c, type, one, {})) return ctx_.fail(pathOf(*job.object), "set: " + loader_.message());
@@ -404,7 +427,7 @@ private:
             if (k == Key::Unknown) {
                 const json* n = e.contains("name") && e["name"].is_string() ? &e["name"] : nullptr;
                 const std::string name = n ? n->get<std::string>() : std::string();
-                return ctx_.fail(Where{parentWhere, &name, index}.text(), "unknown key '" + it.key() + "'");
+                return ctx_.fail(Where{parentWhere, &name, index}.text(), "unknown key " + quote(it.key()));
             }
             slot[static_cast<int>(k)] = &*it;
         }
@@ -423,7 +446,7 @@ private:
             const std::string& path = t->get_ref<const std::string&>();
             std::string err;
             SceneObject* original = ctx_.templates.get(ctx_.world, path, &err);
-            if (!original) return ctx_.fail(here.text(), "template '" + path + "': " + err);
+            if (!original) return ctx_.fail(here.text(), "template " + quote(path) + ": " + err);
             o = &ctx_.world.copyHierarchy(*original, parent, ctx_.kind);
             if (!name->empty()) o->setName(*name);
         } else {
@@ -437,7 +460,7 @@ private:
             if (!id->is_string() || id->get_ref<const std::string&>().empty())
                 return ctx_.fail(here.text(), "id: expected a non-empty string, found " + describe(*id));
             if (!ctx_.ids.emplace(id->get<std::string>(), o).second)
-                return ctx_.fail(here.text(), "id: '" + id->get<std::string>() + "' is used twice in this file");
+                return ctx_.fail(here.text(), "id: " + quote(id->get_ref<const std::string&>()) + " is used twice in this file");
         }
         if (const json* tag = at(Key::Tag)) {
             if (!tag->is_string()) return ctx_.fail(here.text(), "tag: expected a string, found " + describe(*tag));
@@ -474,7 +497,7 @@ private:
                     return ctx_.fail(here.text(), "components: each entry needs a \"type\" string, found " + describe(c));
                 const std::string& typeName = type->get_ref<const std::string&>();
                 const TypeInfo* info = TypeRegistry::global().find(typeName);
-                if (!info) return ctx_.fail(here.text(), "unknown component type '" + typeName + "'");
+                if (!info) return ctx_.fail(here.text(), "unknown component type " + quote(typeName));
                 std::unique_ptr<Component> comp = info->create();
                 if (auto en = c.find("enabled"); en != c.end()) {
                     if (!en->is_boolean())
@@ -492,6 +515,8 @@ private:
         }
         if (const json* children = at(Key::Children)) {
             if (!children->is_array()) return ctx_.fail(here.text(), "children: expected a list, found " + describe(*children));
+            if (!children->empty() && here.depth() + 1 > kMaxChildDepth)
+                return ctx_.fail(here.text(), "children: nested more than " + std::to_string(kMaxChildDepth) + " levels deep");
             if (!buildList(*children, o, &here)) return false;
         }
         return true;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 
 namespace zw {
 
@@ -14,33 +15,31 @@ namespace {
 constexpr std::size_t kMaxSceneBytes = 256u * 1024 * 1024;
 } // namespace
 
+std::string shownFile(const std::string& file) { return cutForMessage(file, 2 * kMaxQuoted); }
+
 std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error) {
     auto desc = std::make_shared<SceneDesc>();
     desc->file = file;
-    desc->doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (desc->doc.is_discarded()) {
-        // Re-parse with exceptions only on failure, for the byte position of the fault.
-        std::string what = "not valid JSON";
-        try {
-            nlohmann::json again = nlohmann::json::parse(text);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            what = e.what();
-        }
-        if (error) *error = file + ": " + what;
+    std::string what;
+    if (!parseJsonText(text, desc->doc, what)) {
+        if (error) *error = shownFile(file) + ": " + what;
         return nullptr;
     }
     if (!desc->doc.is_object() || !desc->doc.contains("objects") || !desc->doc["objects"].is_array()) {
-        if (error) *error = file + ": expected an object with an \"objects\" list";
+        if (error) *error = shownFile(file) + ": expected an object with an \"objects\" list";
         return nullptr;
     }
     return desc;
 }
 
 std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std::string& file, std::string* error) {
+    const std::string path = assetsDir + "/" + file;
     std::string text, readError;
-    if (!readFile(assetsDir + "/" + file, text, &readError, kMaxSceneBytes)) {
-        if (error) *error = file + ": " + readError;
+    if (!readFile(path, text, &readError, kMaxSceneBytes)) {
+        // The reader's message starts with the full path; the file name relative to the assets
+        // folder says it once.
+        if (readError.rfind(path + ": ", 0) == 0) readError.erase(0, path.size() + 2);
+        if (error) *error = shownFile(file) + ": " + cutForMessage(readError, 4 * kMaxQuoted);
         return nullptr;
     }
     return parseSceneDesc(file, text, error);

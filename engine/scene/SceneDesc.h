@@ -20,6 +20,9 @@ std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std
 // The same for text already in memory.
 std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error);
 
+// A file name as messages show it: a name from a file can be any length.
+std::string shownFile(const std::string& file);
+
 // Frees a parsed document on a background thread: a large document takes as long to free as a
 // good part of its parse, and the main thread has a frame to finish.
 void disposeInBackground(std::shared_ptr<SceneDesc> desc);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/TemplateCache.h"
@@ -100,7 +101,7 @@ bool SceneManager::switchTo(World& w, const std::string& name, std::shared_ptr<S
 bool SceneManager::loadNow(World& w, const std::string& name, std::string* error) {
     world_ = &w;
     if (!isPlainFileName(name)) {
-        if (error) *error = "'" + name + "' is not a scene name";
+        if (error) *error = quote(name) + " is not a scene name";
         return false;
     }
     std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, sceneFile(name), error);
@@ -120,7 +121,7 @@ void SceneManager::load(int buildIndex) {
 
 void SceneManager::load(const std::string& name) {
     if (pending_ && pending_->op) {
-        pending_->op->error = "replaced by a load of '" + name + "'";
+        pending_->op->error = "replaced by a load of " + quote(name);
         pending_->op->done = true;
     }
     pending_ = std::make_unique<Pending>(); // joins a replaced worker
@@ -174,14 +175,14 @@ void SceneManager::endFrame(World& w) {
     std::string err;
     bool ok = false;
     if (!isPlainFileName(done->name)) {
-        err = "'" + done->name + "' is not a scene name";
+        err = quote(done->name) + " is not a scene name";
     } else {
         if (!done->op) done->desc = readSceneDesc(assetsDir_, sceneFile(done->name), &done->error);
         if (done->desc) ok = switchTo(w, done->name, std::move(done->desc), &err);
         else err = done->error;
     }
     if (!ok) {
-        lastError_ = "load '" + done->name + "': " + err;
+        lastError_ = "load " + quote(done->name) + ": " + err;
         log(lastError_);
     }
     if (done->op) {

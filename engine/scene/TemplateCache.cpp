@@ -4,12 +4,16 @@
 
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDesc.h"
 
 namespace zw {
 
 namespace {
+// Templates inside templates inside templates: each level is a file read and built on the stack.
+constexpr std::size_t kMaxNesting = 16;
+
 // "track/zombie": plain names joined by '/', so a path from a file never leaves templates/.
 bool isSafeTemplatePath(const std::string& path) {
     if (path.empty()) return false;
@@ -29,18 +33,22 @@ SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* 
         loaded_.erase(it); // destroyed by someone; build it again
     }
     if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
-        if (error) *error = "template '" + path + "' contains itself";
+        if (error) *error = "template " + quote(path) + " contains itself";
+        return nullptr;
+    }
+    if (building_.size() >= kMaxNesting) {
+        if (error) *error = "templates nested more than " + std::to_string(kMaxNesting) + " deep";
         return nullptr;
     }
     if (!isSafeTemplatePath(path)) {
-        if (error) *error = "'" + path + "' is not a template path";
+        if (error) *error = quote(path) + " is not a template path";
         return nullptr;
     }
     const std::string file = fileOf(path);
     std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, file, error);
     if (!desc) return nullptr;
     if (desc->doc["objects"].size() != 1) {
-        if (error) *error = file + ": a template holds exactly one root object";
+        if (error) *error = shownFile(file) + ": a template holds exactly one root object";
         disposeInBackground(std::move(desc));
         return nullptr;
     }

@@ -101,6 +101,7 @@ TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
     const std::vector<Case> cases = {
         {"Broken", "NoSuchComponent"},
         {"Missing", "Missing.json"},
+        {"HugeNumber", "HugeNumber.json: line 1, column 43: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -141,10 +142,18 @@ TEST(Executable, FailingStepSaysWhatItWaitedForAndExitsOne) {
 }
 
 TEST(Executable, BadScriptIsStatusTwo) {
-    const Outcome o = run({"--headless", "--play", script("bad-key.json")});
-    EXPECT_EQ(o.status, 2);
-    ASSERT_EQ(o.errLines.size(), 1u) << o.err;
-    EXPECT_NE(o.errLines[0].find("bad-key.json: step 1: unknown key \"Jump\""), std::string::npos);
+    struct Case { const char* script; const char* says; };
+    const std::vector<Case> cases = {
+        {"bad-key.json", "bad-key.json: step 1: unknown key \"Jump\""},
+        {"huge-number.json", "huge-number.json: not valid JSON: line 1, column 11: number overflow parsing '1e999'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome o = run({"--headless", "--play", script(c.script)});
+        EXPECT_EQ(o.status, 2);
+        ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+        EXPECT_NE(o.errLines[0].find(c.says), std::string::npos) << o.errLines[0];
+    }
 }
 
 // Needs a display (./check provides one through Xvfb).

@@ -60,8 +60,11 @@ TEST(ScriptParse, BareListIsAScriptToo) {
 
 TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
     struct Case { const char* text; const char* message; };
+    const std::string deep = "[{\"wait\": " + std::string(100000, '[') + std::string(100000, ']') + "}]";
     const std::vector<Case> cases = {
         {"{", "not valid JSON"},
+        {deep.c_str(), "not valid JSON: line 1, column 265: nested deeper than 256 levels"},
+        {"[{\"wait\":\n 1e999}]", "not valid JSON: line 2, column 2: number overflow parsing '1e999'"},
         {"42", "\"steps\" must be a list"},
         {R"({"steps": [], "extra": 1})", "only \"steps\""},
         {R"({"steps": {"wait": 1}})", "\"steps\" must be a list"},
@@ -96,6 +99,27 @@ TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
+}
+
+// A script can hold any amount of text; a message quotes the start of it.
+TEST(ScriptParse, LongInputIsCutInMessages) {
+    const std::string k(100000, 'K');
+    const std::vector<std::string> texts = {
+        R"([{"hold": ")" + k + R"("}])",
+        R"([{"hold": "Up", ")" + k + R"(": 1}])",
+        R"([{"wait": 1, "x": ")" + k, // not JSON: the library's last token read
+    };
+    for (const std::string& text : texts) {
+        AutomationScript s;
+        std::string error;
+        EXPECT_FALSE(parseScript(text, s, error));
+        EXPECT_NE(error.find("KKK\u2026"), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 300);
+    }
+    AutomationScript s;
+    std::string error;
+    ASSERT_TRUE(parseScript(R"([{"click": ")" + k + R"("}])", s, error)) << error.substr(0, 300);
+    EXPECT_EQ(s.steps[0].describe(), "click \"" + std::string(60, 'K') + "\u2026\"");
 }
 
 TEST(ScriptParse, FileErrorsStartWithThePath) {

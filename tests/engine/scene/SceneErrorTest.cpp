@@ -25,6 +25,7 @@ public:
         write("templates/box.json", R"({"objects": [{"name": "Box", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
         write("templates/two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+        write("templates/huge.json", R"({"objects": [{"name": "Huge", "scale": [1e999, 1, 1]}]})");
         write("templates/broken.json", R"({"objects": [{"name": "Broken", "components": [{"type": "SceneProbe", "count": "x"}]}]})");
     }
     ~AssetFolder() { std::filesystem::remove_all(dir_); }
@@ -43,6 +44,10 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {"not json", R"({"objects": [)", {"scenes/Bad.json", "parse"}},
+    {"number no double holds", "{\"objects\": [{\"name\": \"Car\",\n \"position\": [1e999, 0, 0]}]}",
+     {"scenes/Bad.json: line 2, column ", "number overflow", "'1e999'"}},
+    {"template with a number no double holds", R"({"objects": [{"template": "huge", "name": "H"}]})",
+     {"scenes/Bad.json", "H", "templates/huge.json: line 1", "'1e999'"}},
     {"no objects list", R"({"things": []})", {"scenes/Bad.json", "\"objects\""}},
     {"object not an object", R"({"objects": [3]})", {"scenes/Bad.json", "[0]", "expected an object"}},
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
@@ -127,3 +132,139 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneErrors, ::testing::ValuesIn(kBadCases), [](
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
+
+namespace {
+
+// `levels` objects named C0, C1, ... each the only child of the one before.
+std::string childChain(int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += "{\"name\": \"C" + std::to_string(i) + "\"" + (i + 1 < levels ? ", \"children\": [" : "");
+        close = (i + 1 < levels ? "]}" : "}") + close;
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+std::string nestedList(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+std::string probeWithCount(const std::string& countJson) {
+    return R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "count": )" + countJson + "}]}]}";
+}
+
+} // namespace
+
+// Depth a file can reach: each is refused with one short line before anything recurses that far.
+TEST(SceneLimits, DeepNestingIsOneShortError) {
+    zwtest::registerSceneProbes();
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"children thousands deep", childChain(3000), {"scenes/Deep.json: line 1, column ", "nested deeper than 256 levels"}},
+        {"children past the child limit", childChain(66),
+         {"scenes/Deep.json: C0/C1/\u2026/C62/C63/C64: children: nested more than 64 levels deep"}},
+        {"a field value 100000 deep", probeWithCount(nestedList(100000)), {"scenes/Deep.json: line 1", "nested deeper than 256"}},
+        {"a field value deep but within the document limit", probeWithCount(nestedList(200)),
+         {"SceneProbe.count: expected a whole number, found [[[["}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AssetFolder assets;
+        assets.write("scenes/Deep.json", c.text);
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+        std::string err;
+        EXPECT_FALSE(scenes.loadNow(w, "Deep", &err));
+        for (const std::string& piece : c.says) EXPECT_NE(err.find(piece), std::string::npos) << err.substr(0, 300);
+        EXPECT_LT(err.size(), 200u) << err.substr(0, 300);
+        EXPECT_EQ(w.objectCount(), 0u);
+    }
+    waitForDisposals();
+}
+
+TEST(SceneLimits, DepthsWithinTheLimitsLoad) {
+    zwtest::registerSceneProbes();
+    AssetFolder assets;
+    assets.write("scenes/Deep.json", childChain(65)); // a root and 64 levels below it
+    // A chain of templates, each holding the next, 16 deep.
+    for (int i = 0; i < 16; ++i) {
+        const std::string inner = i + 1 < 16 ? R"(, "children": [{"template": "t)" + std::to_string(i + 1) + R"("}])" : "";
+        assets.write("templates/t" + std::to_string(i) + ".json", R"({"objects": [{"name": "T)" + std::to_string(i) + "\"" + inner + "}]}");
+    }
+    assets.write("scenes/Chain.json", R"({"objects": [{"template": "t0"}]})");
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Deep", &err)) << err;
+    const SceneObject* o = w.find("C0");
+    int levels = 0;
+    while (o && o->transform().childCount() == 1) {
+        o = &o->transform().child(0).object();
+        ++levels;
+    }
+    EXPECT_EQ(levels, 64);
+    ASSERT_TRUE(scenes.loadNow(w, "Chain", &err)) << err;
+
+    // One more template level is refused, naming the path down to it.
+    assets.write("templates/t15.json", R"({"objects": [{"name": "T15", "children": [{"template": "t16"}]}]})");
+    assets.write("templates/t16.json", R"({"objects": [{"name": "T16"}]})");
+    World w2;
+    SceneManager& scenes2 = w2.addSystem<SceneManager>(assets.dir());
+    EXPECT_FALSE(scenes2.loadNow(w2, "Chain", &err));
+    EXPECT_NE(err.find("templates nested more than 16 deep"), std::string::npos) << err.substr(0, 300);
+    waitForDisposals();
+}
+
+// A bad file can hold any amount of text; a message quotes the start of it.
+TEST(SceneLimits, LongInputIsCutInMessages) {
+    zwtest::registerSceneProbes();
+    const std::string k(100000, 'K');
+    const auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
+    const auto probe = [&](const std::string& fields) {
+        return scene(R"({"name": "Car", "components": [{"type": "SceneProbe", )" + fields + "}]}");
+    };
+    // Ten levels of long names, the deepest with a bad key.
+    std::string open, close;
+    for (int i = 0; i < 10; ++i) {
+        open += R"({"name": ")" + std::to_string(i) + k + "\"" + (i < 9 ? R"(, "children": [)" : R"(, "oops": 1)");
+        close = (i < 9 ? "]}" : "}") + close;
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"object name", scene(R"({"name": ")" + k + R"(", "position": 1})")},
+        {"object key", scene(R"({")" + k + R"(": 1})")},
+        {"component type", scene(R"({"components": [{"type": ")" + k + R"("}]})")},
+        {"field name", probe("\"" + k + "\": 1")},
+        {"field value", probe(R"("count": ")" + k + "\"")},
+        {"reference id", probe(R"("start": "@)" + k + "\"")},
+        {"reference child", R"({"objects": [{"id": "car", "components": [{"type": "SceneProbe", "hud": "@car/)" + k + R"("}]}]})"},
+        {"template path", scene(R"({"template": ")" + k + "\"}")},
+        {"set key", scene(R"({"template": "box", "set": {")" + k + R"(": 1}})")},
+        {"id used twice", scene(R"({"id": ")" + k + R"("}, {"id": ")" + k + "\"}")},
+        {"long path of long names", scene(open + close)},
+    };
+    for (const auto& [label, text] : cases) {
+        SCOPED_TRACE(label);
+        AssetFolder assets;
+        assets.write("scenes/Long.json", text);
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+        std::string err;
+        EXPECT_FALSE(scenes.loadNow(w, "Long", &err));
+        EXPECT_EQ(err.rfind("scenes/Long.json: ", 0), 0u) << err.substr(0, 300);
+        EXPECT_NE(err.find("KKK\u2026"), std::string::npos) << err.substr(0, 300);
+        EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+    }
+    waitForDisposals();
+}
+
+TEST(SceneLimits, LongSceneNameIsCut) {
+    AssetFolder assets;
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    EXPECT_FALSE(scenes.loadNow(w, std::string(100000, 'S'), &err));
+    EXPECT_NE(err.find("SSS\u2026"), std::string::npos) << err.substr(0, 300);
+    EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+}
