@@ -136,7 +136,11 @@ int run(const RunOptions& o) {
     if (!o.headless) {
         WindowOptions wo;
         wo.fullscreen = o.fullscreen;
-        if (!desktop.open(wo, err)) return problem(kRunFailed, err + " (try --headless)");
+        if (!desktop.open(wo, err)) {
+            if (!DesktopRunner::displayAvailable())
+                return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
+            return problem(kRunFailed, err + " (try --headless)");
+        }
     }
 
 #ifdef ZEDWAY_HAVE_UI

@@ -1,5 +1,7 @@
 #include "engine/app/DesktopRunner.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -14,7 +16,22 @@ DesktopRunner::~DesktopRunner() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool DesktopRunner::displayAvailable() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && v[0];
+    };
+    // A driver chosen by hand (offscreen, kmsdrm...) is the caller's business.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
+    // Left to itself SDL would settle on a backend that never shows a window, and the game would
+    // run unseen with nothing said.
+    if (!displayAvailable()) {
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;

@@ -31,6 +31,9 @@ public:
     DesktopRunner& operator=(const DesktopRunner&) = delete;
     ~DesktopRunner();
 
+    // True when a window could be shown: DISPLAY or WAYLAND_DISPLAY is set, or SDL_VIDEODRIVER
+    // names a driver by hand.
+    static bool displayAvailable();
     // Opens the window and makes its GL context current. False and `error` when there is no
     // display or no GL 3.3 core context.
     bool open(const WindowOptions& options, std::string& error);

@@ -45,9 +45,11 @@ std::string scratchDir() {
 }
 
 // zedway with the test assets (or another assets folder), a scratch data folder and `args`.
-Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets") {
+// `envPrefix` goes in front of the command, e.g. "env -u DISPLAY".
+Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets",
+            const std::string& envPrefix = "") {
     const std::string scratch = scratchDir();
-    std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
+    std::string cmd = envPrefix + quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
                       quote(scratch + "/data");
     for (const std::string& a : args) cmd += " " + quote(a);
     const std::string errFile = scratch + "/stderr.txt";
@@ -158,6 +160,18 @@ TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
 
     o = run({"--scene", "Tiny", "--play", script("click-hidden.json")});
     EXPECT_EQ(o.status, 1) << "the script drives the window's UI too: " << o.err;
+}
+
+// Without a display SDL would fall back to a backend that never shows a window and the game
+// would sit there; it must say so at once instead. The timeout guards against that hang.
+TEST(Executable, NoDisplaySaysHowToRunHeadless) {
+    const Outcome o = run({"--scene", "Tiny", "--frames", "5"}, kDir + "/assets",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ");
+    EXPECT_EQ(o.status, 1) << o.err;
+    ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+    EXPECT_NE(o.errLines[0].find("no display"), std::string::npos) << o.errLines[0];
+    EXPECT_NE(o.errLines[0].find("--headless"), std::string::npos) << o.errLines[0];
+    EXPECT_NE(o.errLines[0].find("xvfb-run"), std::string::npos) << o.errLines[0];
 }
 
 } // namespace
