@@ -192,7 +192,7 @@ int run(const RunOptions& o) {
     } else {
         std::string why;
         auto device = SoundSystem::openDevice(&why);
-        if (!why.empty()) log("no sound: " + why);
+        if (!why.empty()) log("Sound is off: no audio device was found (" + why + ")");
         world.addSystem<SoundSystem>(std::move(device));
     }
 #endif

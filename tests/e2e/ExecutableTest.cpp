@@ -156,6 +156,14 @@ TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
     std::filesystem::remove(png);
     Outcome o = run({"--scene", "Tiny", "--frames", "5", "--screenshot", png});
     ASSERT_EQ(o.status, 0) << o.err;
+    // A display without vsync or a machine without sound is no error: the frame rate is held
+    // by the game itself, and sound gets one line in the player's terms.
+    EXPECT_EQ(o.err.find("vsync"), std::string::npos) << o.err;
+    for (const std::string& line : o.errLines) {
+        if (line.find("sound") != std::string::npos || line.find("audio") != std::string::npos) {
+            EXPECT_EQ(line.rfind("Sound is off: no audio device was found (", 0), 0u) << line;
+        }
+    }
     EXPECT_EQ(readAll(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     o = run({"--scene", "Tiny", "--play", script("click-hidden.json")});
