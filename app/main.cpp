@@ -11,6 +11,7 @@
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/MergedInputBackend.h"
+#include "engine/app/NoticeDisplay.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/app/StateDump.h"
 #include "engine/app/UiLocator.h"
@@ -122,6 +123,8 @@ int run(const RunOptions& o) {
     if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
+    // Said now, once, and on screen at the start; each save that then fails says so again.
+    if (const std::string why = App::dataDirProblem(); !why.empty()) App::notify("Progress will not be saved: " + why);
     if (o.headless) {
         // Nothing leaves a headless run; the game still hears that the link was not opened.
         App::setLinkOpener([](const std::string& url) {
@@ -177,6 +180,7 @@ int run(const RunOptions& o) {
     Input& input = world.addSystem<Input>(std::move(backend));
     (void)input;
 
+    world.addSystem<NoticeDisplay>(); // before the UI, which lays its label out the same frame
 #ifdef ZEDWAY_HAVE_UI
     uiSource = std::make_unique<InputUiSource>(input);
     UiSystem& ui = world.addSystem<UiSystem>(uiSource.get());

@@ -182,6 +182,26 @@ TEST(Executable, NoDisplaySaysHowToRunHeadless) {
     EXPECT_NE(o.errLines[0].find("xvfb-run"), std::string::npos) << o.errLines[0];
 }
 
+// A data folder that cannot be written: the game runs, says once at the start that progress will
+// not be kept, and says so again when a save then fails.
+TEST(Executable, UnwritableDataFolderIsToldAtStartAndAtEachSave) {
+    const std::string dir = scratchDir();
+    std::ofstream(dir + "/save.json") << R"([{"wait": 2}, {"click": "SaveButton"}, {"wait": 2}])";
+    for (const char* data : {"/proc/zedway-nowhere", "/proc/version/zedway"}) {
+        SCOPED_TRACE(data);
+        const Outcome o = run({"--headless", "--data-dir", data, "--scene", "SaveDev", "--play", dir + "/save.json"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        int warnings = 0, failedSaves = 0;
+        for (const std::string& line : o.errLines) {
+            warnings += line.rfind("Progress will not be saved: ", 0) == 0;
+            failedSaves += line.rfind("Progress could not be saved (", 0) == 0;
+        }
+        EXPECT_EQ(warnings, 1) << o.err;
+        EXPECT_EQ(failedSaves, 1) << o.err;
+        EXPECT_EQ(o.err.find("App:"), std::string::npos) << o.err;
+    }
+}
+
 } // namespace
 
 // The game's own showcase scene: the button plays the chime and shows the note. Clicking the
