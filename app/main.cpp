@@ -14,6 +14,7 @@
 #include "engine/app/ScriptPlayer.h"
 #include "engine/app/StateDump.h"
 #include "engine/app/UiLocator.h"
+#include "engine/app/WorldAssembly.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,36 +23,9 @@
 #include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/input/sdl/SdlInputBackend.h"
 #include "engine/io/App.h"
-
-#ifdef ZEDWAY_HAVE_SCENE
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/register.h"
-#endif
-#ifdef ZEDWAY_HAVE_PHYSICS
-#include "engine/physics/PhysicsWorld.h"
-#if __has_include("engine/physics/register.h")
-#include "engine/physics/register.h"
-#define ZEDWAY_PHYSICS_REGISTER 1
-#endif
-#endif
-#ifdef ZEDWAY_HAVE_RENDER
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/register.h"
-#endif
-#ifdef ZEDWAY_HAVE_UI
-#include "engine/app/UiBridge.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/register.h"
-#endif
-#ifdef ZEDWAY_HAVE_SOUND
-#include "engine/sound/NullSoundBackend.h"
-#include "engine/sound/SoundSystem.h"
-#include "engine/sound/register.h"
-#endif
-#ifdef ZEDWAY_HAVE_GAME
+#include "engine/scene/SceneManager.h"
 #include "register.h"
-#endif
 
 namespace {
 
@@ -67,41 +41,17 @@ int problem(int status, const std::string& line) {
     return status;
 }
 
-void registerEverything(TypeRegistry& r) {
-#ifdef ZEDWAY_HAVE_SCENE
-    registerSceneTypes(r);
-#endif
-#ifdef ZEDWAY_PHYSICS_REGISTER
-    registerPhysicsTypes(r);
-#endif
-#ifdef ZEDWAY_HAVE_RENDER
-    registerRenderTypes(r);
-#endif
-#ifdef ZEDWAY_HAVE_UI
-    registerUiTypes(r);
-#endif
-#ifdef ZEDWAY_HAVE_SOUND
-    registerSoundTypes(r);
-#endif
-#ifdef ZEDWAY_HAVE_GAME
-    registerGameTypes(r);
-#endif
-    (void)r;
-}
-
 // Stops the run when a scene switch fails: a bad scene file is bad assets, status 2.
 class SceneErrorWatch final : public FrameDriver {
 public:
     explicit SceneErrorWatch(FrameDriver* inner) : inner_(inner) {}
     bool beforeFrame(World& w) override { return !inner_ || inner_->beforeFrame(w); }
     bool afterFrame(World& w) override {
-#ifdef ZEDWAY_HAVE_SCENE
         const std::string& err = SceneManager::of(w).lastError();
         if (!err.empty()) {
             error = err;
             return false;
         }
-#endif
         return !inner_ || inner_->afterFrame(w);
     }
     std::string error;
@@ -122,6 +72,8 @@ int run(const RunOptions& o) {
     if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
+    // Said now, once, and on screen at the start; each save that then fails says so again.
+    if (const std::string why = App::dataDirProblem(); !why.empty()) App::notify("Progress will not be saved: " + why);
     if (o.headless) {
         // Nothing leaves a headless run; the game still hears that the link was not opened.
         App::setLinkOpener([](const std::string& url) {
@@ -129,23 +81,23 @@ int run(const RunOptions& o) {
             return false;
         });
     }
-    registerEverything(TypeRegistry::global());
+    registerEngineTypes(TypeRegistry::global());
+    registerGameTypes(TypeRegistry::global());
 
     // The window (and its GL context) outlives the world, whose renderer needs the context.
     DesktopRunner desktop;
     if (!o.headless) {
         WindowOptions wo;
         wo.fullscreen = o.fullscreen;
-        if (!desktop.open(wo, err)) return problem(kRunFailed, err + " (try --headless)");
+        if (!desktop.open(wo, err)) {
+            if (!DesktopRunner::displayAvailable())
+                return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
+            return problem(kRunFailed, err + " (try --headless)");
+        }
     }
 
-#ifdef ZEDWAY_HAVE_UI
-    // Outlives the world: the UI system reads input through it.
-    std::unique_ptr<InputUiSource> uiSource;
-#endif
-    World world;
-
-    // Input comes first, so every later system and component sees this frame's input.
+    // Input: the script's keys, the window's, or none. Window events still arrive while a
+    // script plays, so closing or resizing the window works.
     ScriptedInputBackend* scripted = nullptr;
     std::unique_ptr<InputBackend> backend;
     if (!o.playFile.empty()) {
@@ -154,7 +106,6 @@ int run(const RunOptions& o) {
         if (o.headless) {
             backend = std::move(s);
         } else {
-            // The script plays; the window still reports being closed or resized.
             auto windowEvents = std::make_unique<SdlInputBackend>(desktop.window());
             windowEvents->setWindowEventsOnly(true);
             windowEvents->setOnQuit([] { App::quit(); });
@@ -167,57 +118,24 @@ int run(const RunOptions& o) {
         auto sdl = std::make_unique<SdlInputBackend>(desktop.window());
         sdl->setOnQuit([] { App::quit(); });
         backend = std::move(sdl);
-    } else {
-        backend = std::make_unique<NullInputBackend>();
     }
-    Input& input = world.addSystem<Input>(std::move(backend));
-    (void)input;
 
-#ifdef ZEDWAY_HAVE_UI
-    uiSource = std::make_unique<InputUiSource>(input);
-    UiSystem& ui = world.addSystem<UiSystem>(uiSource.get());
-#endif
-#ifdef ZEDWAY_HAVE_PHYSICS
-    auto& physics = world.addSystem<PhysicsWorld>();
-    if (const std::string matrix = assets + "/physics.json"; std::filesystem::exists(matrix))
-        if (!physics.loadCollisionMatrix(matrix, &err)) return problem(kBadInput, err);
-#endif
-#ifdef ZEDWAY_HAVE_SOUND
-    if (o.headless) {
-        world.addSystem<SoundSystem>(std::make_unique<NullSoundBackend>());
-    } else {
-        std::string why;
-        auto device = SoundSystem::openDevice(&why);
-        if (!why.empty()) log("no sound: " + why);
-        world.addSystem<SoundSystem>(std::move(device));
-    }
-#endif
-#ifdef ZEDWAY_HAVE_RENDER
-    RenderSystem* render = nullptr;
-    if (o.headless) {
-        render = &world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
-    } else {
+    WorldOptions wo;
+    wo.assetsDir = assets;
+    wo.input = std::move(backend);
+    wo.headless = o.headless;
+    if (!o.headless) {
         int w = 0, h = 0;
         desktop.drawableSize(w, h);
-        auto gl = std::make_unique<GlRenderer>(w > 0 ? w : 1280, h > 0 ? h : 720);
-        if (!gl->ok()) return problem(kRunFailed, "the renderer cannot start: " + gl->error());
-        render = &world.addSystem<RenderSystem>(std::move(gl));
+        if (w > 0 && h > 0) wo.width = w, wo.height = h;
     }
-#endif
-    desktop.setOnResize([&](int w, int h) {
-#ifdef ZEDWAY_HAVE_RENDER
-        render->resize(w, h);
-#endif
-#ifdef ZEDWAY_HAVE_UI
-        ui.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-#endif
-        (void)w;
-        (void)h;
-    });
+    GameWorld game(std::move(wo));
+    // A bad collision matrix is bad assets; a renderer that cannot start is a failed run.
+    if (!game.ok()) return problem(game.rendererFailed() ? kRunFailed : kBadInput, game.error());
+    World& world = game.world();
+    desktop.setOnResize([&game](int w, int h) { game.resize(w, h); });
 
-#ifdef ZEDWAY_HAVE_SCENE
-    SceneManager& scenes = world.addSystem<SceneManager>(assets);
-    scenes.setBlockingBackgroundLoads(o.headless);
+    SceneManager& scenes = game.scenes();
     if (!scenes.loadBuildList(&err)) return problem(kBadInput, err);
     std::string first = o.scene;
     if (first.empty()) {
@@ -225,16 +143,12 @@ int run(const RunOptions& o) {
         first = scenes.buildList().front();
     }
     if (!scenes.loadNow(world, first, &err)) return problem(kBadInput, err);
-#else
-    if (!o.scene.empty()) return problem(kBadInput, "this build has no scene loading; --scene cannot be used");
-#endif
 
     // Screenshots need the GL renderer; headless script steps log and skip.
     Screenshotter shoot;
-#ifdef ZEDWAY_HAVE_RENDER
+    RenderSystem& render = game.render();
     if (!o.headless)
-        shoot = [render](World&, const std::string& path, std::string& error) { return render->screenshot(path, error); };
-#endif
+        shoot = [&render](World&, const std::string& path, std::string& error) { return render.screenshot(path, error); };
     std::unique_ptr<ScriptPlayer> player;
     if (scripted) {
         player = std::make_unique<ScriptPlayer>(std::move(script), *scripted, uiLocator(), shoot);
@@ -255,13 +169,8 @@ int run(const RunOptions& o) {
     }
 
     int status = kOk;
-    if (!o.screenshotFile.empty()) {
-#ifdef ZEDWAY_HAVE_RENDER
-        if (!render->screenshot(o.screenshotFile, err)) status = problem(kRunFailed, "--screenshot: " + err);
-#else
-        status = problem(kRunFailed, "--screenshot: this build has no renderer");
-#endif
-    }
+    if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
+        status = problem(kRunFailed, "--screenshot: " + err);
     if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
         status = problem(kRunFailed, err);
     if (player) {

@@ -1,5 +1,7 @@
 #include "engine/app/DesktopRunner.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -14,7 +16,22 @@ DesktopRunner::~DesktopRunner() {
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool DesktopRunner::displayAvailable() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && v[0];
+    };
+    // A driver chosen by hand (offscreen, kmsdrm...) is the caller's business.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
+    // Left to itself SDL would settle on a backend that never shows a window, and the game would
+    // run unseen with nothing said.
+    if (!displayAvailable()) {
+        error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -40,8 +57,17 @@ bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
     }
     context_ = ctx;
     SDL_GL_MakeCurrent(window_, ctx);
-    if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) log(std::string("vsync unavailable: ") + SDL_GetError());
+    // Without vsync (common on virtual displays) nothing is said: run() holds the frame rate to
+    // the display's itself, so the player sees no difference.
+    vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
     return true;
+}
+
+double DesktopRunner::framePeriod() const {
+    if (vsync_ || !window_) return 0;
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return 1.0 / hz;
 }
 
 void DesktopRunner::drawableSize(int& width, int& height) const {
@@ -57,6 +83,7 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
     // A drawn frame is shown just before the next one is drawn, so whenever the loop stops the
     // last frame is still in the back buffer for a screenshot.
     bool drawn = false;
+    const double pacing = limits.fixedDt <= 0 ? framePeriod() : 0;
     while (true) {
         if (limits.frames >= 0 && result.frames >= limits.frames) {
             result.stop = RunResult::Stop::FrameLimit;
@@ -71,6 +98,16 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
             break;
         }
         if (drawn) SDL_GL_SwapWindow(window_);
+        if (pacing > 0 && result.frames > 0) {
+            // Real time without vsync would spin as fast as the GPU allows; wait out the frame.
+            const Uint64 due = last + static_cast<Uint64>(pacing * freq);
+            Uint64 now = SDL_GetPerformanceCounter();
+            while (now < due) {
+                const double ms = (due - now) * 1000.0 / freq;
+                SDL_Delay(ms >= 2 ? static_cast<Uint32>(ms - 1) : 0);
+                now = SDL_GetPerformanceCounter();
+            }
+        }
         int w = 0, h = 0;
         drawableSize(w, h);
         if ((w != shownW || h != shownH) && w > 0 && h > 0) {

@@ -31,6 +31,9 @@ public:
     DesktopRunner& operator=(const DesktopRunner&) = delete;
     ~DesktopRunner();
 
+    // True when a window could be shown: DISPLAY or WAYLAND_DISPLAY is set, or SDL_VIDEODRIVER
+    // names a driver by hand.
+    static bool displayAvailable();
     // Opens the window and makes its GL context current. False and `error` when there is no
     // display or no GL 3.3 core context.
     bool open(const WindowOptions& options, std::string& error);
@@ -41,13 +44,21 @@ public:
     // Called before a frame whenever the drawable's size has changed (and once at the start).
     void setOnResize(std::function<void(int width, int height)> f) { onResize_ = std::move(f); }
 
-    // fixedDt 0 measures real time between frames.
+    // False when the driver refused vsync (or it was not asked for).
+    bool vsync() const { return vsync_; }
+    // Seconds a real-time frame is held to when there is no vsync: one refresh of the window's
+    // display (1/60 when it does not say). 0 with vsync, which paces the frames already.
+    double framePeriod() const;
+
+    // fixedDt 0 measures real time between frames, and is held to framePeriod() without vsync.
+    // A fixed frame time runs as fast as it can.
     RunResult run(World& world, FrameDriver* driver, RunLimits limits);
 
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInit_ = false;
+    bool vsync_ = false;
     std::function<void(int, int)> onResize_;
 };
 

@@ -1,4 +1,3 @@
-#ifdef ZEDWAY_HAVE_UI
 #include "engine/app/UiBridge.h"
 
 #include "engine/input/Input.h"
@@ -23,4 +22,3 @@ void InputUiSource::read(UiInputFrame& frame) {
 }
 
 } // namespace zw
-#endif

@@ -1,5 +1,4 @@
 // Feeds the UI toolkit from engine/input: this frame's pointers, typed text and editing keys.
-// Only in builds with the UI toolkit (ZEDWAY_HAVE_UI).
 #pragma once
 
 #include "engine/ui/UiInput.h"

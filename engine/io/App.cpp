@@ -1,6 +1,7 @@
 #include "engine/io/App.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +26,11 @@ void stripTrailingSlashes(std::string& path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
 }
 
+// Quiet: whether saving works is told once, in the player's terms, by whoever starts the game
+// (dataDirProblem), and again by each save that fails.
 void ensureFolder(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) log("App: cannot create data folder " + dir + " (" + ec.message() + ")");
 }
 
 std::string defaultDataDir() {
@@ -105,6 +107,41 @@ void setDataDir(const std::string& dir) {
         gDataDir = gOverride;
         ensureFolder(gDataDir);
     }
+}
+
+std::string dataDirProblem() {
+    const std::string dir = dataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return "cannot create " + dir + " (" + ec.message() + ")";
+    const std::string probe = dir + "/.zedway-write-test";
+    std::FILE* f = std::fopen(probe.c_str(), "wb");
+    if (!f) {
+        const int e = errno;
+        return "cannot write in " + dir + " (" + std::error_code(e, std::generic_category()).message() + ")";
+    }
+    const bool written = std::fputc('x', f) != EOF;
+    const bool closed = std::fclose(f) == 0;
+    std::remove(probe.c_str());
+    if (!written || !closed) return "cannot write in " + dir;
+    return {};
+}
+
+namespace {
+std::mutex gNoticeMutex;
+Notice gNotice;
+} // namespace
+
+void notify(const std::string& text) {
+    log(text);
+    std::lock_guard lock(gNoticeMutex);
+    gNotice.text = text;
+    ++gNotice.serial;
+}
+
+Notice lastNotice() {
+    std::lock_guard lock(gNoticeMutex);
+    return gNotice;
 }
 
 void quit() { gQuit = true; }

@@ -2,6 +2,7 @@
 // opening a web link.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,20 @@ namespace zw::App {
 const std::string& dataDir();
 // Uses `dir` (created if missing) from now on; an empty `dir` goes back to the default.
 void setDataDir(const std::string& dir);
+// Empty when the data folder exists and a file can be written in it; otherwise why not, in one
+// short phrase. Tries a small file each call, so ask at start-up, not every frame.
+std::string dataDirProblem();
+
+// ---- notices -------------------------------------------------------------------------------
+
+// A short line for the player (a save that failed), shown on screen for a few seconds by the
+// notice display of the program around the game. Also logged. Any thread.
+void notify(const std::string& text);
+struct Notice {
+    std::string text;
+    std::uint64_t serial = 0; // 0: none yet; each notify() counts up
+};
+Notice lastNotice();
 
 // ---- quitting ------------------------------------------------------------------------------
 

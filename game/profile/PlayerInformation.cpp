@@ -5,14 +5,14 @@
 #include "game/profile/SaveSystem.h"
 #include "game/profile/SerializableData.h"
 
-void PlayerInformation::loadPlayerData(std::string playerName) {
-    if (std::optional<SerializableData> data = SaveSystem::loadPlayerData(std::move(playerName)))
+bool PlayerInformation::loadPlayerData(std::string playerName) {
+    bool unreadable = false;
+    if (std::optional<SerializableData> data = SaveSystem::loadPlayerData(std::move(playerName), &unreadable))
         data->fillPlayerInformation();
+    return !unreadable;
 }
 
-void PlayerInformation::savePlayerData() {
-    SaveSystem::savePlayerData();
-}
+bool PlayerInformation::savePlayerData() { return SaveSystem::savePlayerData(); }
 
 void PlayerInformation::clearPlayerData() {
     PlayerIsChoosen = false;

@@ -76,11 +76,12 @@ public:
     static inline bool isLevel_5_Available = true;
 
     // Loads that profile's file into the fields above, if it can be found; otherwise (the
-    // "File is not found in" line is logged) nothing changes. An unreadable file throws
-    // SaveError and changes nothing.
-    static void loadPlayerData(std::string playerName);
-    // Writes the profile to its file, named after PlayerName; throws SaveError on failure.
-    static void savePlayerData();
+    // "File is not found in" line is logged) nothing changes. False when the file exists but
+    // cannot be read (logged; nothing changes): the caller's action ends there.
+    static bool loadPlayerData(std::string playerName);
+    // Writes the profile to its file, named after PlayerName; false when it could not (the
+    // player is told), and the caller's action ends there.
+    static bool savePlayerData();
     // A blank profile: 200 money, the A-Class only, every upgrade at level 1, "Smart", level 1.
     static void clearPlayerData();
     // Starts a new profile, chosen at once. Writes no file: the start menu saves afterwards.

@@ -54,8 +54,11 @@ void SaveControl::SavePlayer() {
     if (!nameIsUsable()) return;
     Player snapshot;
     snapshot.GetDataFromPlayerInfo();
-    // A failed write leaves the previous file in place; nothing is reported to the player.
-    zw::RecordFile::write(filePath(), zw::toRecord(kRecordClass, snapshot), nullptr);
+    // A failed write leaves the previous file in place; the game goes on, but the player must
+    // know the progress since then is not kept.
+    std::string error;
+    if (!zw::RecordFile::write(filePath(), zw::toRecord(kRecordClass, snapshot), &error))
+        zw::App::notify("Progress could not be saved (" + error + ")");
 }
 
 void SaveControl::onStart() {

@@ -6,7 +6,6 @@
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
 #include "game/profile/FileNames.h"
-#include "game/profile/SaveError.h"
 
 namespace {
 constexpr const char* kRecordClass = "SerializableData";
@@ -19,16 +18,24 @@ std::string SaveSystem::filePath(const std::string& playerName) {
     return zw::App::dataDir() + "/" + playerName + ".vqd";
 }
 
-void SaveSystem::savePlayerData() {
+bool SaveSystem::savePlayerData() {
     SerializableData data;
-    if (!nameIsUsable(data.PlayerName))
-        throw SaveError("profile name \"" + data.PlayerName + "\" cannot name a file");
     std::string error;
-    if (!zw::RecordFile::write(filePath(data.PlayerName), zw::toRecord(kRecordClass, data), &error))
-        throw SaveError(error);
+    if (!nameIsUsable(data.PlayerName))
+        error = "the name cannot name a file";
+    else if (zw::RecordFile::write(filePath(data.PlayerName), zw::toRecord(kRecordClass, data), &error))
+        return true;
+    zw::App::notify("The profile could not be saved (" + error + ")");
+    return false;
 }
 
-std::optional<SerializableData> SaveSystem::loadPlayerData(std::string playerName) {
+std::optional<SerializableData> SaveSystem::loadPlayerData(std::string playerName, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    const auto cannotRead = [unreadable](const std::string& why) {
+        zw::log("SaveSystem: cannot read the profile: " + why);
+        if (unreadable) *unreadable = true;
+        return std::nullopt;
+    };
     if (!nameIsUsable(playerName)) return std::nullopt;
     const std::string path = filePath(playerName);
     if (!zw::fileExists(path)) {
@@ -37,9 +44,9 @@ std::optional<SerializableData> SaveSystem::loadPlayerData(std::string playerNam
     }
     std::string error;
     std::optional<zw::Record> record = zw::RecordFile::read(path, &error);
-    if (!record) throw SaveError(error);
+    if (!record) return cannotRead(error);
     if (record->className() != kRecordClass) return std::nullopt;
     SerializableData data;
-    if (!zw::fromRecord(*record, data, &error)) throw SaveError(path + ": " + error);
+    if (!zw::fromRecord(*record, data, &error)) return cannotRead(path + ": " + error);
     return data;
 }

@@ -45,9 +45,11 @@ std::string scratchDir() {
 }
 
 // zedway with the test assets (or another assets folder), a scratch data folder and `args`.
-Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets") {
+// `envPrefix` goes in front of the command, e.g. "env -u DISPLAY".
+Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets",
+            const std::string& envPrefix = "") {
     const std::string scratch = scratchDir();
-    std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
+    std::string cmd = envPrefix + quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
                       quote(scratch + "/data");
     for (const std::string& a : args) cmd += " " + quote(a);
     const std::string errFile = scratch + "/stderr.txt";
@@ -163,10 +165,50 @@ TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
     std::filesystem::remove(png);
     Outcome o = run({"--scene", "Tiny", "--frames", "5", "--screenshot", png});
     ASSERT_EQ(o.status, 0) << o.err;
+    // A display without vsync or a machine without sound is no error: the frame rate is held
+    // by the game itself, and sound gets one line in the player's terms.
+    EXPECT_EQ(o.err.find("vsync"), std::string::npos) << o.err;
+    for (const std::string& line : o.errLines) {
+        if (line.find("sound") != std::string::npos || line.find("audio") != std::string::npos) {
+            EXPECT_EQ(line.rfind("Sound is off: no audio device was found (", 0), 0u) << line;
+        }
+    }
     EXPECT_EQ(readAll(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
     o = run({"--scene", "Tiny", "--play", script("click-hidden.json")});
     EXPECT_EQ(o.status, 1) << "the script drives the window's UI too: " << o.err;
+}
+
+// Without a display SDL would fall back to a backend that never shows a window and the game
+// would sit there; it must say so at once instead. The timeout guards against that hang.
+TEST(Executable, NoDisplaySaysHowToRunHeadless) {
+    const Outcome o = run({"--scene", "Tiny", "--frames", "5"}, kDir + "/assets",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ");
+    EXPECT_EQ(o.status, 1) << o.err;
+    ASSERT_EQ(o.errLines.size(), 1u) << o.err;
+    EXPECT_NE(o.errLines[0].find("no display"), std::string::npos) << o.errLines[0];
+    EXPECT_NE(o.errLines[0].find("--headless"), std::string::npos) << o.errLines[0];
+    EXPECT_NE(o.errLines[0].find("xvfb-run"), std::string::npos) << o.errLines[0];
+}
+
+// A data folder that cannot be written: the game runs, says once at the start that progress will
+// not be kept, and says so again when a save then fails.
+TEST(Executable, UnwritableDataFolderIsToldAtStartAndAtEachSave) {
+    const std::string dir = scratchDir();
+    std::ofstream(dir + "/save.json") << R"([{"wait": 2}, {"click": "SaveButton"}, {"wait": 2}])";
+    for (const char* data : {"/proc/zedway-nowhere", "/proc/version/zedway"}) {
+        SCOPED_TRACE(data);
+        const Outcome o = run({"--headless", "--data-dir", data, "--scene", "SaveDev", "--play", dir + "/save.json"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        int warnings = 0, failedSaves = 0;
+        for (const std::string& line : o.errLines) {
+            warnings += line.rfind("Progress will not be saved: ", 0) == 0;
+            failedSaves += line.rfind("Progress could not be saved (", 0) == 0;
+        }
+        EXPECT_EQ(warnings, 1) << o.err;
+        EXPECT_EQ(failedSaves, 1) << o.err;
+        EXPECT_EQ(o.err.find("App:"), std::string::npos) << o.err;
+    }
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The harness and engine/input driving the real UI toolkit: clicks by name land on buttons,
 // typed text and editing keys reach a focused text field.
-#ifdef ZEDWAY_HAVE_UI
 #include <gtest/gtest.h>
 
 #include "engine/app/HeadlessRunner.h"
@@ -101,4 +100,3 @@ TEST(UiBridge, TypingReachesTheFocusedField) {
 
 } // namespace
 } // namespace zw
-#endif

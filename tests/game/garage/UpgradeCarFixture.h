@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/WorldAssembly.h"
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -21,14 +22,9 @@
 #include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/register.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/register.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sound/NullSoundBackend.h"
 #include "engine/sound/SoundSystem.h"
-#include "engine/sound/register.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
 #include "register.h"
@@ -48,11 +44,8 @@ inline void registerAllOnce() {
     if (done) return;
     done = true;
     zw::Assets::setRoot(assetsDir());
-    auto& r = zw::TypeRegistry::global();
-    zw::registerPhysicsTypes(r);
-    zw::registerRenderTypes(r);
-    zw::registerSoundTypes(r);
-    registerGameTypes(r);
+    zw::registerEngineTypes(zw::TypeRegistry::global());
+    registerGameTypes(zw::TypeRegistry::global());
 }
 
 // The part families in the order the component lists them, with the number of lists in each.
@@ -100,12 +93,21 @@ protected:
 
     UpgradeTest() { registerAllOnce(); }
 
-    zw::World world;
-    zw::Input& input = world.addSystem<zw::Input>(std::make_unique<zw::ScriptedInputBackend>());
-    zw::PhysicsWorld& physics = world.addSystem<zw::PhysicsWorld>();
-    zw::SoundSystem& sound = world.addSystem<zw::SoundSystem>(std::make_unique<zw::NullSoundBackend>());
-    zw::RenderSystem& render = world.addSystem<zw::RenderSystem>(std::make_unique<zw::NullRenderer>());
-    zw::SceneManager& scenes = world.addSystem<zw::SceneManager>(assetsDir());
+    // The game's own headless world, its input held from code.
+    zw::GameWorld game{options()};
+    zw::World& world = game.world();
+    zw::Input& input = game.input();
+    zw::PhysicsWorld& physics = game.physics();
+    zw::SoundSystem& sound = game.sound();
+    zw::RenderSystem& render = game.render();
+    zw::SceneManager& scenes = game.scenes();
+
+    static zw::WorldOptions options() {
+        zw::WorldOptions o;
+        o.assetsDir = assetsDir();
+        o.input = std::make_unique<zw::ScriptedInputBackend>();
+        return o;
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(kDt);

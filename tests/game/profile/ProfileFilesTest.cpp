@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/App.h"
 #include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerInformation.h"
-#include "game/profile/SaveError.h"
 #include "game/profile/SaveSystem.h"
 #include "game/profile/SerializableData.h"
 #include "tests/game/profile/StateTestSupport.h"
@@ -221,7 +221,7 @@ TEST_F(ProfileFiles, NamesThatWouldLeaveTheDataFolderAreRefused) {
         SCOPED_TRACE(c.kind);
         PlayerInformation::createPlayer(c.name, "None");
         zw::Log::clear();
-        EXPECT_THROW(SaveSystem::savePlayerData(), SaveError);
+        EXPECT_FALSE(SaveSystem::savePlayerData());
         EXPECT_TRUE(zw::Log::contains("refused"));
         EXPECT_EQ(folderContents(), std::vector<std::string>{"sub"});
         EXPECT_TRUE(std::filesystem::is_empty(file("sub")));
@@ -266,7 +266,7 @@ TEST_F(ProfileFiles, AnUnreadableProfileEndsTheActionAndChangesNothing) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         writeBytes(file("Dee.vqd"), bytes);
-        EXPECT_THROW(PlayerInformation::loadPlayerData("Dee"), SaveError);
+        EXPECT_FALSE(PlayerInformation::loadPlayerData("Dee"));
         EXPECT_EQ(dump(reflectPlayerInformation), before);
         EXPECT_EQ(bytesOf(file("Dee.vqd")), bytes);
     }
@@ -275,17 +275,21 @@ TEST_F(ProfileFiles, AnUnreadableProfileEndsTheActionAndChangesNothing) {
     Player notAProfile;
     zw::RecordFile::write(file("Dee.vqd"), zw::toRecord("Player", notAProfile), nullptr);
     EXPECT_FALSE(SaveSystem::loadPlayerData("Dee"));
-    PlayerInformation::loadPlayerData("Dee");
+    EXPECT_TRUE(PlayerInformation::loadPlayerData("Dee"));
     EXPECT_EQ(dump(reflectPlayerInformation), before);
 }
 
-TEST_F(ProfileFiles, AProfileSaveThatFailsMidwayThrowsAndKeepsTheOldFile) {
+TEST_F(ProfileFiles, AProfileSaveThatFailsMidwaySaysSoAndKeepsTheOldFile) {
     PlayerInformation::createPlayer("Eve", "female");
     SaveSystem::savePlayerData();
     const std::string old = bytesOf(file("Eve.vqd"));
     PlayerInformation::PlayerMoney = 9;
     zw::setWriteFailureForTesting(20);
-    EXPECT_THROW(SaveSystem::savePlayerData(), SaveError);
+    const std::uint64_t before = zw::App::lastNotice().serial;
+    EXPECT_FALSE(SaveSystem::savePlayerData());
+    const zw::App::Notice notice = zw::App::lastNotice();
+    EXPECT_EQ(notice.serial, before + 1);
+    EXPECT_EQ(notice.text.rfind("The profile could not be saved (", 0), 0u) << notice.text;
     zw::clearWriteFailureForTesting();
     EXPECT_EQ(bytesOf(file("Eve.vqd")), old);
     EXPECT_EQ(folderContents(), std::vector<std::string>{"Eve.vqd"});

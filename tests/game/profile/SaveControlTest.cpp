@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/App.h"
 #include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
@@ -213,8 +214,13 @@ TEST_F(ProgressFile, ASaveThatFailsMidwayKeepsThePreviousProgress) {
         SCOPED_TRACE(failAfter);
         zwtest::scramblePlayerData(5);
         zw::setWriteFailureForTesting(failAfter);
+        const std::uint64_t noticesBefore = zw::App::lastNotice().serial;
         save.SavePlayer();
         zw::clearWriteFailureForTesting();
+        // The game goes on, but the player is told the progress was not kept.
+        const zw::App::Notice notice = zw::App::lastNotice();
+        EXPECT_EQ(notice.serial, noticesBefore + 1);
+        EXPECT_EQ(notice.text.rfind("Progress could not be saved (", 0), 0u) << notice.text;
         EXPECT_EQ(bytesOf(path()), firstBytes);
         EXPECT_EQ(folderContents(), std::vector<std::string>{"progress.dat"}); // no temp file left
         save.LoadPlayer();

@@ -1,5 +1,5 @@
-// A headless world with physics, input held from code, null sound and rendering, the real
-// assets' templates, and builders for the small scenes the vehicle tests need.
+// The game's own headless world (input held from code, null sound and rendering) on the real
+// assets, and builders for the small scenes the vehicle tests need.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/WorldAssembly.h"
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -16,14 +17,9 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/register.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/register.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sound/NullSoundBackend.h"
 #include "engine/sound/SoundSystem.h"
-#include "engine/sound/register.h"
 #include "game/vehicle/CarInputControl.h"
 #include "game/vehicle/CarParticlesControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
@@ -36,11 +32,8 @@ inline void registerAllOnce() {
     if (done) return;
     done = true;
     zw::Assets::setRoot(ZEDWAY_ASSETS_DIR);
-    auto& r = zw::TypeRegistry::global();
-    zw::registerPhysicsTypes(r);
-    zw::registerRenderTypes(r);
-    zw::registerSoundTypes(r);
-    registerGameTypes(r);
+    zw::registerEngineTypes(zw::TypeRegistry::global());
+    registerGameTypes(zw::TypeRegistry::global());
 }
 
 class VehicleTest : public ::testing::Test {
@@ -49,18 +42,22 @@ protected:
 
     VehicleTest() { registerAllOnce(); }
 
-    zw::World world;
     zw::ScriptedInputBackend* keys = nullptr;
-    zw::Input& input = makeInput();
-    zw::PhysicsWorld& physics = world.addSystem<zw::PhysicsWorld>();
-    zw::SoundSystem& sound = world.addSystem<zw::SoundSystem>(std::make_unique<zw::NullSoundBackend>());
-    zw::RenderSystem& render = world.addSystem<zw::RenderSystem>(std::make_unique<zw::NullRenderer>());
-    zw::SceneManager& scenes = world.addSystem<zw::SceneManager>(ZEDWAY_ASSETS_DIR);
+    zw::GameWorld game{options()};
+    zw::World& world = game.world();
+    zw::Input& input = game.input();
+    zw::PhysicsWorld& physics = game.physics();
+    zw::SoundSystem& sound = game.sound();
+    zw::RenderSystem& render = game.render();
+    zw::SceneManager& scenes = game.scenes();
 
-    zw::Input& makeInput() {
+    zw::WorldOptions options() {
         auto b = std::make_unique<zw::ScriptedInputBackend>();
         keys = b.get();
-        return world.addSystem<zw::Input>(std::move(b));
+        zw::WorldOptions o;
+        o.assetsDir = ZEDWAY_ASSETS_DIR;
+        o.input = std::move(b);
+        return o;
     }
 
     void frames(int n) {
