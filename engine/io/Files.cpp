@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -79,6 +80,40 @@ void syncFolderOf(const std::string& path) {
     if (fd.ok()) ::fsync(fd.get());
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
+// Creates a temporary file beside `path` under a name no other writer holds: the process id
+// tells live processes apart, the counter tells this process's calls apart, and O_EXCL steps
+// past a leftover of a dead process that had the same id. So two processes saving into one
+// folder never truncate or rename each other's bytes. Created as the target would be (0644
+// less the umask). -1 and errno on failure.
+int createTempBeside(const std::string& path, std::string& tmp) {
+    static std::atomic<std::uint64_t> calls{0};
+    constexpr std::size_t kMaxNameLength = 255;
+    constexpr std::size_t kMaxSuffixLength = 5 + 8 + 1 + 16; // ".tmp-" pid "-" counter, in hex
+    const std::filesystem::path target(path);
+    std::string name = target.filename().string();
+    // A target name near the file system's limit would leave no room for the suffix.
+    if (name.size() + kMaxSuffixLength > kMaxNameLength) name.resize(kMaxNameLength - kMaxSuffixLength);
+    const std::string stem = (target.parent_path() / name).string();
+    char suffix[kMaxSuffixLength + 1];
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::snprintf(suffix, sizeof suffix, ".tmp-%x-%llx", static_cast<unsigned>(::getpid()),
+                      static_cast<unsigned long long>(calls.fetch_add(1)));
+        tmp = stem + suffix;
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool hasUnsafeChar(std::string_view s) {
     for (char c : s) {
         unsigned char u = static_cast<unsigned char>(c);
@@ -91,7 +126,9 @@ bool hasUnsafeChar(std::string_view s) {
 
 bool readFile(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
     out.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come; the type check
+    // below then refuses it. Reads of a regular file ignore the flag.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) {
         setError(error, path, "cannot open", errno);
         return false;
@@ -102,7 +139,7 @@ bool readFile(const std::string& path, std::string& out, std::string* error, std
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        setError(error, path, "not a regular file");
+        setError(error, path, std::string("cannot read ") + kindOf(st.st_mode) + ", expected a regular file");
         return false;
     }
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
@@ -136,8 +173,8 @@ bool readFile(const std::string& path, std::string& out, std::string* error, std
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     const std::size_t failAfter = gFailAfter.exchange(kNoFailure);
-    const std::string tmp = path + ".tmp";
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    std::string tmp;
+    Fd fd(createTempBeside(path, tmp));
     if (!fd.ok()) {
         setError(error, tmp, "cannot create", errno);
         return false;
@@ -161,7 +198,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         stage = "cannot replace the old file";
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ::unlink(tmp.c_str()); // the name was created by this call: no one else's file
         setError(error, path, stage, err);
         return false;
     }

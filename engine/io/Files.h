@@ -16,14 +16,17 @@ namespace zw {
 // ---- reading and writing -------------------------------------------------------------------
 
 // Reads the whole file into `out`. A file larger than `maxBytes` is refused before any of it is
-// read, so a hostile or broken file cannot make us allocate its declared size.
+// read, so a hostile or broken file cannot make us allocate its declared size. A folder, pipe or
+// device under the name is refused at once (a pipe is never waited on).
 bool readFile(const std::string& path, std::string& out, std::string* error,
               std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Replaces `path` with `bytes` so that a reader sees either the old file or the new one, never
-// half of either: the bytes go to `path + ".tmp"` (same folder, so the rename stays on one file
-// system), are flushed to disk, and the temp file is renamed over `path`. On any failure the temp
-// file is removed and the old file is left as it was.
+// half of either: the bytes go to a temporary file of this call's own beside `path` (same folder,
+// so the rename stays on one file system), are flushed to disk, and the temp file is renamed over
+// `path`; then the folder is flushed too. Several processes may save the same file at once: the
+// last rename wins whole. On any failure this call's temp file is removed and the old file is
+// left as it was; temp files of other writers (or of a crash) are never touched.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
 bool writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
 

@@ -204,7 +204,7 @@ TEST(RecordFileDisk, WritesAndReadsBack) {
     auto back = RecordFile::read(path, &error);
     ASSERT_TRUE(back) << error;
     expectSameRecord(sampleRecord(), *back);
-    EXPECT_FALSE(zw::fileExists(path + ".tmp"));
+    EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{"progress.dat"}) << "temporary file left";
 }
 
 TEST(RecordFileDisk, FailedSaveKeepsThePreviousFileAndLeavesNoTempFile) {
@@ -223,7 +223,7 @@ TEST(RecordFileDisk, FailedSaveKeepsThePreviousFileAndLeavesNoTempFile) {
         std::string error;
         EXPECT_FALSE(RecordFile::write(path, after, &error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_FALSE(zw::fileExists(path + ".tmp"));
+        EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{"progress.dat"}) << "temporary file left";
         auto back = RecordFile::read(path, &error);
         ASSERT_TRUE(back) << error;
         expectSameRecord(before, *back);
@@ -235,13 +235,19 @@ TEST(RecordFileDisk, FailedSaveKeepsThePreviousFileAndLeavesNoTempFile) {
     expectSameRecord(after, *back);
 }
 
+// A temporary file left by a crash (or still being written by another copy of the game) is
+// neither in the way nor touched: only the save that made a temporary file may remove it.
 TEST(RecordFileDisk, AStaleTempFileFromACrashDoesNotGetInTheWay) {
     TempDir dir;
     const std::string path = dir.file("p.dat");
-    ASSERT_TRUE(zw::writeFileAtomic(path + ".tmp", std::string_view("half a save"), nullptr));
+    for (const char* stale : {"p.dat.tmp", "p.dat.tmp-1-0"})
+        ASSERT_TRUE(zw::writeFileAtomic(dir.file(stale), std::string_view("half a save"), nullptr));
     ASSERT_TRUE(RecordFile::write(path, sampleRecord(), nullptr));
     EXPECT_TRUE(RecordFile::read(path, nullptr));
-    EXPECT_FALSE(zw::fileExists(path + ".tmp"));
+    EXPECT_EQ(zw::listFiles(dir.path(), ""), (std::vector<std::string>{"p.dat", "p.dat.tmp", "p.dat.tmp-1-0"}));
+    std::string left;
+    ASSERT_TRUE(zw::readFile(dir.file("p.dat.tmp-1-0"), left, nullptr));
+    EXPECT_EQ(left, "half a save");
 }
 
 TEST(RecordFileDisk, RefusesToWriteARecordItCouldNotReadBack) {

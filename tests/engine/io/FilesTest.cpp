@@ -1,0 +1,139 @@
+#include "engine/io/Files.h"
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/io/RecordFile.h"
+#include "TempDir.h"
+
+namespace {
+
+// ---- reading what is not a regular file --------------------------------------------------------
+
+// A pipe where a save should be must come back as an error at once: a read that waited for a
+// writer would hang the game at its first load.
+TEST(FilesRead, APipeIsRefusedWithoutWaitingForAWriter) {
+    TempDir dir;
+    const std::string path = dir.file("progress.dat");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+
+    auto read = std::async(std::launch::async, [&] {
+        std::string bytes, error;
+        const bool ok = zw::readFile(path, bytes, &error);
+        return std::make_pair(ok, error);
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the stuck open() go so the test can end, then fail.
+        const int unblock = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        read.wait();
+        if (unblock >= 0) ::close(unblock);
+        FAIL() << "readFile waited on the pipe for a writer";
+    }
+    const auto [ok, error] = read.get();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+    EXPECT_NE(error.find("pipe"), std::string::npos) << error;
+
+    std::string recordError;
+    EXPECT_FALSE(zw::RecordFile::read(path, &recordError));
+    EXPECT_EQ(recordError.rfind(path, 0), 0u) << recordError;
+}
+
+TEST(FilesRead, AFolderIsRefusedByName) {
+    TempDir dir;
+    const std::string path = dir.file("progress.dat");
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    std::string bytes, error;
+    EXPECT_FALSE(zw::readFile(path, bytes, &error));
+    EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// ---- concurrent saves ----------------------------------------------------------------------
+
+// What writer `w` writes on its round `r`: a header naming both, then a body whose length and
+// bytes depend on them, so any mix of two writes or any cut-off write is told apart.
+std::string content(int w, int r) {
+    std::string s = "writer " + std::to_string(w) + " round " + std::to_string(r) + "\n";
+    const std::size_t body = 2000 + 997 * static_cast<std::size_t>(w) + 31 * static_cast<std::size_t>(r);
+    for (std::size_t i = 0; i < body; ++i) s += static_cast<char>('a' + (i * 7 + static_cast<std::size_t>(w + r)) % 26);
+    return s;
+}
+
+// True when `bytes` is exactly one of the writes of `content`.
+bool isOneWholeWrite(const std::string& bytes, int writers, int rounds) {
+    int w = -1, r = -1;
+    if (std::sscanf(bytes.c_str(), "writer %d round %d", &w, &r) != 2) return false;
+    if (w < 0 || w >= writers || r < 0 || r >= rounds) return false;
+    return bytes == content(w, r);
+}
+
+// Several processes saving the same file at once, as two copies of the game sharing one data
+// folder would. Each save replaces the file with one whole write; a reader in between never
+// sees an empty, cut-off or mixed file, and no temporary file stays behind.
+TEST(FilesWrite, ConcurrentSavesFromSeveralProcessesEachLandWhole) {
+    TempDir dir;
+    const std::string path = dir.file("progress.dat");
+    constexpr int kWriters = 6, kRounds = 60;
+
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int r = 0; r < kRounds; ++r)
+                if (!zw::writeFileAtomic(path, content(w, r), nullptr)) ++failures;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+
+    // Read while they write: every read that finds the file finds one whole save.
+    int reads = 0, bad = 0, running = kWriters;
+    std::string firstBad;
+    while (running > 0) {
+        std::string bytes;
+        if (zw::readFile(path, bytes, nullptr)) {
+            ++reads;
+            if (!isOneWholeWrite(bytes, kWriters, kRounds) && bad++ == 0)
+                firstBad = bytes.substr(0, 40) + " (" + std::to_string(bytes.size()) + " bytes)";
+        }
+        for (pid_t& pid : children) {
+            int status = 0;
+            if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) != pid) continue;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+            pid = 0;
+            --running;
+        }
+    }
+    EXPECT_EQ(bad, 0) << bad << " of " << reads << " reads found a broken file, first: " << firstBad;
+
+    std::string last;
+    ASSERT_TRUE(zw::readFile(path, last, nullptr));
+    EXPECT_TRUE(isOneWholeWrite(last, kWriters, kRounds)) << last.substr(0, 40) << " (" << last.size() << " bytes)";
+    EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{"progress.dat"}) << "temporary files left";
+}
+
+// A file name at the file system's length limit still leaves room for the temporary name.
+TEST(FilesWrite, ANameAtTheLengthLimitStillSaves) {
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".dat";
+    const std::string path = dir.file(name);
+    std::string error;
+    ASSERT_TRUE(zw::writeFileAtomic(path, std::string_view("saved"), &error)) << error;
+    std::string back;
+    ASSERT_TRUE(zw::readFile(path, back, &error)) << error;
+    EXPECT_EQ(back, "saved");
+    EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{name});
+}
+
+} // namespace
