@@ -18,4 +18,8 @@ public:
     void draw(UiDraw& d) const override;
 };
 
+// Draws a picture over a rectangle (pixels): nine-slice when it has insets, their corners at
+// `borderScale` screen pixels per picture pixel; a plain quad of `c` without a picture.
+void drawPicture(DrawList2D& out, const Rect2D& r, const Picture* pic, const Color& c, float borderScale);
+
 } // namespace zw

@@ -16,8 +16,8 @@
 //                    outlineColor/outlineWidth, shadowColor/shadowOffset
 // Controls (Selectable: interactable, normal/highlighted/pressed/disabled colours, and
 //   highlighted/pressed/disabledPicture shown instead of the image's picture in that state)
-//   Button           onClick (wired UiCall list), addListener, click()
-//   Slider           value()/setValue, minValue, maxValue, wholeNumbers, addListener
+//   Button           onClick (wired UiCall list), addListener, click(); icon, iconColor, iconPadding
+//   Slider           value()/setValue, minValue, maxValue, wholeNumbers, addListener, fillPicture
 //   DropDown         options, value()/setValue, caption()/setCaption, ClearOptions, AddOptions,
 //                    expanded(), addListener
 //   TextInput        text, placeholder, focused(), caret(), characterLimit, addSubmitListener

@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "engine/ui/NineSlice.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Slider.h"
 
 using namespace zw;
 using zwtest::UiFixture;
@@ -196,4 +197,49 @@ TEST(ButtonStates, EachStateShowsItsPictureUntinted) {
     f.frame();
     EXPECT_EQ(shown(), normal->image);
     EXPECT_EQ(colour(), b.disabledColor);
+}
+
+TEST(ButtonStates, IconSitsCentredInsideThePaddingSinksWhenPressedAndFadesWhenDisabled) {
+    UiFixture f;
+    SceneObject& obj = f.button("Pause", {100, 100}, {120, 80});
+    Button& b = *obj.get<Button>();
+    auto icon = pictureWithInsets({});
+    b.icon = Asset<Picture>(icon);
+    b.iconPadding = 10;
+    f.frame();
+    auto iconQuad = [&] {
+        const auto& q = f.w.overlay().quads;
+        EXPECT_EQ(q.size(), 2u); // the plate, then the icon
+        return q.back();
+    };
+    Quad2D q = iconQuad();
+    EXPECT_EQ(q.image, icon->image);
+    // Square: the shorter side (80) less the padding, centred on (160, 140).
+    EXPECT_EQ(q.min, (Vec2{130, 110}));
+    EXPECT_EQ(q.max, (Vec2{190, 170}));
+    f.input.press(0, {150, 120});
+    f.frame();
+    q = iconQuad();
+    EXPECT_EQ(q.min, (Vec2{130, 108}));
+    f.input.release(0, {150, 120});
+    f.frame();
+    b.interactable = false;
+    f.frame();
+    q = iconQuad();
+    EXPECT_FLOAT_EQ(q.color.a, b.disabledColor.a * 0.45f);
+}
+
+TEST(NineSlice, SliderFillPictureCoversTheFilledPart) {
+    UiFixture f;
+    SceneObject& obj = f.box("Progress", {0, 0}, {400, 24});
+    Slider& s = obj.add<Slider>();
+    s.showHandle = false;
+    s.fillPicture = Asset<Picture>(pictureWithInsets({8, 8, 8, 8}));
+    s.setValue(0.5f);
+    f.frame();
+    const auto& q = f.w.overlay().quads;
+    ASSERT_EQ(q.size(), 1u + 9u); // the track, then the sliced fill
+    float right = 0;
+    for (std::size_t i = 1; i < q.size(); ++i) right = std::max(right, q[i].max.x);
+    EXPECT_FLOAT_EQ(right, 200);
 }
