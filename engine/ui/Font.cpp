@@ -56,6 +56,16 @@ Font* Font::ui() {
     return font.get();
 }
 
+Font* Font::uiBold() {
+    static std::shared_ptr<Font> font = [] {
+        std::string error;
+        std::shared_ptr<Font> f = Font::load(ZEDWAY_FONT_BOLD, error);
+        if (!f) log("bold UI font missing, the regular face stands in: " + error);
+        return f;
+    }();
+    return font ? font.get() : ui();
+}
+
 const FontAtlas& Font::atlas(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 160);
     auto found = atlases_.find(pixelSize);

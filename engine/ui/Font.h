@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<Font> load(const std::string& path, std::string& error);
     // The UI font (DejaVu Sans, found at configure time), loaded once; null if it is missing.
     static Font* ui();
+    // Its bold face (DejaVu Sans Bold), for titles and buttons; the regular face if it is missing.
+    static Font* uiBold();
 
     // The atlas for a pixel size (clamped to 4..160), built on first use.
     const FontAtlas& atlas(int pixelSize);

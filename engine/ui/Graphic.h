@@ -11,6 +11,8 @@
 
 namespace zw {
 
+struct Picture;
+
 // What a UI component draws into, for one object.
 struct UiDraw {
     DrawList2D& out;
@@ -19,6 +21,7 @@ struct UiDraw {
     Color tint = Color::white(); // a control's state tint for the graphics of its object
     std::vector<Quad2D>& onTop; // drawn after every canvas (open drop-down lists)
     float now = 0;           // real seconds, for blinking carets
+    const Picture* statePicture = nullptr; // a control's picture for its state, shown instead of its image's own
 };
 
 class Graphic : public Component {

@@ -1,6 +1,11 @@
 #include "engine/ui/Picture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 // Static, so this copy never clashes with another module's stb build or with libstb.
 #define STB_IMAGE_STATIC
@@ -27,8 +32,41 @@ std::shared_ptr<const Picture> Picture::load(const std::string& path, std::strin
     img->version = 1;
     stbi_image_free(pixels);
     auto pic = std::make_shared<Picture>();
+    std::filesystem::path side(path);
+    side.replace_extension(".json");
+    if (std::ifstream in(side, std::ios::binary); in) {
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string why;
+        if (!parseInsets(text, img->width, img->height, pic->insets, why)) {
+            error = "bad insets file '" + side.string() + "': " + why;
+            return nullptr;
+        }
+    }
     pic->image = std::move(img);
     return pic;
+}
+
+bool Picture::parseInsets(const std::string& text, int width, int height, SliceInsets& out, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("insets") || !j["insets"].is_object()) {
+        error = "expected { \"insets\": { \"left\": ..., \"right\": ..., \"top\": ..., \"bottom\": ... } }";
+        return false;
+    }
+    const nlohmann::json& in = j["insets"];
+    SliceInsets s;
+    for (auto [name, field] : {std::pair{"left", &s.left}, {"right", &s.right}, {"top", &s.top}, {"bottom", &s.bottom}}) {
+        if (!in.contains(name) || !in[name].is_number() || in[name].get<double>() < 0) {
+            error = std::string("\"") + name + "\" must be a number of pixels, 0 or more";
+            return false;
+        }
+        *field = in[name].get<float>();
+    }
+    if (s.left + s.right > static_cast<float>(width) || s.top + s.bottom > static_cast<float>(height)) {
+        error = "insets overlap on a " + std::to_string(width) + " x " + std::to_string(height) + " picture";
+        return false;
+    }
+    out = s;
+    return true;
 }
 
 } // namespace zw

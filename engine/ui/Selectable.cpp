@@ -9,7 +9,19 @@ SelectionState Selectable::state() const {
     return SelectionState::Normal;
 }
 
+const Picture* Selectable::statePicture() const {
+    switch (state()) {
+    case SelectionState::Disabled: return disabledPicture.get();
+    case SelectionState::Pressed: return pressedPicture.get();
+    case SelectionState::Highlighted: return highlightedPicture.get();
+    case SelectionState::Normal: break;
+    }
+    return nullptr;
+}
+
 Color Selectable::tint() const {
+    // A state drawn by its own picture needs no tint on top.
+    if (statePicture()) return normalColor;
     switch (state()) {
     case SelectionState::Disabled: return disabledColor;
     case SelectionState::Pressed: return pressedColor;
@@ -25,6 +37,9 @@ void Selectable::reflectSelectable(Reflect& r) {
     r.field("highlightedColor", highlightedColor);
     r.field("pressedColor", pressedColor);
     r.field("disabledColor", disabledColor);
+    r.field("highlightedPicture", highlightedPicture);
+    r.field("pressedPicture", pressedPicture);
+    r.field("disabledPicture", disabledPicture);
 }
 
 } // namespace zw

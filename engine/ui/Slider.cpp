@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 
 namespace zw {
@@ -15,6 +16,7 @@ void Slider::reflect(Reflect& r) {
     r.field("wholeNumbers", wholeNumbers);
     r.field("value", value_);
     r.field("fillColor", fillColor);
+    r.field("fillPicture", fillPicture);
     r.field("handleColor", handleColor);
     r.field("showHandle", showHandle);
 }
@@ -48,7 +50,7 @@ void Slider::drawControl(UiDraw& d) const {
     const float t = normalizedValue();
     Rect2D fill = d.rect;
     fill.max.x = d.rect.min.x + d.rect.width() * t;
-    addQuad(d.out, fill, fillColor * d.tint);
+    drawPicture(d.out, fill, fillPicture.get(), fillColor * d.tint, d.scale);
     if (showHandle) {
         const float w = std::max(4.0f, d.rect.height() * 0.5f);
         const float x = fill.max.x;

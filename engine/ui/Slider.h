@@ -16,6 +16,7 @@ public:
     float maxValue = 1;
     bool wholeNumbers = false;
     Color fillColor{0.3f, 0.6f, 1.0f, 1};
+    Asset<Picture> fillPicture; // drawn over the filled part (nine-slice if it has insets), tinted by fillColor
     Color handleColor{1, 1, 1, 1};
     bool showHandle = true;
 

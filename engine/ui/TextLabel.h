@@ -1,4 +1,5 @@
-// TextLabel: text in the UI font, laid out inside the object's UiRect.
+// TextLabel: text in the UI font, regular or bold, laid out inside the object's UiRect. An
+// outline and a drop shadow keep it readable over a busy or bright background.
 #pragma once
 
 #include <string>
@@ -15,6 +16,11 @@ public:
     std::int32_t fontSize = 14; // canvas units (pixels at the reference resolution)
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true; // break lines between words to fit the width
+    bool bold = false;
+    Color outlineColor = Color::clear();
+    float outlineWidth = 0;       // canvas units; 0 for none
+    Color shadowColor = Color::clear();
+    Vec2 shadowOffset{2, -2};     // canvas units, right and down by default
 
     TextLabel() { raycastTarget = false; } // labels on buttons must not swallow their clicks
 
@@ -25,9 +31,9 @@ public:
     TextLayout layoutIn(const Rect2D& pixels, float scale) const;
 };
 
-// Draws laid-out glyphs of an atlas in one colour.
-void drawText(DrawList2D& out, const FontAtlas& atlas, const TextLayout& layout, const Color& color);
+// Draws laid-out glyphs of an atlas in one colour, moved by `offset` pixels.
+void drawText(DrawList2D& out, const FontAtlas& atlas, const TextLayout& layout, const Color& color, Vec2 offset = {});
 // The atlas for a font size in canvas units at a canvas scale; null without a font.
-const FontAtlas* uiAtlas(float fontSize, float scale);
+const FontAtlas* uiAtlas(float fontSize, float scale, bool bold = false);
 
 } // namespace zw

@@ -9,11 +9,15 @@
 //   UiRect           anchorMin, anchorMax, pivot, anchoredPosition, size -> rect(), screenRect()
 //                    its transform's position is the pivot in pixels; moving it moves the rect
 // Graphics
-//   Image            picture (Asset<Picture>) or plain colour; color, raycastTarget
-//   TextLabel        text, fontSize, alignment (TextAlignment), color, wrap
-// Controls (Selectable: interactable, normal/highlighted/pressed/disabled colours)
-//   Button           onClick (wired UiCall list), addListener, click()
-//   Slider           value()/setValue, minValue, maxValue, wholeNumbers, addListener
+//   Image            picture (Asset<Picture>) or plain colour; color, raycastTarget; a picture
+//                    with insets (its .json beside it) draws nine-slice, corners at borderScale
+//   nineSlice(...)   the up to nine pieces of a sliced picture over a rectangle
+//   TextLabel        text, fontSize, alignment (TextAlignment), color, wrap, bold,
+//                    outlineColor/outlineWidth, shadowColor/shadowOffset
+// Controls (Selectable: interactable, normal/highlighted/pressed/disabled colours, and
+//   highlighted/pressed/disabledPicture shown instead of the image's picture in that state)
+//   Button           onClick (wired UiCall list), addListener, click(); icon, iconColor, iconPadding
+//   Slider           value()/setValue, minValue, maxValue, wholeNumbers, addListener, fillPicture
 //   DropDown         options, value()/setValue, caption()/setCaption, ClearOptions, AddOptions,
 //                    expanded(), addListener
 //   TextInput        text, placeholder, focused(), caret(), characterLimit, addSubmitListener
@@ -26,6 +30,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"

@@ -281,7 +281,10 @@ void UiSystem::render(World& w) {
     DrawList2D& out = w.overlay();
     for (const Entry& e : entries_) {
         UiDraw d{out, e.rect, e.scale, Color::white(), onTop, w.time().unscaledNow};
-        if (!e.controls.empty()) d.tint = e.controls.front()->tint();
+        if (!e.controls.empty()) {
+            d.tint = e.controls.front()->tint();
+            d.statePicture = e.controls.front()->statePicture();
+        }
         const std::size_t first = out.quads.size(), firstOnTop = onTop.size();
         for (Graphic* g : e.graphics) g->draw(d);
         for (Selectable* s : e.controls) s->drawControl(d);

@@ -1,0 +1,23 @@
+// The game's surface textures. Those that tile (grounds, walls, planks, metal) are seamless in
+// both directions; the crate face is a single picture.
+#pragma once
+
+#include "tools/texgen/Pixmap.h"
+
+namespace zw::tex {
+
+Pixmap asphalt();
+Pixmap grass();
+Pixmap sand();
+Pixmap dirt();
+Pixmap concrete();
+Pixmap snow();
+Pixmap woodPlanks();
+Pixmap armyCrate();
+Pixmap rivetedMetal();
+Pixmap barrelBands();
+Pixmap fenceBoards();
+Pixmap brickFacade();
+Pixmap windowFacade();
+
+} // namespace zw::tex
