@@ -1,0 +1,226 @@
+// Zombies, boxes, barrels, brake boxes and fences against a car moving under real physics.
+#include "RaceFixture.h"
+#include "game/race/Barrel.h"
+#include "game/race/BrakeBox.h"
+#include "game/race/BrakeTheFence.h"
+
+namespace race_test {
+namespace {
+
+using TrackObjectsTest = RaceTest;
+
+TEST_F(TrackObjectsTest, ZombieHitByTwoCarCollidersFallsOnceSlowsOnceAndGoesAfterThreeSeconds) {
+    RaceControl& race = raceController();
+    Sled car = sled(0, /*twoColliders=*/true);
+    Zombie z = zombie({0, 1, 6});
+    launch(car, 10);
+    // Standing: its parts follow the animation and only report contacts.
+    ASSERT_EQ(race.zombieObjetcs.size(), 1u);
+    EXPECT_EQ(race.zombieObjetcs[0].get(), z.root);
+    EXPECT_TRUE(z.part->get<zw::RigidBody>()->isKinematic);
+    EXPECT_TRUE(z.part->get<zw::Collider>()->isTrigger);
+    EXPECT_TRUE(z.root->get<zw::Collider>()->isTrigger);
+    EXPECT_EQ(z.control->anim.get(), z.root->get<zw::Animator>());
+    const int drawsBefore = drawsSoFar();
+
+    const float before = speedBefore(car, [&] { return z.control->isPlayed; });
+    ASSERT_TRUE(z.control->isPlayed);
+    EXPECT_NEAR(car.body->velocity().magnitude(), before * 0.8f, 1e-3f) << "slowed once, not twice";
+    EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
+    EXPECT_EQ(ZombieControl::HOMERS_DOWN, 0);
+    EXPECT_EQ(drawsSoFar() - drawsBefore, 3) << "one sound: volume, pitch, pan";
+    ASSERT_EQ(z.control->soundOnBrake.get(), z.root->get<zw::SoundSource>());
+    EXPECT_GE(z.control->soundOnBrake->volume, 0.1f);
+    EXPECT_LE(z.control->soundOnBrake->volume, 0.2f);
+    // Down: a rag doll on the knocked-down layer, with its own 50 kg body.
+    EXPECT_FALSE(z.root->get<zw::Animator>()->enabled());
+    EXPECT_FALSE(z.part->get<zw::RigidBody>()->isKinematic);
+    EXPECT_FALSE(z.part->get<zw::Collider>()->isTrigger);
+    EXPECT_FALSE(z.root->get<zw::Collider>()->isTrigger);
+    EXPECT_EQ(z.root->layer(), 10);
+    EXPECT_EQ(z.part->layer(), 0) << "only the zombie's own object moves layer";
+    ASSERT_NE(z.root->get<zw::RigidBody>(), nullptr);
+    EXPECT_EQ(z.root->get<zw::RigidBody>()->mass, 50.0f);
+
+    zw::Ref<zw::SceneObject> gone(z.root);
+    steps(140); // 2.8 s
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
+    steps(15);
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(TrackObjectsTest, KillZombieCountsHomersApartAndNeverTwice) {
+    raceController();
+    struct Case {
+        bool homer;
+        int zombies, homers;
+    } cases[] = {{false, 1, 0}, {true, 0, 1}};
+    for (const Case& c : cases) {
+        ZombieControl::ZOMBIES_DOWN = ZombieControl::HOMERS_DOWN = 0;
+        Zombie z = zombie({20, 1, 0}, c.homer);
+        steps(1);
+        const int drawsBefore = drawsSoFar();
+        z.control->KillZombie();
+        z.control->KillZombie(); // a second blast within its 3 s
+        EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, c.zombies) << "homer " << c.homer;
+        EXPECT_EQ(ZombieControl::HOMERS_DOWN, c.homers) << "homer " << c.homer;
+        EXPECT_EQ(drawsSoFar() - drawsBefore, 3);
+        EXPECT_EQ(z.root->layer(), 10);
+    }
+}
+
+TEST_F(TrackObjectsTest, BoxOfEachKindCountsDamagesSlowsAndLeavesABrokenCopyHalfAUnitUp) {
+    struct Case {
+        BoxType type;
+        const std::int32_t* counter;
+    } cases[] = {{BoxType::wooden, &BoxControl::WOODEN_BOXES_DOWN},
+                 {BoxType::army, &BoxControl::ARMY_BOXES_DOWN},
+                 {BoxType::metal, &BoxControl::METAL_BOXES_DOWN}};
+    zw::SceneObject& broken = soundingTemplate("Broken");
+    for (const Case& c : cases) {
+        const std::int32_t before = *c.counter;
+        Sled car = sled(0, /*twoColliders=*/true);
+        BoxControl& b = box({0, 1, 6}, c.type, &broken);
+        b.Damage = 3;
+        b.transform().setEulerAngles({0, 30, 0});
+        zw::Ref<zw::SceneObject> boxObject(&b.object());
+        launch(car, 10);
+        const float speed = speedBefore(car, [&] { return b.isHit; });
+        ASSERT_TRUE(b.isHit);
+        EXPECT_EQ(*c.counter - before, 1) << "counted once for two car colliders";
+        EXPECT_FLOAT_EQ(car.sim->hp, 7);
+        EXPECT_NEAR(car.body->velocity().magnitude(), speed * 0.9f, 1e-3f);
+        EXPECT_FALSE(boxObject) << "gone at the end of the frame it broke";
+        ASSERT_EQ(live("Broken"), 1);
+        zw::SceneObject* copy = world.find("Broken");
+        EXPECT_NEAR(copy->transform().position().y, 1.5f, 1e-4f);
+        EXPECT_NEAR(copy->transform().position().z, 6.0f, 1e-4f);
+        EXPECT_NEAR(copy->transform().eulerAngles().y, 30.0f, 1e-3f);
+        EXPECT_EQ(b.soundOnBrake.get(), copy->get<zw::SoundSource>());
+        steps(105);
+        EXPECT_EQ(live("Broken"), 0) << "the broken copy lasts 2 s";
+        world.destroyImmediate(*car.root);
+    }
+    EXPECT_EQ(BoxControl::WOODEN_BOXES_DOWN + BoxControl::ARMY_BOXES_DOWN + BoxControl::METAL_BOXES_DOWN, 3);
+}
+
+TEST_F(TrackObjectsTest, WithoutVelocityDropNothingSlowsTheCarButBoxesStillDamageIt) {
+    raceController();
+    Sled car = sled(0);
+    Zombie z = zombie({0, 1, 5});
+    BoxControl& b = box({0, 1, 12}, BoxType::army, nullptr);
+    b.Damage = 25; // more than the car has left
+    launch(car, 10);
+    car.sim->velocityDrop = 0;
+    car.sim->canBeBroken = true;
+    for (int i = 0; i < 150 && !b.isHit; ++i) steps(1);
+    ASSERT_TRUE(z.control->isPlayed);
+    ASSERT_TRUE(b.isHit);
+    EXPECT_NEAR(car.body->velocity().z, 10.0f, 1e-3f);
+    EXPECT_EQ(car.sim->hp, 0) << "25 taken from 10; the car clamps it";
+    EXPECT_TRUE(car.sim->isBroken);
+}
+
+TEST_F(TrackObjectsTest, BarrelBlastReachesCountedBoxesAndZombiesInItsRadiusOnly) {
+    raceController();
+    zw::SceneObject& effect = soundingTemplate("Explosion");
+    zw::SceneObject& broken = soundingTemplate("Broken");
+    Sled car = sled(0);
+    car.sim->canBeBroken = true;
+    zw::SceneObject& barrelObject = world.create("Barrel");
+    barrelObject.transform().setPosition({0, 1, 6});
+    barrelObject.add<zw::Collider>().isTrigger = true;
+    auto& barrel = barrelObject.add<Barrel>();
+    barrel.ExplosionEffect = &effect;
+    barrel.radius = 5;
+    zw::Ref<zw::SceneObject> barrelRef(&barrelObject);
+
+    // In reach, beside the car's path: a box with two colliders, a zombie, a brake box tagged
+    // like a box, a fence and a second barrel. Out of reach: another box.
+    BoxControl& near = box({3, 1, 6}, BoxType::metal, &broken);
+    zw::SceneObject& extra = world.create("Lid", &near.object());
+    extra.setTag("Box");
+    extra.add<zw::Collider>().isTrigger = true;
+    Zombie z = zombie({-3, 1, 7});
+    zw::SceneObject& plain = world.create("Crate");
+    plain.setTag("Box");
+    plain.transform().setPosition({2, 3, 6});
+    plain.add<zw::Collider>().isTrigger = true;
+    plain.add<BrakeBox>();
+    zw::SceneObject& fence = world.create("Fence");
+    fence.transform().setPosition({-2, 3, 5});
+    fence.add<zw::Collider>();
+    fence.add<BrakeTheFence>();
+    zw::SceneObject& other = world.create("Barrel2");
+    other.transform().setPosition({0, 4, 8});
+    other.add<zw::Collider>().isTrigger = true;
+    other.add<Barrel>().ExplosionEffect = &effect;
+    BoxControl& far = box({3, 1, 20}, BoxType::wooden, &broken);
+
+    launch(car, 10);
+    const float hp = car.sim->hp;
+    const float speed = speedBefore(car, [&] { return !barrelRef; });
+    ASSERT_FALSE(barrelRef) << "the barrel goes at the end of its frame";
+    EXPECT_TRUE(near.isHit);
+    EXPECT_EQ(BoxControl::METAL_BOXES_DOWN, 1) << "two colliders in the blast, counted once";
+    EXPECT_TRUE(z.control->isPlayed);
+    EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
+    EXPECT_FALSE(far.isHit);
+    EXPECT_EQ(BoxControl::WOODEN_BOXES_DOWN, 0);
+    EXPECT_FALSE(plain.destroying());
+    EXPECT_EQ(live("Crate"), 1);
+    EXPECT_EQ(fence.get<zw::RigidBody>(), nullptr);
+    EXPECT_EQ(live("Barrel2"), 1);
+    EXPECT_EQ(live("Explosion"), 1);
+    EXPECT_NEAR(world.find("Explosion")->transform().position().z, 6.0f, 1e-4f);
+    EXPECT_EQ(car.sim->hp, hp);
+    EXPECT_NEAR(car.body->velocity().magnitude(), speed, 1e-3f);
+    steps(155);
+    EXPECT_EQ(live("Explosion"), 0) << "the effect lasts 3 s";
+}
+
+TEST_F(TrackObjectsTest, BrakeBoxSwapsForItsBrokenCopyInPlaceOnTouchOrTrigger) {
+    zw::SceneObject& broken = soundingTemplate("BrokenBox");
+    for (bool trigger : {false, true}) {
+        Sled car = sled(0);
+        zw::SceneObject& o = world.create("BrakeBox");
+        o.transform().setPosition({0, 1, 6});
+        o.add<zw::Collider>().isTrigger = trigger;
+        o.add<BrakeBox>().brokenBox = &broken;
+        zw::Ref<zw::SceneObject> ref(&o);
+        launch(car, 10);
+        for (int i = 0; i < 100 && ref; ++i) steps(1);
+        ASSERT_FALSE(ref) << "trigger " << trigger;
+        ASSERT_EQ(live("BrokenBox"), 1);
+        EXPECT_NEAR(world.find("BrokenBox")->transform().position().y, 1.0f, 1e-4f) << "no offset";
+        EXPECT_NEAR(world.find("BrokenBox")->transform().position().z, 6.0f, 1e-4f);
+        EXPECT_EQ(car.sim->hp, 10);
+        steps(255);
+        EXPECT_EQ(live("BrokenBox"), 0) << "the copy lasts 5 s";
+        world.destroyImmediate(*car.root);
+    }
+    EXPECT_EQ(BoxControl::WOODEN_BOXES_DOWN + BoxControl::ARMY_BOXES_DOWN + BoxControl::METAL_BOXES_DOWN, 0);
+}
+
+TEST_F(TrackObjectsTest, FenceComesLooseMovesUnderPhysicsAndIsGoneFiveSecondsLater) {
+    ground();
+    Sled car = sled(0);
+    zw::SceneObject& fence = world.create("Fence");
+    fence.transform().setPosition({0, 1.5f, 6});
+    fence.add<zw::Collider>().size = zw::Vec3{3, 1, 0.2f};
+    fence.add<BrakeTheFence>();
+    zw::Ref<zw::SceneObject> ref(&fence);
+    launch(car, 10);
+    for (int i = 0; i < 100 && !fence.get<zw::RigidBody>(); ++i) steps(1);
+    ASSERT_NE(fence.get<zw::RigidBody>(), nullptr) << "loose at the first touch";
+    EXPECT_FALSE(fence.get<zw::Collider>()->isTrigger);
+    const zw::Vec3 at = fence.transform().position();
+    steps(30);
+    EXPECT_GT((fence.transform().position() - at).magnitude(), 0.1f) << "moves under physics";
+    steps(250);
+    EXPECT_FALSE(ref);
+}
+
+} // namespace
+} // namespace race_test
