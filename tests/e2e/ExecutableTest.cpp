@@ -269,3 +269,29 @@ TEST(Executable, EscapeLeavesTheTestGround) {
     const Outcome o = run({"--headless", "--scene", "TestGround", "--play", file}, ZEDWAY_ASSETS_DIR);
     EXPECT_EQ(o.status, 0) << o.err;
 }
+
+// A whole race of the first level with the accelerator held down: whether it ends by finishing,
+// breaking down or overheating, the result screen comes up, the race is counted and what the
+// car knocked down on the way is paid for.
+TEST(Executable, RaceOfLevelOneReachesTheResultScreenAndPays) {
+    const std::string dir = scratchDir();
+    const Outcome before = run({"--headless", "--scene", "Level_1", "--frames", "1", "--dump-state", dir + "/start.json"},
+                               ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(before.status, 0) << before.err;
+    const nlohmann::json start = nlohmann::json::parse(readAll(dir + "/start.json"))["statics"]["PlayerInfo"];
+
+    const Outcome race = run({"--headless", "--scene", "Level_1", "--play", script("race-level1.json"),
+                              "--dump-state", dir + "/end.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(race.status, 0) << race.err;
+    const nlohmann::json end = nlohmann::json::parse(readAll(dir + "/end.json"));
+    EXPECT_EQ(end["scene"], "Level_1");
+    const nlohmann::json& info = end["statics"]["PlayerInfo"];
+    EXPECT_EQ(info["RACES_COUNT"].get<int>(), start["RACES_COUNT"].get<int>() + 1);
+    const int knocked = info["RESULTS_ZOMBIES"].get<int>() + info["RESULTS_HOMERS"].get<int>() +
+                        info["RESULTS_WOODENBOXES"].get<int>() + info["RESULTS_ARMYNBOXES"].get<int>() +
+                        info["RESULTS_METALBOXES"].get<int>();
+    EXPECT_GT(knocked, 0) << "the car went the whole way without hitting anything";
+    EXPECT_GT(info["MONEY"].get<int>(), start["MONEY"].get<int>());
+    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the car hardly got going";
+}

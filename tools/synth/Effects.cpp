@@ -138,6 +138,28 @@ Buffer crateCrack() {
     return finishOneShot(out, 0.9f, 0.05);
 }
 
+Buffer metalCrash() {
+    const std::size_t n = samplesFor(0.9);
+    Noise rng(0x3E7A1);
+    Buffer out(n, 0.0f);
+    // The clang: inharmonic partials of a struck steel sheet, the high ones dying first.
+    const float partials[][3] = {{180.0f, 0.25f, 0.5f}, {433.0f, 0.18f, 0.35f}, {817.0f, 0.12f, 0.3f},
+                                 {1290.0f, 0.08f, 0.22f}, {2110.0f, 0.05f, 0.15f}};
+    for (const auto& p : partials) mixInto(out, ring(p[0], p[1], 0.9f), 0, p[2]);
+    // The hit itself: a bright, hard burst.
+    mixInto(out, burst(rng, 0.05f, 0.006f, 3200.0f, 0.8f), 0, 0.9f);
+    // Sheets and bolts clattering down after it, each quieter and duller.
+    float gain = 0.5f;
+    for (int c = 0; c < 7; ++c) {
+        const std::size_t at = samplesFor(rng.range(0.08f, 0.6f));
+        mixInto(out, burst(rng, 0.03f, 0.004f, rng.range(2500.0f, 5000.0f), 2.0f), at, gain);
+        mixInto(out, ring(rng.range(600.0f, 1500.0f), 0.03f, 0.12f), at, gain * 0.25f);
+        gain *= 0.8f;
+    }
+    out.resize(n);
+    return finishOneShot(out, 0.9f, 0.08);
+}
+
 Buffer explosion() {
     const std::size_t n = samplesFor(2.2);
     Noise rng(0xB00A);
@@ -298,6 +320,7 @@ const std::vector<Recipe>& recipes() {
         {"music_loop", true, &musicLoop},
         {"zombie_groan", false, &zombieGroan},
         {"button_click", false, &buttonClick},
+        {"metal_crash", false, &metalCrash},
     };
     return all;
 }

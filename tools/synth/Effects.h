@@ -12,6 +12,7 @@ namespace zw::synth {
 Buffer engineHum();     // loop, 0.5 s: a low four-cylinder drone; the car varies its pitch
 Buffer thud();          // the car body hitting something heavy
 Buffer crateCrack();    // a wooden crate splitting
+Buffer metalCrash();    // a steel box bursting: a clang, then loose sheets clattering
 Buffer explosion();     // a barrel going up: blast, roar, rumble
 Buffer jet();           // loop, 1 s: the NO2 flame's hiss and roar
 Buffer purchaseChime(); // two rising bell notes: an upgrade bought
