@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -219,6 +220,21 @@ bool isPlainFileName(std::string_view name) { return !name.empty() && isSafeBase
 bool isSafeBaseName(std::string_view base) {
     if (base == "." || base == "..") return false;
     return !hasUnsafeChar(base);
+}
+
+std::string printableName(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace zw
