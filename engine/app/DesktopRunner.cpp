@@ -4,10 +4,6 @@
 
 #include <SDL.h>
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/io/App.h"
-
 namespace zw {
 
 DesktopRunner::~DesktopRunner() {
@@ -76,7 +72,6 @@ void DesktopRunner::drawableSize(int& width, int& height) const {
 }
 
 RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits) {
-    RunResult result;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int shownW = -1, shownH = -1;
@@ -84,21 +79,9 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
     // last frame is still in the back buffer for a screenshot.
     bool drawn = false;
     const double pacing = limits.fixedDt <= 0 ? framePeriod() : 0;
-    while (true) {
-        if (limits.frames >= 0 && result.frames >= limits.frames) {
-            result.stop = RunResult::Stop::FrameLimit;
-            break;
-        }
-        if (App::quitRequested()) {
-            result.stop = RunResult::Stop::Quit;
-            break;
-        }
-        if (driver && !driver->beforeFrame(world)) {
-            result.stop = RunResult::Stop::Driver;
-            break;
-        }
+    return runFrames(world, driver, limits.frames, [&](std::int64_t frame) {
         if (drawn) SDL_GL_SwapWindow(window_);
-        if (pacing > 0 && result.frames > 0) {
+        if (pacing > 0 && frame > 0) {
             // Real time without vsync would spin as fast as the GPU allows; wait out the frame.
             const Uint64 due = last + static_cast<Uint64>(pacing * freq);
             Uint64 now = SDL_GetPerformanceCounter();
@@ -118,18 +101,11 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
 
         float dt = limits.fixedDt;
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (dt <= 0) dt = result.frames == 0 ? 1.0f / 60.0f : static_cast<float>((now - last) / freq);
+        if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>((now - last) / freq);
         last = now;
-
-        world.frame(dt);
-        drawn = true;
-        ++result.frames;
-        if (driver && !driver->afterFrame(world)) {
-            result.stop = RunResult::Stop::Driver;
-            break;
-        }
-    }
-    return result;
+        drawn = true; // world.frame() follows at once
+        return dt;
+    });
 }
 
 } // namespace zw

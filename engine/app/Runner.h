@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace zw {
+
+class FrameDriver;
+class World;
 
 struct RunLimits {
     std::int64_t frames = -1;     // stop after this many frames; -1 = no limit
@@ -15,5 +19,12 @@ struct RunResult {
     Stop stop = Stop::Quit;
     std::int64_t frames = 0; // frames run
 };
+
+// The frame loop both runners share. Stops before a frame on the frame limit, App::quit() or the
+// driver's beforeFrame, and after one on its afterFrame. `prepare` runs just before each
+// world.frame() and returns that frame's time in seconds: the desktop shows the last picture
+// and measures real time there.
+RunResult runFrames(World& world, FrameDriver* driver, std::int64_t frameLimit,
+                    const std::function<float(std::int64_t frame)>& prepare);
 
 } // namespace zw

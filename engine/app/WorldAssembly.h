@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/InputBackend.h"
 
 namespace zw {
 
-class InputBackend;
 class InputUiSource;
 class Input;
 class NoticeDisplay;

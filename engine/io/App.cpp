@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace zw::App {
 
@@ -53,22 +54,6 @@ std::string defaultDataDir() {
     }
     stripTrailingSlashes(path);
     return path;
-}
-
-// Keeps the refused link on one log line whatever bytes it holds.
-std::string printable(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -167,7 +152,7 @@ bool isOpenableLink(std::string_view url) {
 
 bool openLink(const std::string& url) {
     if (!isOpenableLink(url)) {
-        log("App: refused to open link \"" + printable(url) + "\" (only http and https links are opened)");
+        log("App: refused to open link \"" + printableName(url) + "\" (only http and https links are opened)");
         return false;
     }
     LinkOpener opener;
@@ -176,7 +161,7 @@ bool openLink(const std::string& url) {
         opener = gOpener;
     }
     bool ok = opener ? opener(url) : sdlOpen(url);
-    if (!ok) log("App: could not open link \"" + printable(url) + "\"");
+    if (!ok) log("App: could not open link \"" + printableName(url) + "\"");
     return ok;
 }
 

@@ -258,4 +258,19 @@ bool isSafeBaseName(std::string_view base) {
     return !hasUnsafeChar(base);
 }
 
+std::string printableName(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace zw

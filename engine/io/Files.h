@@ -57,4 +57,8 @@ std::vector<std::string> listFiles(const std::string& dir, std::string_view exte
 bool isPlainFileName(std::string_view name);
 bool isSafeBaseName(std::string_view base);
 
+// `s` made safe to quote on one log line, whatever bytes it holds: control characters, '"' and
+// '\\' become \xNN.
+std::string printableName(std::string_view s);
+
 } // namespace zw
