@@ -22,15 +22,17 @@ TEST_F(RaceOnTheRoadTest, StockCarDrivesThroughAZombieAndABoxToTheFinishAndIsPai
     bar.StartPositionLabel = rc.StartPositionLabel;
     bar.FinishPositionLabel = rc.FinishPositionLabel;
     bar.RaceController = &rc.object();
-    Zombie z = zombie({0, 1, 40});
-    BoxControl& b = box({0, 0.6f, 70}, BoxType::wooden, &soundingTemplate("Broken"));
+    zw::Ref<zw::SceneObject> zombieLeft(zombie({0, 1, 40}).root);
+    zw::Ref<BoxControl> b(&box({0, 0.6f, 70}, BoxType::wooden, &soundingTemplate("Broken")));
 
     keys->hold(zw::Key::Up);
     for (int i = 0; i < 2000 && !rc.getResutlIsShown(); ++i) steps(1);
     ASSERT_TRUE(rc.getResutlIsShown()) << "progress " << rc.percentCompleted;
     EXPECT_EQ(rc.getRaceStatus(), RaceStatus::Complete);
-    EXPECT_TRUE(z.control->isPlayed);
-    EXPECT_TRUE(b.isHit);
+    EXPECT_FALSE(zombieLeft) << "knocked down, and gone 3 s later";
+    EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
+    EXPECT_FALSE(b) << "broken and gone";
+    EXPECT_EQ(BoxControl::WOODEN_BOXES_DOWN, 1);
     EXPECT_EQ(rc.StatsZombies->text, "1");
     EXPECT_EQ(rc.StatsWoodenboxes->text, "1");
     EXPECT_EQ(rc.getMoneyEarned(), 42);

@@ -235,7 +235,7 @@ TEST_F(RaceResultsTest, MoneyBeyondTheIntRangeSaturatesInsteadOfWrapping) {
     rc.PriceZombies = kMax;
     rc.PriceHomers = kMax;
     steps(1);
-    ZombieControl::ZOMBIES_DOWN = kMax;
+    ZombieControl::ZOMBIES_DOWN = 1000; // a busy race at absurd prices
     ZombieControl::HOMERS_DOWN = 3;
     breakDown(rc);
     untilResults(rc);
