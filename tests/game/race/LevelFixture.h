@@ -131,7 +131,7 @@ protected:
     zw::RigidBody& body(RaceControl& rc) { return *rc.currentCar->get<zw::RigidBody>(); }
     void setSpeed(RaceControl& rc, float v) { body(rc).setVelocity({0, 0, v}); }
 
-    // Ends the race as broken with the car at rest, then runs `seconds` of frames.
+    // Breaks the car and stops it: the race ends as broken once the car has noticed.
     void breakDown(RaceControl& rc) {
         sim(rc).hp = 0;
         setSpeed(rc, 0);

@@ -39,8 +39,8 @@ TEST_F(RaceControlTest, StartSpawnsTheChosenCarUnderTheStartWithItsNameAndMultip
         }
         const CarPhysicsControl& car = *rc.currentCar->get<CarPhysicsControl>();
         EXPECT_TRUE(car.canBeOverheated && car.canBeBroken && car.controlIsActive);
-        world.destroyImmediate(rc.object());
         world.destroyImmediate(*rc.StartPosition);
+        world.destroyImmediate(rc.object());
     }
 }
 

@@ -1,6 +1,10 @@
 // The result screen: the wait, the freeze, the booking of counts and money, the progress bar,
 // the best counts, the tips panel and the guarded block.
+#include <filesystem>
+#include <fstream>
 #include <limits>
+
+#include <unistd.h>
 
 #include "LevelFixture.h"
 
@@ -231,7 +235,7 @@ TEST_F(RaceResultsTest, MoneyBeyondTheIntRangeSaturatesInsteadOfWrapping) {
     rc.PriceZombies = kMax;
     rc.PriceHomers = kMax;
     steps(1);
-    ZombieControl::ZOMBIES_DOWN = kMax;
+    ZombieControl::ZOMBIES_DOWN = 1000; // a busy race at absurd prices
     ZombieControl::HOMERS_DOWN = 3;
     breakDown(rc);
     untilResults(rc);
@@ -239,6 +243,35 @@ TEST_F(RaceResultsTest, MoneyBeyondTheIntRangeSaturatesInsteadOfWrapping) {
     EXPECT_EQ(rc.StatsMoneyEarned->text, std::to_string(kMax));
     EXPECT_EQ(PlayerInfo::MONEY, kMax);
     EXPECT_EQ(PlayerInfo::MONEY_EARNED, kMax);
+}
+
+TEST_F(RaceResultsTest, AButtonLeadingToAMissingSceneLogsOneLineAndTheResultScreenStays) {
+    // A game folder whose build list names the scenes but holds none of their files.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zedway-race-noscenes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json")
+        << R"({ "scenes": ["Splash", "Menu", "Map", "Garage", "Level_1", "Level_2", "Level_3"] })";
+    zw::SceneManager& bare = world.addSystem<zw::SceneManager>(dir.string());
+    std::string error;
+    ASSERT_TRUE(bare.loadBuildList(&error)) << error;
+    bare.setBlockingBackgroundLoads(true);
+    RaceControl& rc = level(1);
+    // Wired as the level scene wires them: the garage is build number 3, the next level 5.
+    rc.BtnToGarage->addListener([&bare] { bare.loadInBackground(3); });
+    rc.BtnNextLevel->addListener([&bare] { bare.loadInBackground(5); });
+    steps(1);
+    breakDown(rc);
+    untilResults(rc);
+    for (zw::Button* b : {rc.BtnToGarage.get(), rc.BtnNextLevel.get()}) {
+        SCOPED_TRACE(b->object().name());
+        zw::Log::clear();
+        b->click();
+        steps(2);
+        EXPECT_EQ(zw::Log::lines().size(), 1u) << "one line for the scene that is not there";
+        EXPECT_TRUE(rc.RaceResultsPanel->activeSelf()) << "the level carries on behind its result screen";
+        EXPECT_TRUE(rc.getResutlIsShown());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
