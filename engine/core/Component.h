@@ -1,5 +1,6 @@
 // Component: the base of everything attached to a SceneObject. Subclasses declare
 // ZW_COMPONENT(ClassName), override the hooks they need and list their fields in reflect().
+// The macro leaves the class in a public section; write private: where private members start.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,21 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
-    // Lifecycle hooks, in the order the World calls them.
+    // Lifecycle hooks, in the order the World calls them. When each runs:
+    //   onCreate   once, when the object first is live and active. From a scene file, a template
+    //              or spawn(), the reflected fields are loaded and references resolved before it;
+    //              other objects of the same load exist but may not have had their onCreate.
+    //              From add<T>() on a live object it runs inside add(), before the caller sets
+    //              any field.
+    //   onEnable   after onCreate and each time the component becomes active and enabled.
+    //   onStart    once, in the start phase of the next frame (of this one, for objects made
+    //              in another onStart): every object of its load has had onCreate/onEnable, and
+    //              components with a lower executionOrder have started. Read other components
+    //              here, not in onCreate.
+    //   onUpdate … onLateUpdate  per frame, in executionOrder, then creation order.
+    //   onDisable  when switched off, disabled or destroyed; onDestroy once at the end.
+    // The frame's phases, in order: input, time, start, physics steps (onPhysicsStep), update,
+    // routines, late update, render, end of frame (destroys); see docs/architecture.md.
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -114,6 +129,4 @@ public:                                                                         
     const char* typeName() const override { return kTypeName; }                                      \
     std::unique_ptr<::zw::Component> createSame() const override { return std::make_unique<T>(); }  \
     int executionOrderValue() const override { return ::zw::detail::executionOrderOf<T>(); }         \
-    unsigned hookMask() const override { return ::zw::detail::hookMaskOf<T>(); }                     \
-                                                                                                     \
-private:
+    unsigned hookMask() const override { return ::zw::detail::hookMaskOf<T>(); }
