@@ -75,7 +75,7 @@ public:
     virtual unsigned hookMask() const = 0;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);
+    void setEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -113,11 +113,11 @@ constexpr int executionOrderOf() {
 }
 template <class T>
 constexpr unsigned hookMaskOf() {
-    unsigned m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) m |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) m |= kHookPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-    return m;
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) hooks |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+    return hooks;
 }
 } // namespace detail
 
