@@ -93,8 +93,8 @@ std::shared_ptr<Material> Material::load(const std::string& path, const std::str
 }
 
 std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!px) {
         const char* why = stbi_failure_reason();
         error = path + ": cannot read image (" + (why ? why : "unknown reason") + ")";

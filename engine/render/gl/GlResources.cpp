@@ -59,12 +59,12 @@ GLuint GlResources::texture(const std::shared_ptr<const Image2D>& img, bool tile
         img->rgba.size() < static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * 4)
         return white_;
     auto& cache = textures_[tiled ? 1 : 0];
-    auto& e = cache[img->id];
-    if (e.id && e.version == img->version) return e.id;
-    if (!e.id) glGenTextures(1, &e.id);
-    e.source = img;
-    e.version = img->version;
-    glBindTexture(GL_TEXTURE_2D, e.id);
+    auto& entry = cache[img->id];
+    if (entry.id && entry.version == img->version) return entry.id;
+    if (!entry.id) glGenTextures(1, &entry.id);
+    entry.source = img;
+    entry.version = img->version;
+    glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
     // Plain trilinear filtering: anisotropic filtering stalls the software rasteriser.
@@ -79,7 +79,7 @@ GLuint GlResources::texture(const std::shared_ptr<const Image2D>& img, bool tile
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    return e.id;
+    return entry.id;
 }
 
 void GlResources::sweep() {
