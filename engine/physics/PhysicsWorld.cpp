@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletState.h"
+#include "engine/physics/internal/StaticBroadphase.h"
 
 namespace zw {
 
@@ -78,7 +79,10 @@ void detail::BodyMotionState::setWorldTransform(const btTransform& t) {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    detail::StaticBroadphase broadphase{[](const btCollisionObject& o) {
+        const BulletTag* t = tagOf(&o);
+        return t && !t->body;
+    }};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
