@@ -179,8 +179,8 @@ int run(const RunOptions& o) {
 #endif
 #ifdef ZEDWAY_HAVE_PHYSICS
     auto& physics = world.addSystem<PhysicsWorld>();
-    if (const std::string matrix = assets + "/physics.json"; std::filesystem::exists(matrix))
-        if (!physics.loadCollisionMatrix(matrix, &err)) return problem(kBadInput, err);
+    if (const std::string settings = assets + "/physics.json"; std::filesystem::exists(settings))
+        if (!physics.loadSettings(settings, &err)) return problem(kBadInput, err);
 #endif
 #ifdef ZEDWAY_HAVE_SOUND
     if (o.headless) {

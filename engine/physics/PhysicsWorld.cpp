@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletState.h"
@@ -87,6 +88,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     CollisionMatrix matrix;
+    LayerNames layerNames;
 
     std::vector<RigidBody*> bodies;         // registered bodies (in the world)
     std::vector<RigidBody*> dynamics;       // those in the world that move under physics
@@ -775,10 +777,13 @@ void PhysicsWorld::setCollisionMatrix(const CollisionMatrix& m) {
     impl_->matrix = m;
     impl_->refileAll();
 }
-bool PhysicsWorld::loadCollisionMatrix(const std::string& path, std::string* error) {
-    CollisionMatrix m = impl_->matrix;
-    if (!m.loadFile(path, error)) return false;
-    setCollisionMatrix(m);
+const LayerNames& PhysicsWorld::layerNames() const { return impl_->layerNames; }
+void PhysicsWorld::setLayerNames(const LayerNames& names) { impl_->layerNames = names; }
+bool PhysicsWorld::loadSettings(const std::string& path, std::string* error) {
+    PhysicsSettings settings;
+    if (!settings.loadFile(path, error)) return false;
+    setLayerNames(settings.layers);
+    setCollisionMatrix(settings.matrix);
     return true;
 }
 
