@@ -62,13 +62,13 @@ btDbvtNode* newLeaf(btDbvtProxy* proxy) {
 // over before the pair cache (and so the pair filter) ever sees them.
 struct PairWithMoving final : btDbvt::ICollide {
     StaticBroadphase* broadphase = nullptr;
-    StaticBroadphase::IsStatic isStatic = nullptr;
+    const StaticBroadphase::IsStatic* isStatic = nullptr;
     btDbvtProxy* proxy = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btDbvtProxy*>(leaf->data);
         if (other == proxy) return;
         const auto* object = static_cast<const btCollisionObject*>(other->m_clientObject);
-        if (object && isStatic(*object)) return;
+        if (object && (*isStatic)(*object)) return;
         btDbvtProxy* first = proxy;
         btDbvtProxy* second = other;
         if (first->m_uniqueId > second->m_uniqueId) std::swap(first, second); // Bullet's own order
@@ -79,7 +79,7 @@ struct PairWithMoving final : btDbvt::ICollide {
 
 } // namespace
 
-StaticBroadphase::StaticBroadphase(IsStatic isStatic) : isStatic_(isStatic) {
+StaticBroadphase::StaticBroadphase(IsStatic isStatic) : isStatic_(std::move(isStatic)) {
     assert(isStatic_ && "StaticBroadphase needs a way to tell static colliders");
 }
 
@@ -165,7 +165,7 @@ void StaticBroadphase::fileWaitingStatics() {
     btDbvt& moving = m_sets[DYNAMIC_SET];
     PairWithMoving pairs;
     pairs.broadphase = this;
-    pairs.isStatic = isStatic_;
+    pairs.isStatic = &isStatic_;
     for (btDbvtProxy* proxy : waiting_) {
         pairs.proxy = proxy;
         moving.collideTV(moving.m_root, proxy->leaf->volume, pairs);

@@ -11,6 +11,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <functional>
 #include <vector>
 
 namespace zw::detail {
@@ -19,7 +20,7 @@ class StaticBroadphase final : public btDbvtBroadphase {
 public:
     // Whether an object is a static collider: it never moves under physics and never pairs
     // with another static.
-    using IsStatic = bool (*)(const btCollisionObject& object);
+    using IsStatic = std::function<bool(const btCollisionObject& object)>;
     explicit StaticBroadphase(IsStatic isStatic);
     ~StaticBroadphase() override;
 
