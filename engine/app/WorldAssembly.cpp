@@ -39,7 +39,7 @@ GameWorld::GameWorld(WorldOptions o) {
 
     physics_ = &world_.addSystem<PhysicsWorld>();
     if (const std::string matrix = o.assetsDir + "/physics.json"; !o.assetsDir.empty() && std::filesystem::exists(matrix))
-        physics_->loadCollisionMatrix(matrix, &error_);
+        physics_->loadSettings(matrix, &error_);
 
     if (o.headless) {
         sound_ = &world_.addSystem<SoundSystem>(std::make_unique<NullSoundBackend>());

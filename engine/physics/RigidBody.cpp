@@ -88,7 +88,7 @@ void RigidBody::addForce(const Vec3& f, ForceMode mode) {
     case ForceMode::Impulse: s.impulse += f; break;
     case ForceMode::VelocityChange: s.velChange += f; break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
 void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
@@ -113,7 +113,7 @@ void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode)
         s.angImpulse += s.inWorld && s.rb->getInvMass() > 0 ? t * (1.0f / s.rb->getInvMass()) : t * mass;
         break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
 void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
@@ -124,7 +124,7 @@ void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
     case ForceMode::Impulse: s.angImpulse += t; break;
     case ForceMode::VelocityChange: s.angVelChange += t; break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
 bool RigidBody::isSleeping() const {
