@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "SceneProbe.h"
+#include "TempAssets.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/SceneManager.h"
 
@@ -13,14 +10,9 @@ using namespace zw;
 namespace {
 
 // A throw-away assets folder holding a good scene, a good template and one that holds itself.
-class AssetFolder {
+class AssetFolder : public zwtest::TempAssets {
 public:
     AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zedway-scene-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        std::filesystem::create_directories(dir_ + "/scenes");
-        std::filesystem::create_directories(dir_ + "/templates");
         write("scenes/Base.json", R"({"objects": [{"name": "Base", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/box.json", R"({"objects": [{"name": "Box", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
@@ -28,12 +20,6 @@ public:
         write("templates/huge.json", R"({"objects": [{"name": "Huge", "scale": [1e999, 1, 1]}]})");
         write("templates/broken.json", R"({"objects": [{"name": "Broken", "components": [{"type": "SceneProbe", "count": "x"}]}]})");
     }
-    ~AssetFolder() { std::filesystem::remove_all(dir_); }
-    void write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/" + file) << text; }
-    const std::string& dir() const { return dir_; }
-
-private:
-    std::string dir_;
 };
 
 struct BadCase {
