@@ -84,17 +84,21 @@ bool readColor(const json& j, Color& c) {
 // errors, so a misspelt field never goes unnoticed.
 class FieldLoader final : public Reflect {
 public:
-    explicit FieldLoader(Context& ctx) : ctx_(ctx) { frames_.reserve(8); }
+    explicit FieldLoader(Context& ctx) : ctx_(ctx) {
+        frames_.reserve(8);
+        used_.reserve(128);
+    }
 
     // Reads every field present in `entry`; `skip` lists keys that are not fields.
     bool load(Component& c, std::string_view typeName, const json& entry, std::initializer_list<std::string_view> skip) {
         typeName_ = typeName;
         frames_.clear();
+        used_.clear();
         failed_.clear();
-        frames_.push_back(Frame{&entry, nullptr, false, 0, nullptr, -1});
+        pushObject(entry, nullptr);
         c.reflect(*this);
         checkLeftovers(skip);
-        frames_.pop_back();
+        popFrame();
         return ok();
     }
     bool ok() const { return failed_.empty(); }
@@ -226,10 +230,10 @@ public:
             fail(name, "expected an object, found " + describe(*j));
             return;
         }
-        frames_.push_back(Frame{j, nullptr, false, 0, name, -1});
+        pushObject(*j, name);
         inner(*this);
         checkLeftovers({});
-        frames_.pop_back();
+        popFrame();
     }
     void visitVector(const char* name, VectorAccess& elements) override {
         const json* j = take(name);
@@ -240,9 +244,9 @@ public:
         }
         elements.resize(j->size());
         for (std::size_t i = 0; i < j->size(); ++i) {
-            frames_.push_back(Frame{nullptr, &(*j)[i], false, 0, name, static_cast<long>(i)});
+            frames_.push_back(Frame{nullptr, &(*j)[i], false, used_.size(), name, static_cast<long>(i)});
             elements.element(i, *this);
-            frames_.pop_back();
+            popFrame();
         }
     }
 
@@ -251,11 +255,19 @@ private:
         const json* obj;    // an object whose keys are field names
         const json* single; // or one value (a list element), taken by the next visit
         bool taken;
-        std::uint64_t used; // bit i: the object's i-th key was read (objects hold at most 64 keys)
+        std::size_t used;   // used_[used + i]: the object's i-th key was read
         const char* name;   // the field this frame is, for messages ("Type.field[2].inner")
         long index;         // list element number, or -1
     };
-    static constexpr std::size_t kMaxKeys = 64;
+
+    void pushObject(const json& obj, const char* name) {
+        frames_.push_back(Frame{&obj, nullptr, false, used_.size(), name, -1});
+        used_.resize(used_.size() + obj.size(), 0);
+    }
+    void popFrame() {
+        used_.resize(frames_.back().used);
+        frames_.pop_back();
+    }
 
     const json* take(const char* name) {
         Frame& f = frames_.back();
@@ -269,7 +281,7 @@ private:
         std::size_t i = 0;
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i)
             if (it.key() == want) {
-                if (i < kMaxKeys) f.used |= std::uint64_t{1} << i;
+                used_[f.used + i] = 1;
                 return &*it;
             }
         return nullptr;
@@ -299,15 +311,15 @@ private:
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i) {
             const std::string& key = it.key();
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            if (i < kMaxKeys && (f.used >> i) & 1) continue;
-            if (failed_.empty())
-                failed_ = framePath() + "." + cutForMessage(key) + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
+            if (used_[f.used + i]) continue;
+            if (failed_.empty()) failed_ = framePath() + "." + cutForMessage(key) + ": no such field";
         }
     }
 
     Context& ctx_;
     std::string_view typeName_;
     std::vector<Frame> frames_;
+    std::vector<unsigned char> used_; // one flag per key of every open object frame, in frame order
     std::string failed_;
 };
 

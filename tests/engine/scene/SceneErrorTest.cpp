@@ -3,6 +3,7 @@
 #include "SceneProbe.h"
 #include "TempAssets.h"
 #include "engine/scene/SceneDesc.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace zw;
@@ -253,4 +254,50 @@ TEST(SceneLimits, LongSceneNameIsCut) {
     EXPECT_FALSE(scenes.loadNow(w, std::string(100000, 'S'), &err));
     EXPECT_NE(err.find("SSS\u2026"), std::string::npos) << err.substr(0, 300);
     EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+}
+
+namespace {
+
+// A component with more fields than any entry used to be allowed keys: f0 … f99.
+class WideProbe : public zw::Component {
+    ZW_COMPONENT(WideProbe)
+public:
+    static constexpr int kFields = 100;
+    float values[kFields] = {};
+    void reflect(zw::Reflect& r) override {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> n;
+            for (int i = 0; i < kFields; ++i) n.push_back("f" + std::to_string(i));
+            return n;
+        }();
+        for (int i = 0; i < kFields; ++i) r.field(names[static_cast<std::size_t>(i)].c_str(), values[i]);
+    }
+};
+
+// One WideProbe entry with f0 … f(n-1) set to their index, and `extra` keys after them.
+std::string wideEntry(int n, const std::string& extra) {
+    std::string fields;
+    for (int i = 0; i < n; ++i) fields += ", \"f" + std::to_string(i) + "\": " + std::to_string(i);
+    return R"({"objects": [{"name": "Wide", "components": [{"type": "WideProbe")" + fields + extra + "}]}]}";
+}
+
+} // namespace
+
+TEST(SceneLimits, AnEntryMayHoldAHundredKeys) {
+    TypeRegistry::global().add<WideProbe>();
+    AssetFolder assets;
+    assets.write("scenes/Wide.json", wideEntry(100, ""));
+    // The unknown key sits past the 64th, among good ones.
+    assets.write("scenes/Typo.json", wideEntry(99, R"(, "f99x": 1)"));
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Wide", &err)) << err;
+    const WideProbe* p = w.find("Wide")->get<WideProbe>();
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < WideProbe::kFields; ++i) EXPECT_EQ(p->values[i], static_cast<float>(i)) << "f" << i;
+
+    EXPECT_FALSE(scenes.loadNow(w, "Typo", &err));
+    EXPECT_EQ(err, "scenes/Typo.json: Wide: WideProbe.f99x: no such field");
+    waitForDisposals();
 }
