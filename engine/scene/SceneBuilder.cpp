@@ -38,6 +38,15 @@ std::string describe(const json& j) { return describeJson(j, 40); }
 // damaged file from building (and later walking) an absurd chain.
 constexpr std::size_t kMaxChildDepth = 64;
 
+bool readInt32(const json& j, std::int32_t& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (d != std::floor(d) || d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(d);
+    return true;
+}
+
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -112,12 +121,27 @@ public:
     }
     void visit(const char* name, std::int32_t& v) override {
         if (const json* j = take(name)) {
-            double d = j->is_number() ? j->get<double>() : 0.5;
-            if (!j->is_number() || d != std::floor(d) || d < std::numeric_limits<std::int32_t>::min() ||
-                d > std::numeric_limits<std::int32_t>::max())
-                fail(name, "expected a whole number, found " + describe(*j));
-            else v = static_cast<std::int32_t>(d);
+            if (!readInt32(*j, v)) fail(name, "expected a whole number, found " + describe(*j));
         }
+    }
+    // By name ("Box") or by number; either must be one of the enumeration's values.
+    void visitEnum(const char* name, std::int32_t& v, const EnumNames& names) override {
+        const json* j = take(name);
+        if (!j) return;
+        if (names.empty()) {
+            if (!readInt32(*j, v)) fail(name, "expected a whole number, found " + describe(*j));
+            return;
+        }
+        if (j->is_string()) {
+            const std::string& s = j->get_ref<const std::string&>();
+            if (const EnumName* n = names.find(s)) v = n->value;
+            else fail(name, "unknown name " + quote(s) + "; expected one of " + names.list());
+            return;
+        }
+        std::int32_t x = 0;
+        if (!readInt32(*j, x) || names.nameOf(x).empty())
+            fail(name, "expected one of " + names.list() + " (or its number), found " + describe(*j));
+        else v = x;
     }
     void visit(const char* name, float& v) override {
         if (const json* j = take(name)) {

@@ -54,6 +54,12 @@ const BadCase kBadCases[] = {
      {"SceneProbe.limits.lo", "no such field"}},
     {"bad list element", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "counts": [1, "2"]}]}]})",
      {"SceneProbe.counts[1]"}},
+    {"unknown enum name", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": "fast"}]}]})",
+     {"Car: SceneProbe.mode: unknown name 'fast'; expected one of Off, Slow, Fast"}},
+    {"enum number with no name", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": 3}]}]})",
+     {"SceneProbe.mode: expected one of Off, Slow, Fast (or its number), found 3"}},
+    {"enum of the wrong kind", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": [1]}]}]})",
+     {"SceneProbe.mode: expected one of Off, Slow, Fast (or its number), found [1]"}},
     {"bad colour", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "tint": "#12"}]}]})",
      {"SceneProbe.tint"}},
     {"missing id", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "start": "@nowhere"}]}]})",
@@ -299,5 +305,39 @@ TEST(SceneLimits, AnEntryMayHoldAHundredKeys) {
 
     EXPECT_FALSE(scenes.loadNow(w, "Typo", &err));
     EXPECT_EQ(err, "scenes/Typo.json: Wide: WideProbe.f99x: no such field");
+    waitForDisposals();
+}
+
+namespace {
+enum class Sparse : std::int32_t { First = 0, Later = 7, Last = 63 };
+}
+
+TEST(SceneEnums, NamesComeFromTheDeclaration) {
+    const EnumNames& mode = enumNames<zwtest::Mode>();
+    EXPECT_EQ(mode.list(), "Off, Slow, Fast");
+    EXPECT_EQ(mode.nameOf(2), "Fast");
+    const EnumNames& sparse = enumNames<Sparse>();
+    EXPECT_EQ(sparse.list(), "First, Later, Last");
+    ASSERT_NE(sparse.find("Later"), nullptr);
+    EXPECT_EQ(sparse.find("Later")->value, 7);
+    EXPECT_EQ(sparse.nameOf(3), "") << "a value the enumeration does not name";
+    EXPECT_EQ(sparse.find("later"), nullptr) << "names match as written";
+}
+
+TEST(SceneEnums, FieldsTakeANameOrANumber) {
+    zwtest::registerSceneProbes();
+    const std::pair<const char*, zwtest::Mode> cases[] = {
+        {R"("Slow")", zwtest::Mode::Slow}, {"1", zwtest::Mode::Slow}, {"2.0", zwtest::Mode::Fast}, {R"("Off")", zwtest::Mode::Off}};
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        AssetFolder assets;
+        assets.write("scenes/E.json", std::string(R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": )") +
+                                          value + "}]}]}");
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+        std::string err;
+        ASSERT_TRUE(scenes.loadNow(w, "E", &err)) << err;
+        EXPECT_EQ(w.find("Car")->get<zwtest::SceneProbe>()->mode, expected);
+    }
     waitForDisposals();
 }
