@@ -35,6 +35,7 @@ const BadCase kBadCases[] = {
      {"scenes/Bad.json: line 2, column ", "number overflow", "'1e999'"}},
     {"template with a number no double holds", R"({"objects": [{"template": "huge", "name": "H"}]})",
      {"scenes/Bad.json", "H", "templates/huge.json: line 1", "'1e999'"}},
+    {"unknown key beside objects", R"({"objects": [], "_generatd": "by hand"})", {"scenes/Bad.json", "unknown key '_generatd'"}},
     {"no objects list", R"({"things": []})", {"scenes/Bad.json", "\"objects\""}},
     {"object not an object", R"({"objects": [3]})", {"scenes/Bad.json", "[0]", "expected an object"}},
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
@@ -339,5 +340,16 @@ TEST(SceneEnums, FieldsTakeANameOrANumber) {
         ASSERT_TRUE(scenes.loadNow(w, "E", &err)) << err;
         EXPECT_EQ(w.find("Car")->get<zwtest::SceneProbe>()->mode, expected);
     }
+    waitForDisposals();
+}
+
+TEST(SceneFile, TheMarkOfAGeneratedFileIsSkipped) {
+    AssetFolder assets;
+    assets.write("scenes/Made.json", R"({"_generated": "written by a tool", "objects": [{"name": "Made"}]})");
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Made", &err)) << err;
+    EXPECT_NE(w.find("Made"), nullptr);
     waitForDisposals();
 }
