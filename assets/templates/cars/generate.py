@@ -9,14 +9,17 @@ fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapo
 bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
 components. Tune a car in CARS below and run this script again; it then runs
 tools/garage/add_upgrades.py, which puts the upgrade component and its designer lists on each car.
+`generate.py --check` writes nothing and fails when the committed files are not what it writes.
 
 The car's origin is on the ground, between the axles; +z is forward.
 """
+import argparse
 import json
 import math
+import os
 import subprocess
 import sys
-import os
+import tempfile
 
 G = 9.81
 # Accelerations added once per frame and scaled by the frame time end up applied over one
@@ -327,7 +330,7 @@ def build(key, c):
 
     comps = [
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.8},
-        {"type": "Collider", "shape": 0, "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
+        {"type": "Collider", "shape": "Box", "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
          "size": [W, round(bh + 0.1, 3), L]},
         {"type": "CarInputControl"},
         {"type": "CarPhysicsControl",
@@ -393,7 +396,7 @@ def test_ground():
     for i in range(16):
         z = -50 + tile * i
         objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [80, 1, tile + 0.5],
-                     "components": [{"type": "Collider", "shape": 0},
+                     "components": [{"type": "Collider", "shape": "Box"},
                                     {"type": "MeshRenderer", "mesh": "cube", "materials": [mat("grass")]}]})
         objs.append(cube("Road%02d" % i, (0, 0.01, z), (14, 0.02, tile), "asphalt"))
     for i in range(150):
@@ -404,7 +407,7 @@ def test_ground():
 
     def solid(name, pos, size, material, rot=(0, 0, 0)):
         o = cube(name, pos, size, material, rot=rot)
-        o["components"].insert(0, {"type": "Collider", "shape": 0})
+        o["components"].insert(0, {"type": "Collider", "shape": "Box"})
         return o
 
     # Ramps: 10 long, rising 12 degrees, their low edge flush with the road.
@@ -418,7 +421,7 @@ def test_ground():
     # A row of loose crates to knock over, and a slalom of concrete blocks.
     for n, x in enumerate(range(-6, 7, 2)):
         crate = cube("Crate%d" % n, (x, 0.5, 400), (1, 1, 1), "wood")
-        crate["components"] += [{"type": "Collider", "shape": 0}, {"type": "RigidBody", "mass": 25}]
+        crate["components"] += [{"type": "Collider", "shape": "Box"}, {"type": "RigidBody", "mass": 25}]
         objs.append(crate)
     for n, z in enumerate(range(820, 940, 30)):
         objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
@@ -440,15 +443,60 @@ def test_ground():
     return {"objects": rounded(objs)}
 
 
-if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+SCENE = os.path.join(ROOT, "assets", "scenes", "TestGround.json")
+DOC = os.path.join(ROOT, "docs", "upgrades.md")
+ADD_UPGRADES = os.path.join(ROOT, "tools", "garage", "add_upgrades.py")
+# The first key of every file written here; the game's loader skips it.
+CAR_MARK = ("written by assets/templates/cars/generate.py, then tools/garage/add_upgrades.py; "
+            "edit those, not this file")
+SCENE_MARK = "written by assets/templates/cars/generate.py; edit the generator, not this file"
+
+
+def write_all(cars_dir, scene_path, doc_path, quiet=False):
+    """Writes the five cars, the test ground and the upgrade tables to the given places."""
     for key, c in CARS.items():
-        with open(os.path.join(here, key + ".json"), "w") as f:
-            json.dump(rounded(build(key, c)), f, indent=1)
+        with open(os.path.join(cars_dir, key + ".json"), "w") as f:
+            json.dump({"_generated": CAR_MARK, **rounded(build(key, c))}, f, indent=1)
             f.write("\n")
-    with open(os.path.join(here, "..", "..", "scenes", "TestGround.json"), "w") as f:
-        json.dump(test_ground(), f, indent=0)
+    with open(scene_path, "w") as f:
+        json.dump({"_generated": SCENE_MARK, **test_ground()}, f, indent=0)
         f.write("\n")
-    root = os.path.join(here, "..", "..", "..")
-    subprocess.run([sys.executable, os.path.join(root, "tools", "garage", "add_upgrades.py"),
-                    "--doc", os.path.join(root, "docs", "upgrades.md")], check=True)
+    subprocess.run([sys.executable, ADD_UPGRADES, "--templates", cars_dir, "--doc", doc_path],
+                   check=True, stdout=subprocess.DEVNULL if quiet else None)
+
+
+def check():
+    """Writes everything to a scratch folder and compares it with the committed files."""
+    with tempfile.TemporaryDirectory() as tmp:
+        write_all(tmp, os.path.join(tmp, "TestGround.json"), os.path.join(tmp, "upgrades.md"), quiet=True)
+        pairs = [(os.path.join(tmp, k + ".json"), os.path.join(HERE, k + ".json")) for k in CARS]
+        pairs += [(os.path.join(tmp, "TestGround.json"), SCENE), (os.path.join(tmp, "upgrades.md"), DOC)]
+        stale = []
+        for fresh, committed in pairs:
+            try:
+                with open(committed) as f:
+                    old = f.read()
+            except OSError:
+                old = None
+            with open(fresh) as f:
+                if f.read() != old:
+                    stale.append(os.path.relpath(committed, ROOT))
+    for path in stale:
+        print("generate.py --check: %s is not what the generator writes" % path, file=sys.stderr)
+    if stale:
+        print("generate.py --check: run assets/templates/cars/generate.py and commit what it writes",
+              file=sys.stderr)
+        return 1
+    print("generate.py --check: the cars, the test ground and docs/upgrades.md are up to date")
+    return 0
+
+
+if __name__ == "__main__":
+    ap = argparse.ArgumentParser(description="Write the car templates and the test ground.")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if the committed files differ from what would be written")
+    if ap.parse_args().check:
+        sys.exit(check())
+    write_all(HERE, SCENE, DOC)
