@@ -86,19 +86,26 @@ Pixmap asphalt() {
             if (a > 0) img.at(x, y) = over(img.at(x, y), rgb(0xe8e6dc), a);
         }
 
-    // A few cracks, sealed with darker tar.
+    // A few cracks: jagged, thin, with a branch or two, darker where they are widest.
     Rng rng(31);
-    for (int i = 0; i < 7; ++i) {
-        std::vector<Vec2> pts{{rng.range(0, w), rng.range(0, w)}};
-        float dir = rng.range(0, kTauF);
-        for (int s = 0; s < 9; ++s) {
-            dir += rng.range(-0.6f, 0.6f);
-            const float len = rng.range(8, 22);
-            pts.push_back(pts.back() + Vec2{cosT(dir), sinT(dir)} * len);
+    auto crack = [&](Vec2 from, float dir, int steps, float width) {
+        std::vector<Vec2> pts{from};
+        for (int s = 0; s < steps; ++s) {
+            dir += rng.range(-0.7f, 0.7f);
+            pts.push_back(pts.back() + Vec2{cosT(dir), sinT(dir)} * rng.range(3, 8));
         }
         Box b{1e9f, 1e9f, -1e9f, -1e9f};
         for (Vec2 q : pts) b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
-        fillWrapped(img, polyline(pts, rng.range(1.2f, 2.2f)), rgb(0x141416, 0.75f), b.grown(4));
+        fillWrapped(img, polyline(pts, width + 0.8f), rgb(0x2a2a2c, 0.35f), b.grown(4)); // the crumbled edge
+        fillWrapped(img, polyline(pts, width), rgb(0x0c0c0e, 0.85f), b.grown(4));
+        return pts;
+    };
+    for (int i = 0; i < 6; ++i) {
+        const auto pts = crack({rng.range(0, w), rng.range(0, w)}, rng.range(0, kTauF), 22, rng.range(0.5f, 0.9f));
+        for (int k = 0; k < 2; ++k) {
+            const Vec2 at = pts[static_cast<std::size_t>(rng.below(static_cast<int>(pts.size())))];
+            crack(at, rng.range(0, kTauF), 7, 0.4f);
+        }
     }
     return img;
 }
@@ -358,14 +365,15 @@ Pixmap barrelBands() {
         return mix(c, rgb(0x6b3416), run * 0.5f);
     });
     relief(img, height, {0, -1}, 0.5f);
+    // Scratches: short, thin, some bright metal, most only lighter paint.
     Rng rng(126);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 18; ++i) {
         const Vec2 a{rng.range(0, s), rng.range(0, s)};
-        const float ang = rng.range(-0.4f, 0.4f);
-        const Vec2 b = a + Vec2{cosT(ang), sinT(ang)} * rng.range(6, 20);
-        fillWrapped(img, segment(a, b, 0.5f), rgb(0xc9c2b8, 0.5f), Box{std::min(a.x, b.x), std::min(a.y, b.y),
-                                                                        std::max(a.x, b.x), std::max(a.y, b.y)}
-                                                                       .grown(2));
+        const float ang = rng.range(-0.5f, 0.5f) + (rng.chance(0.5f) ? 0.0f : kTauF / 2);
+        const Vec2 b = a + Vec2{cosT(ang), sinT(ang)} * rng.range(5, 14);
+        const Color col = rng.chance(0.3f) ? rgb(0xb8b2aa, 0.55f) : rgb(0xd0584a, 0.45f);
+        fillWrapped(img, segment(a, b, 0.35f), col,
+                    Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.grown(2));
     }
     return img;
 }
