@@ -3,78 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
-#include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/io/App.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/register.h"
 #include "engine/render/Camera.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/register.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/register.h"
-#include "engine/sound/NullSoundBackend.h"
-#include "engine/sound/SoundSystem.h"
-#include "engine/sound/register.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/register.h"
-#include "register.h"
+#include "tests/game/vehicle/VehicleFixture.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void registerAllOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    zw::Assets::setRoot(ZEDWAY_ASSETS_DIR);
-    auto& r = zw::TypeRegistry::global();
-    zw::registerSceneTypes(r);
-    zw::registerPhysicsTypes(r);
-    zw::registerRenderTypes(r);
-    zw::registerSoundTypes(r);
-    zw::registerUiTypes(r);
-    registerGameTypes(r);
-}
-
-class TitleScreenTest : public ::testing::Test {
+// The vehicle tests' headless world with a UI on top, and the quit request cleared around
+// each test.
+class TitleScreenTest : public vehicle_test::VehicleTest {
 protected:
     TitleScreenTest() {
-        registerAllOnce();
+        static const bool registered = [] {
+            zw::registerSceneTypes(zw::TypeRegistry::global());
+            zw::registerUiTypes(zw::TypeRegistry::global());
+            return true;
+        }();
+        (void)registered;
         zw::App::clearQuit();
     }
     ~TitleScreenTest() override { zw::App::clearQuit(); }
 
-    zw::World world;
-    zw::ScriptedInputBackend* keys = nullptr;
-    zw::Input& input = makeInput();
-    zw::PhysicsWorld& physics = world.addSystem<zw::PhysicsWorld>();
-    zw::SoundSystem& sound = world.addSystem<zw::SoundSystem>(std::make_unique<zw::NullSoundBackend>());
-    zw::RenderSystem& render = world.addSystem<zw::RenderSystem>(std::make_unique<zw::NullRenderer>());
     zw::ManualUiInput pointers;
     zw::UiSystem& ui = world.addSystem<zw::UiSystem>(&pointers);
-    zw::SceneManager& scenes = world.addSystem<zw::SceneManager>(ZEDWAY_ASSETS_DIR);
 
-    zw::Input& makeInput() {
-        auto b = std::make_unique<zw::ScriptedInputBackend>();
-        keys = b.get();
-        return world.addSystem<zw::Input>(std::move(b));
-    }
     void load() {
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Splash", &err)) << err;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(kDt);
     }
 };
 
