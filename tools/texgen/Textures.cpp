@@ -36,8 +36,6 @@ float toGrid(float x, float period) {
     return std::min(m, period - m);
 }
 
-Color tone(Color c, float k) { return scaled(c, k); }
-
 // Wood grain running along x: rings from a warped distance, fibres from stretched noise.
 // `v` is the position across the board (0..1), `uv` the tile coordinates for the noise.
 float woodGrain(Vec2 uv, float v, float rings, std::uint32_t seed) {
@@ -118,7 +116,7 @@ Pixmap grass() {
         const float dry = smoothstep(0.15f, 0.45f, fbm(uv, 3, 3, 3, 0.5f, 42));
         Color c = mix(rgb(0x2c5418), rgb(0x4f7f26), 0.5f + clumps);
         c = mix(c, rgb(0x7d8a38), dry * 0.6f);
-        return tone(c, 1.0f + 0.12f * grain(p, 43));
+        return scaled(c, 1.0f + 0.12f * grain(p, 43));
     });
     // Blades: short strokes leaning about upright, in a handful of greens.
     const Color shades[] = {rgb(0x3b6a1f), rgb(0x5a8f2c), rgb(0x6fa336), rgb(0x2f5a19), rgb(0x8aa648)};
@@ -128,7 +126,7 @@ Pixmap grass() {
         const float lean = rng.range(-0.55f, 0.55f);
         const float len = rng.range(4, 10);
         const Vec2 tip = root + Vec2{sinT(lean), -cosT(lean)} * len;
-        Color c = tone(shades[rng.below(5)], rng.range(0.85f, 1.15f));
+        Color c = scaled(shades[rng.below(5)], rng.range(0.85f, 1.15f));
         c.a = rng.range(0.55f, 0.95f);
         fillWrapped(img, segment(root, tip, rng.range(0.45f, 0.85f)), c,
                     Box{std::min(root.x, tip.x), std::min(root.y, tip.y), std::max(root.x, tip.x), std::max(root.y, tip.y)}
@@ -146,9 +144,9 @@ Pixmap sand() {
         const float ripple = sinT(kTauF * phase);
         const float patches = fbm(uv, 3, 3, 4, 0.5f, 52);
         Color c = mix(rgb(0xcdb27a), rgb(0xe4cf9c), 0.5f + patches);
-        c = tone(c, 1.0f + 0.07f * ripple + 0.1f * grain(p, 53));
+        c = scaled(c, 1.0f + 0.07f * ripple + 0.1f * grain(p, 53));
         const float speck = unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 54));
-        if (speck > 0.985f) c = tone(c, 0.7f);
+        if (speck > 0.985f) c = scaled(c, 0.7f);
         else if (speck < 0.01f) c = mix(c, rgb(0xfff6e0), 0.6f);
         return c;
     });
@@ -176,8 +174,8 @@ Pixmap dirt() {
             c = mix(c, stone, coverage((cell.f1 - size) * 25.0f) * 0.9f);
         }
         // Darker damp hollows and a few loose crumbs.
-        c = tone(c, 1.0f - 0.18f * smoothstep(0.1f, 0.4f, fbm(uv, 2, 2, 3, 0.5f, 65)));
-        return tone(c, 1.0f + 0.14f * grain(p, 64));
+        c = scaled(c, 1.0f - 0.18f * smoothstep(0.1f, 0.4f, fbm(uv, 2, 2, 3, 0.5f, 65)));
+        return scaled(c, 1.0f + 0.14f * grain(p, 64));
     });
     relief(img, height, {-1, -1}, 0.6f);
     return img;
@@ -204,12 +202,11 @@ Pixmap snow() {
     Pixmap img(kSize, kSize);
     Field height(kSize, kSize);
     shade(height, [](Vec2, Vec2 uv) { return 10.0f * fbm(uv, 3, 3, 5, 0.5f, 81); });
-    shade(img, [&](Vec2 p, Vec2 uv) {
+    shade(img, [&](Vec2 p, Vec2) {
         const float h = height.at(static_cast<int>(p.x), static_cast<int>(p.y)) / 10.0f;
         Color c = mix(rgb(0xc9d6ea), rgb(0xf6f8fc), 0.55f + h * 1.2f);
-        c = tone(c, 1.0f + 0.03f * grain(p, 82));
+        c = scaled(c, 1.0f + 0.03f * grain(p, 82));
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 83)) > 0.996f) c = Color{1, 1, 1, 1}; // sparkle
-        (void)uv;
         return c;
     });
     relief(img, height, {-1, -1}, 0.35f);
@@ -230,7 +227,7 @@ Pixmap woodPlanks() {
         const float shadeOf = 0.82f + 0.3f * unit(hash2(row, 0, 92));
         const float g = woodGrain(uv + Vec2{0, 0.37f * static_cast<float>(row)}, v, 3.0f, 93 + static_cast<std::uint32_t>(row));
         Color c = mix(rgb(0x6e4524), rgb(0xb07a45), g);
-        c = tone(c, shadeOf * (1.0f + 0.06f * grain(p, 94)));
+        c = scaled(c, shadeOf * (1.0f + 0.06f * grain(p, 94)));
         // Gaps between planks and a butt joint in each.
         const float gap = std::min(toGrid(p.y, kPlank), std::fabs(p.x - joints[row]));
         return mix(c, rgb(0x24160c), coverage(gap - 1.0f));
@@ -263,7 +260,7 @@ Pixmap armyCrate() {
         const float u = (p.x - static_cast<float>(col) * boardW) / boardW;
         const float g = woodGrain(Vec2{uv.y, uv.x + 0.3f * static_cast<float>(col)}, u, 2.0f, 101 + static_cast<std::uint32_t>(col));
         Color c = mix(rgb(0x404b26), rgb(0x617040), g * 0.7f + 0.15f);
-        c = tone(c, (0.9f + 0.15f * unit(hash2(col, 1, 102))) * (1.0f + 0.05f * grain(p, 103)));
+        c = scaled(c, (0.9f + 0.15f * unit(hash2(col, 1, 102))) * (1.0f + 0.05f * grain(p, 103)));
         return mix(c, rgb(0x1c2210), coverage(toGrid(p.x, boardW) - 1.0f));
     });
     auto board = [&](Shape sh, Box b, std::uint32_t seed, bool alongX) {
@@ -272,7 +269,7 @@ Pixmap armyCrate() {
              [&, seed, alongX](Vec2 p) {
                  const Vec2 uv = alongX ? Vec2{p.x / s, p.y / s} : Vec2{p.y / s, p.x / s};
                  const float g = woodGrain(uv, 0.5f, 1.0f, seed);
-                 return tone(mix(rgb(0x4e5a2e), rgb(0x72824a), g * 0.7f + 0.2f), 1.0f + 0.05f * grain(p, seed));
+                 return scaled(mix(rgb(0x4e5a2e), rgb(0x72824a), g * 0.7f + 0.2f), 1.0f + 0.05f * grain(p, seed));
              },
              b);
     };
@@ -333,11 +330,11 @@ Pixmap rivetedMetal() {
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float brushed = fbm(uv, 1, 96, 2, 0.5f, 111);
         const float panelTone = 0.95f + 0.1f * unit(hash2(static_cast<int>(p.x / kPanel), static_cast<int>(p.y / kPanel), 112));
-        Color c = tone(rgb(0x8d9399), panelTone * (1.0f + 0.08f * brushed + 0.04f * grain(p, 113)));
+        Color c = scaled(rgb(0x8d9399), panelTone * (1.0f + 0.08f * brushed + 0.04f * grain(p, 113)));
         // Rust where water sits: along seams, spreading by turbulence.
         const float seam = std::min(toGrid(p.x, kPanel), toGrid(p.y, kPanel));
         const float rust = smoothstep(0.55f, 0.9f, turbulence(uv, 4, 4, 4, 0.55f, 114) + 0.5f * bump(seam, 0, 14));
-        c = mix(c, tone(rgb(0x7a4422), 0.9f + 0.3f * fbm(uv, 16, 16, 2, 0.5f, 115)), rust * 0.8f);
+        c = mix(c, scaled(rgb(0x7a4422), 0.9f + 0.3f * fbm(uv, 16, 16, 2, 0.5f, 115)), rust * 0.8f);
         return c;
     });
     relief(img, height, {-1, -1}, 0.35f);
@@ -355,10 +352,10 @@ Pixmap barrelBands() {
     };
     shade(height, [&](Vec2 p, Vec2) { return 4.0f * ribs(p.y); });
     shade(img, [&](Vec2 p, Vec2 uv) {
-        Color c = tone(rgb(0xa3261b), 1.0f + 0.08f * fbm(uv, 4, 8, 3, 0.5f, 121) + 0.04f * grain(p, 122));
+        Color c = scaled(rgb(0xa3261b), 1.0f + 0.08f * fbm(uv, 4, 8, 3, 0.5f, 121) + 0.04f * grain(p, 122));
         // Paint rubbed off the hoops first, then wherever the barrel was knocked about.
         const float chipped = smoothstep(0.5f, 0.7f, turbulence(uv, 6, 6, 4, 0.55f, 123) + 0.35f * ribs(p.y));
-        c = mix(c, tone(rgb(0x4a4744), 1.0f + 0.2f * fbm(uv, 24, 24, 2, 0.5f, 124)), chipped);
+        c = mix(c, scaled(rgb(0x4a4744), 1.0f + 0.2f * fbm(uv, 24, 24, 2, 0.5f, 124)), chipped);
         // Rust runs down from the upper hoop.
         const float run = smoothstep(0.4f, 0.0f, fbm(Vec2{uv.x, uv.y * 0.25f}, 12, 1, 2, 0.5f, 125) + 0.3f) *
                           bump(p.y, 0.34f * s, 0.13f * s);
@@ -391,13 +388,13 @@ Pixmap fenceBoards() {
         // Weathered to grey, the warmer wood showing in the grain.
         Color c = mix(rgb(0x6a6258), rgb(0xa39a88), g);
         c = mix(c, rgb(0x8a6b48), 0.25f * smoothstep(0.0f, 0.4f, fbm(uv, 3, 3, 3, 0.5f, 132)));
-        c = tone(c, (0.85f + 0.25f * unit(hash2(col, 2, 133))) * (1.0f + 0.06f * grain(p, 134)));
+        c = scaled(c, (0.85f + 0.25f * unit(hash2(col, 2, 133))) * (1.0f + 0.06f * grain(p, 134)));
         c = mix(c, rgb(0x1d1a16), coverage(toGrid(p.x, kBoard) - 1.6f));
         // The rails across the boards.
         const float rail = railDist(p.y);
         if (rail < 1.5f) {
             const float rg = woodGrain(uv, p.y / 22.0f, 1.5f, 135);
-            const Color railC = tone(mix(rgb(0x5e564c), rgb(0x948a78), rg), 0.95f + 0.05f * grain(p, 136));
+            const Color railC = scaled(mix(rgb(0x5e564c), rgb(0x948a78), rg), 0.95f + 0.05f * grain(p, 136));
             c = mix(mix(c, rgb(0x1d1a16), coverage(rail - 1.5f) * 0.8f), railC, coverage(rail));
         }
         return c;
@@ -437,13 +434,13 @@ Pixmap brickFacade() {
         brickAt(p, bx, by, edge);
         const std::uint32_t h = hash2(bx, by, 142);
         Color brick = mix(rgb(0x8a3b24), rgb(0xb2583a), unit(h));
-        if (unit(hash32(h)) < 0.12f) brick = tone(brick, 0.7f); // the odd overburnt one
-        brick = tone(brick, 1.0f + 0.12f * fbm(uv, 8, 8, 3, 0.5f, 143) + 0.07f * grain(p, 144));
-        const Color mortar = tone(rgb(0xa59e92), 1.0f + 0.1f * grain(p, 145));
+        if (unit(hash32(h)) < 0.12f) brick = scaled(brick, 0.7f); // the odd overburnt one
+        brick = scaled(brick, 1.0f + 0.12f * fbm(uv, 8, 8, 3, 0.5f, 143) + 0.07f * grain(p, 144));
+        const Color mortar = scaled(rgb(0xa59e92), 1.0f + 0.1f * grain(p, 145));
         Color c = mix(mortar, brick, coverage(-edge));
         // Grime in streaks down the wall.
         const float grime = smoothstep(0.1f, 0.5f, fbm(Vec2{uv.x, uv.y}, 8, 1, 3, 0.5f, 146));
-        return tone(c, 1.0f - 0.15f * grime);
+        return scaled(c, 1.0f - 0.15f * grime);
     });
     relief(img, height, {-1, -1}, 0.3f);
     return img;
@@ -457,13 +454,13 @@ Pixmap windowFacade() {
     Pixmap img(kSize, kSize);
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float cloud = fbm(uv, 4, 4, 5, 0.55f, 151);
-        Color wall = tone(mix(rgb(0xb8a486), rgb(0xd3c3a4), 0.5f + cloud), 1.0f + 0.05f * grain(p, 152));
+        Color wall = scaled(mix(rgb(0xb8a486), rgb(0xd3c3a4), 0.5f + cloud), 1.0f + 0.05f * grain(p, 152));
         const float streak = smoothstep(0.05f, 0.45f, fbm(uv, 6, 1, 3, 0.5f, 153));
         // Dirt washed down from the sill.
         const float belowSill = (p.y > c.y + half.y && std::fabs(p.x - c.x) < half.x + 6)
                                     ? std::max(0.0f, 1.0f - (p.y - c.y - half.y) / 70.0f)
                                     : 0.0f;
-        return tone(wall, 1.0f - 0.1f * streak - 0.18f * belowSill * (0.6f + fbm(uv, 12, 2, 2, 0.5f, 154)));
+        return scaled(wall, 1.0f - 0.1f * streak - 0.18f * belowSill * (0.6f + fbm(uv, 12, 2, 2, 0.5f, 154)));
     });
     // The recess's shadow, the frame, the glass, the cross bars, the sill.
     fill(img, roundBox(c + Vec2{3, 4}, half + Vec2{10, 10}, 2), rgb(0x3a3026, 0.45f), Box::around(c, 100));
