@@ -157,27 +157,42 @@ Pixmap dirt() {
     constexpr int kSize = 256;
     Pixmap img(kSize, kSize);
     Field height(kSize, kSize);
-    shade(height, [](Vec2, Vec2 uv) {
+    // Stones: cells of a jittered grid, a third of them holding one, its outline roughened by
+    // noise so none is a circle.
+    struct Stone {
+        float inside = -1; // > 0 inside, growing toward the middle (cell units)
+        std::uint32_t id = 0;
+    };
+    auto stoneAt = [](Vec2 uv) {
+        const Cell cell = cellular(uv, 10, 10, 0.9f, 62);
+        Stone s;
+        s.id = cell.id;
+        if (unit(cell.id) >= 0.33f) return s;
+        const float size = 0.12f + 0.18f * unit(hash32(cell.id));
+        s.inside = size - cell.f1 - 0.06f * fbm(uv, 40, 40, 2, 0.5f, 66);
+        return s;
+    };
+    shade(height, [&](Vec2, Vec2 uv) {
         float h = 0.5f * fbm(uv, 6, 6, 5, 0.55f, 61);
-        const Cell c = cellular(uv, 10, 10, 0.9f, 62);
-        const float size = 0.14f + 0.2f * unit(hash32(c.id));
-        if (unit(c.id) < 0.3f) h += 0.8f * std::sqrt(std::max(0.0f, 1.0f - c.f1 / size)); // pebbles
+        const Stone s = stoneAt(uv);
+        if (s.inside > 0) h += 0.6f * std::min(1.0f, s.inside * 12.0f) + 0.3f * fbm(uv, 32, 32, 2, 0.5f, 67);
         return h * 4.0f;
     });
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float soil = fbm(uv, 4, 4, 4, 0.55f, 63);
         Color c = mix(rgb(0x553a22), rgb(0x86623e), 0.5f + soil);
-        const Cell cell = cellular(uv, 10, 10, 0.9f, 62);
-        const float size = 0.14f + 0.2f * unit(hash32(cell.id));
-        if (unit(cell.id) < 0.3f && cell.f1 < size) {
-            const Color stone = mix(rgb(0x6a6158), rgb(0x8c8272), unit(hash32(cell.id + 1)));
-            c = mix(c, stone, coverage((cell.f1 - size) * 25.0f) * 0.9f);
+        const Stone s = stoneAt(uv);
+        if (s.inside > -0.02f) {
+            const Color stone = mix(rgb(0x5e564d), rgb(0x9a8e7c), unit(hash32(s.id + 1)));
+            c = mix(c, scaled(stone, 1.0f + 0.15f * fbm(uv, 24, 24, 2, 0.5f, 68)), coverage(-s.inside * 40.0f) * 0.9f);
         }
-        // Darker damp hollows and a few loose crumbs.
+        // Darker damp hollows, and grit.
         c = scaled(c, 1.0f - 0.18f * smoothstep(0.1f, 0.4f, fbm(uv, 2, 2, 3, 0.5f, 65)));
+        const float grit = unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 69));
+        if (grit > 0.985f) c = mix(c, rgb(0xb0a08a), 0.6f);
         return scaled(c, 1.0f + 0.14f * grain(p, 64));
     });
-    relief(img, height, {-1, -1}, 0.6f);
+    relief(img, height, {-1, -1}, 0.5f);
     return img;
 }
 
@@ -393,7 +408,8 @@ Pixmap fenceBoards() {
         // The rails across the boards.
         const float rail = railDist(p.y);
         if (rail < 1.5f) {
-            const float rg = woodGrain(uv, p.y / 22.0f, 1.5f, 135);
+            // The rail's fibres run along it.
+            const float rg = 0.5f + fbm(uv, 2, 24, 2, 0.5f, 135);
             const Color railC = scaled(mix(rgb(0x5e564c), rgb(0x948a78), rg), 0.95f + 0.05f * grain(p, 136));
             c = mix(mix(c, rgb(0x1d1a16), coverage(rail - 1.5f) * 0.8f), railC, coverage(rail));
         }
