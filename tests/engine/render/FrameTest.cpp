@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace zw;
 
@@ -229,4 +230,24 @@ TEST(Frame, LightAndSettingsReachTheFrame) {
     EXPECT_NEAR(f.lighting.lightColor.g, 1, 1e-5f);
     EXPECT_TRUE(f.lighting.fog);
     EXPECT_GT(f.lighting.fogEnd, f.lighting.fogStart);
+}
+
+TEST(Frame, TexturedMaterialIsWorkedOutAndRunsHeadless) {
+    // The picture and its levels come from the material, not the backend: a headless world
+    // runs frames with it, and the frame the CPU builds hands the same texture to a drawer.
+    std::string error;
+    auto m = Material::parse(R"({ "texture": "render/odd-5x3.png", "tiling": [4, 4] })", "fx.json", ZEDWAY_FIXTURES_DIR, error);
+    ASSERT_TRUE(m) << error;
+    Fixture fx;
+    fx.world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
+    fx.add("cube", {0, 0, 10}, m);
+    fx.add("cube", {1, 0, 10}, fx.red);
+    for (int i = 0; i < 3; ++i) fx.world.frame(1.0f / 60);
+    FrameData f = fx.build();
+    ASSERT_EQ(f.views.size(), 1u);
+    ASSERT_EQ(f.views[0].opaque.size(), 2u) << "textured and plain surfaces batch apart";
+    const DrawBatch& textured = f.views[0].opaque[0].material == fx.red ? f.views[0].opaque[1] : f.views[0].opaque[0];
+    ASSERT_TRUE(textured.material->texture);
+    EXPECT_EQ(textured.material->texture->levels.size(), 3u);
+    EXPECT_EQ(textured.material->tiling, Vec2(4, 4));
 }

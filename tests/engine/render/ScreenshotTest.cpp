@@ -1,6 +1,7 @@
 // Drawing under a real GL context (Xvfb + llvmpipe under ./check): what lands in the picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,7 +216,7 @@ TEST_F(GlScene, TextureFromPngMultipliesTheMaterialColour) {
     std::filesystem::create_directories(dir / "materials");
     const std::uint8_t blue[4] = {0, 0, 255, 255};
     ASSERT_TRUE(stbi_write_png((dir / "blue.png").string().c_str(), 1, 1, 4, blue, 4));
-    std::ofstream(dir / "materials/tinted.json") << R"({ "color": [1, 1, 1], "texture": "blue.png" })";
+    std::ofstream(dir / "materials/tinted.json") << R"({ "color": [1, 1, 1], "texture": "blue.png", "specular": 0 })";
     std::string error;
     auto m = Material::load((dir / "materials/tinted").string(), dir.string(), error);
     ASSERT_TRUE(m) << error;
@@ -227,6 +228,45 @@ TEST_F(GlScene, TextureFromPngMultipliesTheMaterialColour) {
     EXPECT_LT(c.r, 10);
     EXPECT_LT(c.g, 10);
     EXPECT_GT(c.b, 150);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GlScene, TilingAndWrapModeReachTheDrawnSurface) {
+    // A 2 x 1 picture, red then green, across a wide face: at a quarter of the face each, the
+    // samples read red/green/red/green when it repeats twice, and red then green to the end
+    // when the second copy is clamped to the edge pixel.
+    std::string error;
+    auto base = Material::load(std::string(ZEDWAY_ASSETS_DIR) + "/materials/white", ZEDWAY_ASSETS_DIR, error);
+    ASSERT_TRUE(base) << error;
+    const auto dir = tempDir("tiling");
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/red-green-2x1.png", dir / "rg.png");
+    struct Case {
+        const char* json;
+        const char* want; // r or g per quarter, left to right
+    };
+    const Case cases[] = {
+        {R"({ "texture": "rg.png", "specular": 0 })", "rrgg"},
+        {R"({ "texture": "rg.png", "tiling": [2, 1], "specular": 0 })", "rgrg"},
+        {R"({ "texture": "rg.png", "tiling": [2, 1], "wrap": "clamp", "specular": 0 })", "rggg"},
+    };
+    camera_->clearColor = {0, 0, 0, 1};
+    MeshRenderer& wall = addCube({0, 0, 0}, "materials/white");
+    wall.object().transform().setLocalScale({4, 4, 1});
+    for (const Case& c : cases) {
+        auto m = Material::parse(c.json, (dir / "m.json").string(), dir.string(), error);
+        ASSERT_TRUE(m) << error;
+        wall.setMaterial(Asset<Material>(m, c.json));
+        frame();
+        std::string got;
+        // The face is 4 units wide at 4.5 from the camera: about 92 of the 160 pixels.
+        const float faceWidth = 4.0f / (2 * 4.5f * std::tan(30.0f * 3.14159265f / 180) * W / H) * W;
+        for (int q = 0; q < 4; ++q) {
+            const int x = static_cast<int>(W / 2.0f - faceWidth / 2 + faceWidth * (0.125f + 0.25f * q));
+            const Rgb p = pixel(x, H / 2);
+            got += p.r > p.g + 20 ? 'r' : p.g > p.r + 20 ? 'g' : '?';
+        }
+        EXPECT_EQ(got, c.want) << c.json;
+    }
     std::filesystem::remove_all(dir);
 }
 
