@@ -29,6 +29,7 @@
 #endif
 #ifdef ZEDWAY_HAVE_PHYSICS
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #if __has_include("engine/physics/register.h")
 #include "engine/physics/register.h"
 #define ZEDWAY_PHYSICS_REGISTER 1
@@ -203,6 +204,17 @@ int run(const RunOptions& o) {
         if (!gl->ok()) return problem(kRunFailed, "the renderer cannot start: " + gl->error());
         render = &world.addSystem<RenderSystem>(std::move(gl));
     }
+#ifdef ZEDWAY_HAVE_PHYSICS
+    // Shadows and dust find the ground through the physics, skipping the caster's own body.
+    render->setGroundProbe([&physics](const SceneObject& caster, const Vec3& from, float maxDistance, GroundHit& out) {
+        RaycastHit hit;
+        if (!physics.raycast(from, Vec3{0, -1, 0}, maxDistance, &hit, kAllLayers, false, caster.getInParent<RigidBody>()))
+            return false;
+        out.point = hit.point;
+        out.normal = hit.normal;
+        return true;
+    });
+#endif
 #endif
     desktop.setOnResize([&](int w, int h) {
 #ifdef ZEDWAY_HAVE_RENDER

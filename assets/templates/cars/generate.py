@@ -154,7 +154,9 @@ def build(key, c):
                          "scale": [round(ww * wf / 0.3, 3), 2 * r, 2 * r],
                          "components": [{"type": "MeshRenderer", "mesh": "wheel",
                                          "materials": [mat(tyre), mat(hub)]}]})
-        wheelMeshes.append({"name": "WheelMesh" + k, "position": [x, r, z], "children": sets})
+        wheelMeshes.append({"name": "WheelMesh" + k, "position": [x, r, z], "children": sets,
+                            "components": [{"type": "BlobShadow", "size": [ww * 1.3, 2 * r * 0.95],
+                                            "opacity": 0.5, "fadeHeight": r + 1.5}]})
 
     # Body.
     body = [
@@ -207,7 +209,7 @@ def build(key, c):
         dust.append(particles("Dust" + k, (x, 0.12, z - r - 0.1), (-25, 180, 0), False,
                               rate=18, lifetime=0.9, speed=1.5, size=0.35 + r * 0.4, endSize=3,
                               startColor=[0.62, 0.55, 0.44, 0.55], endColor=[0.7, 0.65, 0.55, 0], gravity=-0.3,
-                              coneAngle=30))
+                              coneAngle=30, softGround=True))
 
     # NO2 nozzles at the rear, pointing back.
     nozzleXs = [0.0] if c["nozzles"] == 1 else [-W * 0.22, W * 0.22]
@@ -326,6 +328,7 @@ def build(key, c):
         return "@car/" + path
 
     comps = [
+        {"type": "BlobShadow", "size": [W * 1.35, L * 1.2], "opacity": 0.7, "fadeHeight": 4},
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.8},
         {"type": "Collider", "shape": 0, "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
          "size": [W, round(bh + 0.1, 3), L]},
@@ -392,7 +395,7 @@ def test_ground():
     tile = 100
     for i in range(16):
         z = -50 + tile * i
-        objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [80, 1, tile + 0.5],
+        objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [400, 1, tile + 0.5],
                      "components": [{"type": "Collider", "shape": 0},
                                     {"type": "MeshRenderer", "mesh": "cube", "materials": [mat("grass")]}]})
         objs.append(cube("Road%02d" % i, (0, 0.01, z), (14, 0.02, tile), "asphalt"))
@@ -418,7 +421,8 @@ def test_ground():
     # A row of loose crates to knock over, and a slalom of concrete blocks.
     for n, x in enumerate(range(-6, 7, 2)):
         crate = cube("Crate%d" % n, (x, 0.5, 400), (1, 1, 1), "wood")
-        crate["components"] += [{"type": "Collider", "shape": 0}, {"type": "RigidBody", "mass": 25}]
+        crate["components"] += [{"type": "Collider", "shape": 0}, {"type": "RigidBody", "mass": 25},
+                                {"type": "BlobShadow", "size": [1.5, 1.5], "opacity": 0.5, "fadeHeight": 3}]
         objs.append(crate)
     for n, z in enumerate(range(820, 940, 30)):
         objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
@@ -426,10 +430,12 @@ def test_ground():
     objs.append({"name": "Sun", "rotation": [50, -30, 0],
                  "components": [{"type": "Light", "intensity": 1.0},
                                 {"type": "RenderSettings", "fog": True, "fogStart": 90, "fogEnd": 320,
-                                 "fogColor": [0.62, 0.7, 0.8]}]})
+                                 "fogColor": [0.7, 0.76, 0.84], "ambientColor": [0.42, 0.46, 0.54],
+                                 "groundAmbientColor": [0.2, 0.21, 0.15], "skyZenithColor": [0.22, 0.4, 0.72],
+                                 "sunDiscSize": 2.5}]})
     objs.append({"id": "camera", "name": "FollowCamera", "position": [0, 4, -10],
-                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 400,
-                                 "clearColor": [0.62, 0.7, 0.8]}]})
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 400, "clearFlags": 2,
+                                 "clearColor": [0.7, 0.76, 0.84]}]})
     objs.append({"id": "start", "name": "Start", "position": [0, 0.05, 0]})
     objs.append({"template": "cars/AClass", "name": "AClass", "position": [0, 0.05, 0],
                  "set": {"CarPhysicsControl.canBeOverheated": True, "CarPhysicsControl.canBeBroken": True,

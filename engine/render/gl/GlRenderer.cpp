@@ -132,9 +132,9 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    // Soft quads: blob shadows lying on the ground (`inner` 0.15) or camera-facing puffs (0.5).
+    // Soft quads: blob shadows lying on the ground (rounded rectangles) or camera-facing puffs.
     void drawSoftQuads(const std::vector<BillboardVertex>& verts, StreamBuffer& buffer, const CameraView& v,
-                       const SceneLighting& l, float inner, bool lyingOnGround) {
+                       const SceneLighting& l, bool lyingOnGround) {
         const std::size_t quads = verts.size() / 4;
         if (!particleVao) glGenVertexArrays(1, &particleVao);
         glBindVertexArray(particleVao);
@@ -152,7 +152,8 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, groundY)));
         particle.use();
         glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-        glUniform1f(particle.uniform("uInner"), inner);
+        glUniform1f(particle.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
+        glUniform1f(particle.uniform("uBox"), lyingOnGround ? 0.7f : 0.0f);
         setFog(particle, l, v.position);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -202,7 +203,7 @@ struct GlRenderer::Impl {
             for (const DrawBatch& b : v.opaque) opaqueFloats += b.instances.size();
         }
         // Shadows darken the opaque ground before anything see-through is laid over it.
-        if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, 0.15f, true);
+        if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, true);
         if (!v.transparent.empty()) {
             mesh.use();
             glEnable(GL_DEPTH_TEST);
@@ -214,7 +215,7 @@ struct GlRenderer::Impl {
             glDepthMask(GL_TRUE);
         }
         glBindSampler(0, 0);
-        if (!v.particles.empty()) drawSoftQuads(v.particles, particleVerts, v, l, 0.5f, false);
+        if (!v.particles.empty()) drawSoftQuads(v.particles, particleVerts, v, l, false);
     }
 
     void drawOverlay(const DrawList2D& list, int width, int height) {

@@ -102,10 +102,13 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uInner;
+uniform float uBox;
 out vec4 outColor;
 void main() {
-    // A soft round patch inside the square, full from the centre out to uInner.
-    float r = length(vUv * 2.0 - 1.0);
+    // A soft patch inside the square, full out to uInner: round, or with uBox above 0 a
+    // rectangle whose rounded border that wide fades out (a car's shadow is not an ellipse).
+    vec2 q = abs(vUv * 2.0 - 1.0);
+    float r = uBox > 0.0 ? length(max(q - vec2(1.0 - uBox), 0.0)) / uBox : length(q);
     float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r));
     // Fades in above the ground rather than being cut off where it enters it.
     a *= clamp((vWorld.y - vGround.x) / vGround.y, 0.0, 1.0);
@@ -145,7 +148,7 @@ out vec4 outColor;
 void main() {
     vec3 d = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
     // The horizon band is wide and the zenith colour takes over slowly, as in a hazy day.
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55)) : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.5, d.y)) : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
     float s = dot(d, uSunDirection);
     // A glow around the sun, then the disc with a soft rim a few hundredths of a degree wide.
     c += uSunColor * 0.25 * pow(max(s, 0.0), 64.0);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -134,6 +135,110 @@ TEST_F(GlScene, LightTurnsTheFacingSideBrighterThanAmbientAlone) {
     EXPECT_GT(lit.r, dark.r + 60);
     EXPECT_GT(dark.r, 40) << "ambient light still reaches the surface";
     (void)cube;
+}
+
+TEST_F(GlScene, AmbientComesFromTheSkyAboveAndTheGroundBelow) {
+    // No sun: a white cube seen from below shows its bottom in the ground's light, seen from
+    // above its top in the sky's.
+    world_->findFirst<Light>()->intensity = 0;
+    SceneObject& env = world_->create("Environment");
+    auto& s = env.add<RenderSettings>();
+    s.ambientColor = {0, 0, 1, 1};
+    s.groundAmbientColor = {1, 0, 0, 1};
+    addCube({0, 0, 0}, "materials/white");
+    camera_->clearColor = {0, 0, 0, 1};
+    Transform& cam = camera_->transform();
+    cam.setPosition({0, -5, 0});
+    cam.setEulerAngles({-90, 0, 0}); // looking up
+    frame();
+    const Rgb below = pixel(W / 2, H / 2);
+    cam.setPosition({0, 5, 0});
+    cam.setEulerAngles({90, 0, 0}); // looking down
+    frame();
+    const Rgb above = pixel(W / 2, H / 2);
+    EXPECT_GT(below.r, 150);
+    EXPECT_LT(below.b, 20);
+    EXPECT_GT(above.b, 150);
+    EXPECT_LT(above.r, 20);
+}
+
+TEST_F(GlScene, ShinyMaterialCatchesTheSunsHighlight) {
+    // The camera looks straight at a face the sun lights head-on: where the highlight peaks.
+    world_->findFirst<Light>()->transform().setEulerAngles({0, 0, 0}); // shining along +z, at the face
+    std::string error;
+    auto matt = Material::parse(R"({ "color": [0.3, 0.3, 0.3], "specular": 0 })", "matt.json", ".", error);
+    auto shiny = Material::parse(R"({ "color": [0.3, 0.3, 0.3], "specular": 1 })", "shiny.json", ".", error);
+    ASSERT_TRUE(matt && shiny) << error;
+    MeshRenderer& cube = addCube({0, 0, 0}, "materials/white");
+    cube.setMaterial(Asset<Material>(matt, "matt"));
+    frame();
+    const Rgb m = pixel(W / 2, H / 2);
+    cube.setMaterial(Asset<Material>(shiny, "shiny"));
+    frame();
+    const Rgb sh = pixel(W / 2, H / 2);
+    EXPECT_GT(sh.r, m.r + 100);
+    EXPECT_GT(sh.b, m.b + 100) << "the highlight is the light's colour, not the surface's";
+}
+
+TEST_F(GlScene, SkyDomeRunsFromHorizonToZenithWithTheSunDisc) {
+    SceneObject& env = world_->create("Environment");
+    auto& s = env.add<RenderSettings>();
+    s.skyZenithColor = {0, 0, 1, 1};
+    s.skyHorizonColor = {1, 1, 1, 1};
+    s.sunDiscSize = 8;
+    camera_->clearFlags = CameraClear::Sky;
+    camera_->clearColor = {1, 0, 0, 1}; // never shown under a sky
+    Light* sun = world_->findFirst<Light>();
+    sun->color = {1, 1, 0, 1};
+    // The sun 20 degrees up, straight ahead; the camera level, looking along +z.
+    sun->transform().setEulerAngles({20, 180, 0});
+    frame();
+    const Rgb top = pixel(W / 2 + 40, 2), horizon = pixel(5, H / 2), sunPx = pixel(W / 2, H / 2 - 36);
+    EXPECT_GT(top.b, 200);
+    EXPECT_LT(top.r, top.b - 20) << "bluer towards the zenith";
+    EXPECT_GT(horizon.r, 230);
+    EXPECT_GT(horizon.g, 230) << "white at eye level";
+    EXPECT_GT(sunPx.r, 240);
+    EXPECT_GT(sunPx.g, 240);
+    EXPECT_LT(sunPx.b, 100) << "the disc takes the light's colour";
+    // With fog the horizon takes the fog colour, so far objects fade into it.
+    s.fog = true;
+    s.fogColor = {0, 1, 0, 1};
+    frame();
+    const Rgb fogged = pixel(5, H / 2);
+    EXPECT_LT(fogged.r, 20);
+    EXPECT_GT(fogged.g, 230);
+}
+
+TEST_F(GlScene, BlobShadowDarkensTheGroundUnderItsObject) {
+    SceneObject& ground = world_->create("Ground");
+    ground.transform().setPosition({0, -1, 0});
+    auto& gr = ground.add<MeshRenderer>();
+    ASSERT_TRUE(gr.setPrimitive("plane"));
+    gr.setMaterial(material("materials/white"));
+    Transform& cam = camera_->transform();
+    cam.setPosition({0, 5, 0});
+    cam.setEulerAngles({90, 0, 0}); // looking down at the ground
+    frame();
+    const Rgb bare = pixel(W / 2, H / 2);
+    SceneObject& crate = world_->create("Crate");
+    crate.transform().setPosition({0, -0.5f, 0});
+    crate.add<BlobShadow>().size = {3, 3};
+    SceneObject& box = world_->create("Box", &crate);
+    box.transform().setLocalScale({0.2f, 0.2f, 0.2f}); // small, so the ground around it shows
+    box.transform().setLocalPosition({0, 0.4f, 0});
+    auto& br = box.add<MeshRenderer>();
+    ASSERT_TRUE(br.setPrimitive("cube"));
+    br.setMaterial(material("materials/white"));
+    // The probe finds the ground plane; the shadow's centre is beside the little box.
+    RenderSystem::of(*world_)->setGroundProbe([](const SceneObject&, const Vec3& from, float, GroundHit& hit) {
+        hit.point = {from.x, -1, from.z};
+        return true;
+    });
+    frame();
+    const Rgb shaded = pixel(W / 2 + 12, H / 2), outside = pixel(5, 5);
+    EXPECT_LT(shaded.r, bare.r - 50);
+    EXPECT_NEAR(outside.r, bare.r, 3) << "the shadow ends softly inside its square";
 }
 
 TEST_F(GlScene, MaterialSwappedAtRunTimeShowsOnTheNextFrame) {
