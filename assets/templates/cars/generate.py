@@ -70,6 +70,139 @@ def mat(name):
     return "materials/" + name
 
 
+class MeshBuilder:
+    """Triangles with flat-shaded faces, grouped in sub-meshes, written as a mesh file."""
+
+    def __init__(self, parts=1):
+        self.pos, self.nrm, self.uv = [], [], []
+        self.parts = [[] for _ in range(parts)]
+
+    def face(self, pts, normal, uvs, part=0):
+        """A flat convex polygon; each triangle is turned so its front faces along `normal`."""
+        base = len(self.pos)
+        for p, t in zip(pts, uvs):
+            self.pos.append(p)
+            self.nrm.append(normal)
+            self.uv.append(t)
+        for i in range(1, len(pts) - 1):
+            a, b, c = base, base + i, base + i + 1
+            pa, pb, pc = pts[0], pts[i], pts[i + 1]
+            e1 = [pb[k] - pa[k] for k in range(3)]
+            e2 = [pc[k] - pa[k] for k in range(3)]
+            cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+            # Left-handed axes: a front face's cross product points into the shape.
+            if sum(cr[k] * normal[k] for k in range(3)) > 0:
+                b, c = c, b
+            self.parts[part] += [a, b, c]
+
+    def json(self):
+        indices, subs = [], []
+        for p in self.parts:
+            subs.append([len(indices), len(p)])
+            indices += p
+        flat = lambda rows: [round(v, 4) for r in rows for v in r]
+        return {"positions": flat(self.pos), "normals": flat(self.nrm), "uvs": flat(self.uv),
+                "indices": indices, "subMeshes": subs}
+
+
+def normalised(v):
+    n = math.sqrt(sum(c * c for c in v)) or 1.0
+    return [c / n for c in v]
+
+
+def bevel_box(m, centre, half, bevel, part=0):
+    """A box with every edge chamfered by `bevel`: six faces, twelve slanted edge strips and eight
+    corner triangles. Uv runs over each face's extent, so a livery lands on the sides."""
+    cx, cy, cz = centre
+    hx, hy, hz = half
+    b = min(bevel, hx * 0.45, hy * 0.45, hz * 0.45)
+    inner = (hx - b, hy - b, hz - b)
+
+    def P(x, y, z):
+        return [cx + x, cy + y, cz + z]
+
+    for axis in range(3):
+        u_ax, v_ax = [(2, 1), (0, 2), (0, 1)][axis]
+        for sgn in (-1, 1):
+            pts, uvs = [], []
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                c = [0, 0, 0]
+                c[axis] = sgn * half[axis]
+                c[u_ax] = su * inner[u_ax]
+                c[v_ax] = sv * inner[v_ax]
+                pts.append(P(*c))
+                uvs.append([(su + 1) / 2, (1 - sv) / 2])
+            n = [0, 0, 0]
+            n[axis] = sgn
+            m.face(pts, n, uvs, part)
+    # Edge strips between two faces.
+    for a in range(3):
+        for b2 in range(a + 1, 3):
+            along = 3 - a - b2
+            for sa in (-1, 1):
+                for sb in (-1, 1):
+                    pts = []
+                    for sl in (-1, 1):
+                        for which in (0, 1):
+                            c = [0, 0, 0]
+                            c[along] = sl * inner[along]
+                            c[a] = sa * (half[a] if which == 0 else inner[a])
+                            c[b2] = sb * (inner[b2] if which == 0 else half[b2])
+                            pts.append(P(*c))
+                    n = [0, 0, 0]
+                    n[a], n[b2] = sa, sb
+                    m.face([pts[0], pts[1], pts[3], pts[2]], normalised(n), [[0, 0], [0, 1], [1, 1], [1, 0]], part)
+    # Corner triangles.
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            for sz in (-1, 1):
+                pts = [P(sx * hx, sy * inner[1], sz * inner[2]), P(sx * inner[0], sy * hy, sz * inner[2]),
+                       P(sx * inner[0], sy * inner[1], sz * hz)]
+                m.face(pts, normalised([sx, sy, sz]), [[0, 0], [1, 0], [0, 1]], part)
+
+
+def greenhouse(m, bottom_y, top_y, w0, l0, z0, w1, l1, z1, paint_part, glass_part):
+    """The cabin above the belt line: a roof (paint) over slanted glass on every side, with a
+    narrow painted sill under the glass so the windows read as set into the body."""
+    sill = (top_y - bottom_y) * 0.12
+    ys = bottom_y + sill
+    def ring(y, w, l, z):
+        return [[-w, y, z - l], [w, y, z - l], [w, y, z + l], [-w, y, z + l]]
+    lo, mid, hi = ring(bottom_y, w0, l0, z0), ring(ys, w0 * 0.995, l0 * 0.995, z0), ring(top_y, w1, l1, z1)
+    for i in range(4):
+        j = (i + 1) % 4
+        for (r0, r1, part) in ((lo, mid, paint_part), (mid, hi, glass_part)):
+            quad = [r0[i], r0[j], r1[j], r1[i]]
+            e1 = [quad[1][k] - quad[0][k] for k in range(3)]
+            e2 = [quad[3][k] - quad[0][k] for k in range(3)]
+            n = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+            centre = [(quad[0][k] + quad[2][k]) / 2 for k in range(3)]
+            mid_c = [0, (bottom_y + top_y) / 2, (z0 + z1) / 2]
+            if sum(n[k] * (centre[k] - mid_c[k]) for k in range(3)) < 0:
+                n = [-c for c in n]
+            m.face(quad, normalised(n), [[0, 0], [1, 0], [1, 1], [0, 1]], part)
+    roof = hi
+    m.face(roof, [0, 1, 0], [[0, 0], [1, 0], [1, 1], [0, 1]], paint_part)
+
+
+def body_bevel(bh):
+    return min(0.16, bh * 0.3)
+
+
+def body_mesh(key, c, bodyBottom, bh, cabW, cabH, cabL, cabZ):
+    """The painted body in one mesh file: a bevelled lower body, and the cabin with its glass
+    (sub-mesh 1); the truck's cargo box is its own bevelled part elsewhere."""
+    L, W = c["length"], c["width"]
+    m = MeshBuilder(parts=2)
+    bevel_box(m, (0, bodyBottom + bh / 2, 0), (W / 2, bh / 2, L / 2), body_bevel(bh))
+    top = bodyBottom + bh
+    taper = 0.82 if key != "Truck" else 0.95
+    rake = 0.22 if key not in ("Truck", "Minivan") else 0.08
+    greenhouse(m, top - 0.01, top + cabH, cabW / 2, cabL / 2, cabZ,
+               cabW / 2 * taper, cabL / 2 * (1 - rake), cabZ - cabL * rake * 0.15, 0, 1)
+    return m.json()
+
+
 def cube(name, pos, size, material, rot=None, active=None):
     o = {"name": name, "position": list(pos), "scale": list(size),
          "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": [mat(material)]}]}
@@ -158,22 +291,24 @@ def build(key, c):
                             "components": [{"type": "BlobShadow", "size": [ww * 1.3, 2 * r * 0.95],
                                             "opacity": 0.5, "fadeHeight": r + 1.5}]})
 
-    # Body.
+    # Body: the bevelled shell and cabin from this car's own mesh file, lights and trim on it.
+    meshName = "meshes/cars/%s-body" % key
+    bev = body_bevel(bh)
     body = [
-        cube("Chassis", (0, bodyBottom + bh / 2, 0), (W, bh, L), c["paint"]),
+        {"name": "Shell", "components": [{"type": "MeshRenderer", "mesh": meshName,
+                                          "materials": [mat(c["paint"]), mat("car-window")]}]},
         cube("FrontBumper", (0, bodyBottom + 0.12, L / 2 + 0.06), (W * 0.96, 0.24, 0.14), "black"),
         cube("RearBumper", (0, bodyBottom + 0.12, -L / 2 - 0.06), (W * 0.96, 0.24, 0.14), "black"),
-        cube("HeadlightL", (-W / 2 + 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
-        cube("HeadlightR", (W / 2 - 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
-        cube("Grille", (0, bodyTop - 0.2, L / 2 + 0.01), (W * 0.35, 0.18, 0.03), "black"),
+        cube("HeadlightL", (-W / 2 + bev + 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
+        cube("HeadlightR", (W / 2 - bev - 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
+        cube("Grille", (0, bodyTop - bev - 0.09, L / 2 + 0.01), (W * 0.32, 0.15, 0.03), "black"),
     ]
     cabY = bodyTop + cabH / 2
-    body.append(cube("Cabin", (0, cabY, cabZ), (cabW, cabH, cabL), c["paint"]))
-    body.append(cube("Windscreen", (0, cabY + 0.02, cabZ + cabL / 2 + 0.01), (cabW * 0.88, cabH * 0.7, 0.04), "glass"))
-    body.append(cube("RearWindow", (0, cabY + 0.02, cabZ - cabL / 2 - 0.01), (cabW * 0.84, cabH * 0.6, 0.04), "glass"))
-    body.append(cube("SideWindowsL", (-cabW / 2 - 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
-    body.append(cube("SideWindowsR", (cabW / 2 + 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
-    body.append(cube("Roof", (0, bodyTop + cabH + 0.02, cabZ), (cabW * 0.9, 0.04, cabL * 0.9), c["trim"]))
+    rake = 0.22 if key not in ("Truck", "Minivan") else 0.08
+    taper = 0.82 if key != "Truck" else 0.95
+    roofL = cabL * (1 - rake)
+    body.append(cube("Roof", (0, bodyTop + cabH + 0.015, cabZ - cabL * rake * 0.15),
+                     (cabW * taper * 0.92, 0.03, roofL * 0.92), c["trim"]))
     if key == "Muscle":
         body.append(cube("StripeHood", (0, bodyTop + 0.005, L / 2 - c["hood"] / 2 - 0.05), (0.42, 0.02, c["hood"]), "car-stripe-black"))
         body.append(cube("StripeTrunk", (0, bodyTop + 0.005, -L / 2 + 0.5), (0.42, 0.02, 0.9), "car-stripe-black"))
@@ -191,7 +326,8 @@ def build(key, c):
         body.append(cube("BeltLine", (0, bodyTop, 0), (W + 0.02, 0.08, L * 0.96), c["trim"]))
     if key == "Truck":
         cw, ch, cl, cz = c["cargo"]
-        body.append(cube("CargoBox", (0, bodyTop + ch / 2, cz), (cw, ch, cl), c["trim"]))
+        body.append({"name": "CargoBox", "components": [{"type": "MeshRenderer", "mesh": "meshes/cars/Truck-cargo",
+                                                          "materials": [mat(c["trim"])]}]})
         body.append(cube("CargoStripe", (0, bodyTop + ch * 0.35, cz), (cw + 0.02, 0.2, cl + 0.02), c["paint"]))
         body.append(cylinder("ExhaustStack", (-cabW / 2 - 0.1, bodyTop + cabH * 0.8, cabZ - cabL / 2 + 0.15), 0.14, cabH * 1.5, "car-chrome", (0, 0, 0)))
         body.append(cube("FuelTankL", (-W / 2 + 0.15, bodyBottom + 0.05, 0.4), (0.3, 0.4, 1.0), "car-chrome"))
@@ -200,8 +336,8 @@ def build(key, c):
         body.append(cube("Arch" + k, (x * 1.02, max(bodyBottom, 2 * r - 0.05) + 0.04, z), (ww * 1.3, 0.08, 2 * r * 1.15), "black"))
 
     # Rear lights: the same models are brake and reversing lights.
-    lights = [cube("BackLightL", (-W / 2 + 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off"),
-              cube("BackLightR", (W / 2 - 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off")]
+    lights = [cube("BackLightL", (-W / 2 + bev + 0.18, bodyTop - bev - 0.08, -L / 2 - 0.01), (0.3, 0.15, 0.04), "light-off"),
+              cube("BackLightR", (W / 2 - bev - 0.18, bodyTop - bev - 0.08, -L / 2 - 0.01), (0.3, 0.15, 0.04), "light-off")]
 
     # Dust behind each wheel, shown by the simulation while rolling on the ground.
     dust = []
@@ -448,10 +584,41 @@ def test_ground():
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
+    meshes = os.path.join(here, "..", "..", "meshes", "cars")
+    os.makedirs(meshes, exist_ok=True)
     for key, c in CARS.items():
+        bh, clr = c["bodyHeight"], c["clearance"]
+        cabW, cabH, cabL, cabZ = c["cabin"]
+        with open(os.path.join(meshes, key + "-body.json"), "w") as f:
+            json.dump(body_mesh(key, c, clr, bh, cabW, cabH, cabL, cabZ), f, separators=(",", ":"))
+            f.write("\n")
         with open(os.path.join(here, key + ".json"), "w") as f:
             json.dump(rounded(build(key, c)), f, indent=1)
             f.write("\n")
+    # Livery: a car's paint takes textures/livery-<car>.png once that picture exists (drawn on
+    # each face of the shell, clamped at its edges); until then the paint is its plain colour.
+    assets = os.path.join(here, "..", "..")
+    for key, c in CARS.items():
+        matPath = os.path.join(assets, "materials", c["paint"] + ".json")
+        with open(matPath) as f:
+            paint = json.load(f)
+        livery = "textures/livery-%s.png" % key.lower()
+        had = paint.get("texture")
+        if os.path.exists(os.path.join(assets, livery)):
+            paint.update({"texture": livery, "wrap": "clamp"})
+        else:
+            paint.pop("texture", None)
+            paint.pop("wrap", None)
+        if paint.get("texture") != had:
+            with open(matPath, "w") as f:
+                f.write("{ " + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in paint.items()) + " }\n")
+    cw, ch, cl, cz = CARS["Truck"]["cargo"]
+    truckTop = CARS["Truck"]["clearance"] + CARS["Truck"]["bodyHeight"]
+    cargo = MeshBuilder()
+    bevel_box(cargo, (0, truckTop + ch / 2, cz), (cw / 2, ch / 2, cl / 2), 0.1)
+    with open(os.path.join(meshes, "Truck-cargo.json"), "w") as f:
+        json.dump(cargo.json(), f, separators=(",", ":"))
+        f.write("\n")
     with open(os.path.join(here, "..", "..", "scenes", "TestGround.json"), "w") as f:
         json.dump(test_ground(), f, indent=0)
         f.write("\n")
