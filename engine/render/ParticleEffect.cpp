@@ -113,6 +113,7 @@ void ParticleEffect::reflect(Reflect& r) {
     r.field("duration", duration);
     r.field("playOnCreate", playOnCreate);
     r.field("maxParticles", maxParticles);
+    r.field("softGround", softGround);
 }
 
 } // namespace zw

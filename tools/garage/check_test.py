@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-OWNED = ["assets/templates/cars", "assets/scenes/TestGround.json", "tools/garage/add_upgrades.py",
+OWNED = ["assets/templates/cars", "assets/meshes/cars", "assets/scenes/TestGround.json", "tools/garage/add_upgrades.py",
          "tools/garage/upgrade_lists.json", "docs/upgrades.md"]
 
 

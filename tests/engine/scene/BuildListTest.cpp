@@ -128,9 +128,12 @@ TEST(BuildList, TheGamesNumbers) {
     EXPECT_EQ(scenes.buildIndexOf("TestGround"), -1);
     EXPECT_NE(scenes.listedScenes().find("TestGround"), std::string::npos);
     EXPECT_NE(scenes.listedScenes().find("Showcase"), std::string::npos);
-    const char* planned[] = {"Menu", "Map", "Garage", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"};
-    for (int n = 1; n <= 8; ++n) {
+    // Every game scene keeps its number, built or still planned, so the game's loads by number
+    // stay right as the scenes land.
+    const char* game[] = {"Splash", "Menu", "Map", "Garage", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"};
+    for (int n = 0; n <= 8; ++n) {
+        if (scenes.buildIndexOf(game[n]) == n) continue;
         auto op = scenes.loadInBackground(n);
-        EXPECT_NE(op->error.find(std::string("kept for '") + planned[n - 1] + "'"), std::string::npos) << op->error;
+        EXPECT_NE(op->error.find(std::string("kept for '") + game[n] + "'"), std::string::npos) << op->error;
     }
 }
