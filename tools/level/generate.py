@@ -348,11 +348,11 @@ def explosion():
         burst("Flash", (0, 1, 0), up, 600, 0.05, lifetime=0.18, speed=2, size=4, endSize=2.5, coneAngle=90,
               startColor=[1, 1, 0.85, 1], endColor=[1, 0.85, 0.4, 0]),
         # The fire ball: orange fire pouring up and out, cooling to red.
-        burst("Fireball", (0, 1, 0), up, 500, 0.3, lifetime=0.8, speed=5, size=1.6, endSize=2.2, coneAngle=70,
+        burst("Fireball", (0, 1, 0), up, 500, 0.25, lifetime=0.6, speed=4.5, size=1.3, endSize=1.8, coneAngle=70,
               gravity=-3, startColor=[1, 0.7, 0.15, 1], endColor=[0.8, 0.1, 0.02, 0], maxParticles=400),
-        # Thick black smoke rising after it.
-        burst("Smoke", (0, 1.5, 0), up, 60, 1.6, lifetime=2.6, speed=2.5, size=1.4, endSize=4, coneAngle=35,
-              gravity=-1.2, startColor=[0.12, 0.11, 0.1, 0.85], endColor=[0.35, 0.34, 0.33, 0]),
+        # Thick black smoke rising above it, thin at first so the fire shows through.
+        burst("Smoke", (0, 2.5, 0), up, 50, 1.6, lifetime=2.6, speed=2.5, size=1.2, endSize=4, coneAngle=30,
+              gravity=-1.2, startColor=[0.15, 0.13, 0.11, 0.35], endColor=[0.3, 0.29, 0.28, 0]),
         # Debris: dark bits thrown high that fall back.
         burst("Debris", (0, 0.8, 0), up, 600, 0.05, lifetime=1.6, speed=11, size=0.12, endSize=1, coneAngle=60,
               gravity=14, startColor=[0.15, 0.1, 0.08, 1], endColor=[0.2, 0.15, 0.1, 1]),
@@ -734,7 +734,7 @@ def results():
              button("BtnToGarage", "TO GARAGE", (0.08, 0.03), (0.45, 0.12), (0.2, 0.3, 0.55, 0.95),
                     [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnToGarage")]
     # Below the HUD's top strip, so the car and level names stay readable over it.
-    return panel("RaceResultsPanel", (0.22, 0.03), (0.78, 0.86), (0.06, 0.07, 0.1, 0.92), kids, id="resultsPanel",
+    return panel("RaceResultsPanel", (0.22, 0.03), (0.78, 0.86), (0.06, 0.07, 0.1, 1), kids, id="resultsPanel",
                  active=False)
 
 
