@@ -481,7 +481,9 @@ def tree(name, pos, rng):
         kids += [shape("Crown", "sphere", (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown), "track-leaves"),
                  shape("Crown2", "sphere", (crown * 0.25, h + crown * 0.65, 0.2), (crown * 0.7, crown * 0.7, crown * 0.7),
                        "track-leaves")]
-    return obj(name, pos, (0, rng.uniform(0, 360), 0), children=kids)
+    # Trunks are solid: a car that climbs the bank stops against them rather than through them.
+    return obj(name, pos, (0, rng.uniform(0, 360), 0), layer=GROUND,
+               components=[box_collider((0, h / 2, 0), (0.4, h, 0.4))], children=kids)
 
 
 def wreck(name, pos, rng):
@@ -499,7 +501,7 @@ def wreck(name, pos, rng):
 
 def lamp(name, pos, side):
     arm = -1 if side > 0 else 1
-    return obj(name, pos, children=[
+    return obj(name, pos, layer=GROUND, components=[box_collider((0, 3, 0), (0.15, 6, 0.15))], children=[
         cube("Pole", (0, 3, 0), (0.15, 6, 0.15), "grey"),
         cube("Arm", (arm * 0.7, 6, 0), (1.4, 0.1, 0.1), "grey"),
         cube("Lamp", (arm * 1.3, 5.9, 0), (0.5, 0.15, 0.25), "track-lamp")])
