@@ -39,6 +39,9 @@ FLAT_HALF = 20   # flat ground either side of the middle
 BANK_TOP = 30    # where the bank reaches its top
 BANK_HEIGHT = 5
 OUTER = 40       # the outer wall's line
+# Where the result screen's and the pause menu's buttons lead. The game has no garage scene
+# yet, and a button into a missing scene would stop the game, so they lead to the title screen.
+LEAVE_TO = "Splash"
 
 
 def mat(name):
@@ -732,9 +735,9 @@ def results():
         panel("LastRaceMark", (0.02, 0.1), (0.07, 0.9), (0.6, 0.6, 0.7, 0.8), id="lastRaceMark"),
         panel("CurrentRaceMark", (0.02, 0.1), (0.07, 0.9), (1, 0.8, 0.1, 1), id="currentRaceMark")]))
     kids += [button("BtnNextLevel", "NEXT LEVEL", (0.55, 0.03), (0.92, 0.12), (0.15, 0.5, 0.2, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnNextLevel"),
+                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnNextLevel"),
              button("BtnToGarage", "TO GARAGE", (0.08, 0.03), (0.45, 0.12), (0.2, 0.3, 0.55, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnToGarage")]
+                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnToGarage")]
     # Below the HUD's top strip, so the car and level names stay readable over it.
     return panel("RaceResultsPanel", (0.22, 0.03), (0.78, 0.86), (0.06, 0.07, 0.1, 1), kids, id="resultsPanel",
                  active=False)
@@ -758,7 +761,7 @@ def pause_menu():
                [{"target": "@race", "call": "RaceControl.HideMenu"},
                 {"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "false"}]),
         button("QuitButton", "TO GARAGE", (0.38, 0.3), (0.62, 0.4), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}]),
+               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}]),
     ], id="menuPanel", active=False)
 
 
