@@ -81,23 +81,23 @@ TEST_F(TrackObjectsTest, BoxOfEachKindCountsDamagesSlowsAndLeavesABrokenCopyHalf
     for (const Case& c : cases) {
         const std::int32_t before = *c.counter;
         Sled car = sled(0, /*twoColliders=*/true);
-        BoxControl& b = box({0, 1, 6}, c.type, &broken);
-        b.Damage = 3;
-        b.transform().setEulerAngles({0, 30, 0});
-        zw::Ref<zw::SceneObject> boxObject(&b.object());
+        BoxControl& placed = box({0, 1, 6}, c.type, &broken);
+        placed.Damage = 3;
+        placed.transform().setEulerAngles({0, 30, 0});
+        zw::Ref<BoxControl> b(&placed); // the box goes at the end of the frame it breaks in
         launch(car, 10);
-        const float speed = speedBefore(car, [&] { return b.isHit; });
-        ASSERT_TRUE(b.isHit);
+        const int drawsBefore = drawsSoFar();
+        const float speed = speedBefore(car, [&] { return !b; });
+        ASSERT_FALSE(b);
         EXPECT_EQ(*c.counter - before, 1) << "counted once for two car colliders";
         EXPECT_FLOAT_EQ(car.sim->hp, 7);
         EXPECT_NEAR(car.body->velocity().magnitude(), speed * 0.9f, 1e-3f);
-        EXPECT_FALSE(boxObject) << "gone at the end of the frame it broke";
+        EXPECT_EQ(drawsSoFar() - drawsBefore, 3) << "the broken copy's sound, once";
         ASSERT_EQ(live("Broken"), 1);
         zw::SceneObject* copy = world.find("Broken");
         EXPECT_NEAR(copy->transform().position().y, 1.5f, 1e-4f);
         EXPECT_NEAR(copy->transform().position().z, 6.0f, 1e-4f);
         EXPECT_NEAR(copy->transform().eulerAngles().y, 30.0f, 1e-3f);
-        EXPECT_EQ(b.soundOnBrake.get(), copy->get<zw::SoundSource>());
         steps(105);
         EXPECT_EQ(live("Broken"), 0) << "the broken copy lasts 2 s";
         world.destroyImmediate(*car.root);
@@ -109,14 +109,14 @@ TEST_F(TrackObjectsTest, WithoutVelocityDropNothingSlowsTheCarButBoxesStillDamag
     raceController();
     Sled car = sled(0);
     Zombie z = zombie({0, 1, 5});
-    BoxControl& b = box({0, 1, 12}, BoxType::army, nullptr);
-    b.Damage = 25; // more than the car has left
+    zw::Ref<BoxControl> b(&box({0, 1, 12}, BoxType::army, nullptr));
+    b->Damage = 25; // more than the car has left
     launch(car, 10);
     car.sim->velocityDrop = 0;
     car.sim->canBeBroken = true;
-    for (int i = 0; i < 150 && !b.isHit; ++i) steps(1);
+    for (int i = 0; i < 150 && b; ++i) steps(1);
     ASSERT_TRUE(z.control->isPlayed);
-    ASSERT_TRUE(b.isHit);
+    ASSERT_EQ(BoxControl::ARMY_BOXES_DOWN, 1);
     EXPECT_NEAR(car.body->velocity().z, 10.0f, 1e-3f);
     EXPECT_EQ(car.sim->hp, 0) << "25 taken from 10; the car clamps it";
     EXPECT_TRUE(car.sim->isBroken);
@@ -138,8 +138,8 @@ TEST_F(TrackObjectsTest, BarrelBlastReachesCountedBoxesAndZombiesInItsRadiusOnly
 
     // In reach, beside the car's path: a box with two colliders, a zombie, a brake box tagged
     // like a box, a fence and a second barrel. Out of reach: another box.
-    BoxControl& near = box({3, 1, 6}, BoxType::metal, &broken);
-    zw::SceneObject& extra = world.create("Lid", &near.object());
+    zw::Ref<BoxControl> near(&box({3, 1, 6}, BoxType::metal, &broken));
+    zw::SceneObject& extra = world.create("Lid", &near->object());
     extra.setTag("Box");
     extra.add<zw::Collider>().isTrigger = true;
     Zombie z = zombie({-3, 1, 7});
@@ -156,17 +156,18 @@ TEST_F(TrackObjectsTest, BarrelBlastReachesCountedBoxesAndZombiesInItsRadiusOnly
     other.transform().setPosition({0, 4, 8});
     other.add<zw::Collider>().isTrigger = true;
     other.add<Barrel>().ExplosionEffect = &effect;
-    BoxControl& far = box({3, 1, 20}, BoxType::wooden, &broken);
+    zw::Ref<BoxControl> far(&box({3, 1, 20}, BoxType::wooden, &broken));
 
     launch(car, 10);
     const float hp = car.sim->hp;
     const float speed = speedBefore(car, [&] { return !barrelRef; });
     ASSERT_FALSE(barrelRef) << "the barrel goes at the end of its frame";
-    EXPECT_TRUE(near.isHit);
+    EXPECT_FALSE(near) << "broken and gone";
     EXPECT_EQ(BoxControl::METAL_BOXES_DOWN, 1) << "two colliders in the blast, counted once";
     EXPECT_TRUE(z.control->isPlayed);
     EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
-    EXPECT_FALSE(far.isHit);
+    ASSERT_TRUE(far);
+    EXPECT_FALSE(far->isHit);
     EXPECT_EQ(BoxControl::WOODEN_BOXES_DOWN, 0);
     EXPECT_FALSE(plain.destroying());
     EXPECT_EQ(live("Crate"), 1);
