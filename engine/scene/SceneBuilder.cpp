@@ -508,9 +508,10 @@ private:
             o->setTag(tag->get<std::string>());
         }
         if (const json* layer = at(Key::Layer)) {
-            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
+            // Read wide: a 64-bit number cut to int could land in 0-31 by chance.
+            if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31)
                 return ctx_.fail(here.text(), "layer: expected a whole number 0-31, found " + describe(*layer));
-            o->setLayer(layer->get<int>());
+            o->setLayer(static_cast<int>(layer->get<std::int64_t>()));
         }
         if (const json* active = at(Key::Active)) {
             if (!active->is_boolean()) return ctx_.fail(here.text(), "active: expected true or false, found " + describe(*active));

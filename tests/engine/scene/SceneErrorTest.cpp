@@ -41,6 +41,7 @@ const BadCase kBadCases[] = {
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
     {"bad position", R"({"objects": [{"name": "Car", "position": [0, 0]}]})", {"Car", "position"}},
     {"bad layer", R"({"objects": [{"name": "Car", "layer": 32}]})", {"Car", "layer"}},
+    {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a whole number 0-31"}},
     {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
      {"Car", "unknown component type 'Engine'"}},
     {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
