@@ -47,22 +47,27 @@ bool readInt32(const json& j, std::int32_t& out) {
     return true;
 }
 
+// A number a float holds: 1e39 would turn into infinity and spread through the transforms.
+bool readFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!readFloat(j[i], out[i])) return false;
     return true;
 }
 
 bool readColor(const json& j, Color& c) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            v[i] = j[i].get<float>();
-        }
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!readFloat(j[i], v[i])) return false;
         c = Color{v[0], v[1], v[2], v[3]};
         return true;
     }
@@ -145,8 +150,8 @@ public:
     }
     void visit(const char* name, float& v) override {
         if (const json* j = take(name)) {
-            if (j->is_number()) v = j->get<float>();
-            else fail(name, "expected a number, found " + describe(*j));
+            if (!readFloat(*j, v))
+                fail(name, "expected a number, found " + describe(*j) + (j->is_number() ? " (beyond a float)" : ""));
         }
     }
     void visit(const char* name, std::string& v) override {
@@ -503,9 +508,10 @@ private:
             o->setTag(tag->get<std::string>());
         }
         if (const json* layer = at(Key::Layer)) {
-            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
+            // Read wide: a 64-bit number cut to int could land in 0-31 by chance.
+            if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31)
                 return ctx_.fail(here.text(), "layer: expected a whole number 0-31, found " + describe(*layer));
-            o->setLayer(layer->get<int>());
+            o->setLayer(static_cast<int>(layer->get<std::int64_t>()));
         }
         if (const json* active = at(Key::Active)) {
             if (!active->is_boolean()) return ctx_.fail(here.text(), "active: expected true or false, found " + describe(*active));
