@@ -78,9 +78,9 @@ public:
     void bodyChanged(RigidBody& b);          // a Watched field or the layer changed
     void addWheel(PhysicsWheel& w);
     void removeWheel(PhysicsWheel& w);
-    // Bodies and colliders read their Bullet objects through this when they are in the world.
+
+    // The Bullet world and its bookkeeping (engine/physics/internal/PhysicsImpl.h).
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
     friend class PhysicsWheel;

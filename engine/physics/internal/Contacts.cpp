@@ -41,10 +41,10 @@ void deliver(SceneObject& o, const std::function<void(Component&)>& call) {
 
 // To the collider's own object, and to its body's object when that is another one.
 void deliverBoth(Collider& self, const std::function<void(Component&)>& call) {
-    SceneObject& own = self.object();
-    deliver(own, call);
+    SceneObject& colliderObject = self.object();
+    deliver(colliderObject, call);
     RigidBody* b = self.state().body;
-    if (b && &b->object() != &own && b->object().activeInHierarchy()) deliver(b->object(), call);
+    if (b && &b->object() != &colliderObject && b->object().activeInHierarchy()) deliver(b->object(), call);
 }
 
 } // namespace

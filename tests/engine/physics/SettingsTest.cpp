@@ -1,7 +1,7 @@
 // The physics settings file: the layers' names and the layer matrix, and what the shipped one
 // does to a car, the track and debris.
 #include "PhysicsFixture.h"
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Physics.h"
 
 namespace zw::test {
 namespace {
