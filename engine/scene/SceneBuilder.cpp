@@ -447,7 +447,7 @@ public:
                 Component* c = findComponent(*job.object, type);
                 if (!c)
                     return ctx_.fail(pathOf(*job.object),
-                                     "set: " + quote(key) + ": the instance has no " + type + " component");
+                                     "set: " + quote(key) + ": the instance has no " + quote(type) + " component");
                 json one = json::object();
                 one[key.substr(dot + 1)] = *it;
                 if (!loader_.load(*c, type, one, {})) return ctx_.fail(pathOf(*job.object), "set: " + loader_.message());

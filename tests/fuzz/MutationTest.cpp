@@ -33,7 +33,6 @@
 #include "engine/ui/register.h"
 #include "game/profile/Player.h"
 #include "game/profile/SaveControl.h"
-#include "game/profile/SaveError.h"
 #include "game/profile/SaveSystem.h"
 #include "game/profile/SerializableData.h"
 #include "game/register.h"
@@ -296,12 +295,13 @@ TEST_F(SaveMutation, ProfileFiles) {
     const std::string path = SaveSystem::filePath("Ann");
     const auto load = [&](const std::string& bytes, std::string& error) -> bool {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        try {
-            return SaveSystem::loadPlayerData("Ann").has_value();
-        } catch (const SaveError& e) {
-            error = e.what();
-            return false;
-        }
+        zw::Log::clear();
+        bool unreadable = false;
+        const bool loaded = SaveSystem::loadPlayerData("Ann", &unreadable).has_value();
+        // What the loader logged about a damaged file is the message the player's action ends on.
+        if (unreadable)
+            for (const std::string& line : zw::Log::lines()) error += line;
+        return loaded;
     };
     std::string error;
     ASSERT_TRUE(load(good, error)) << error;

@@ -87,7 +87,7 @@ const BadCase kBadCases[] = {
      {"scenes/Bad.json", "T", "templates/broken.json", "SceneProbe.count"}},
     {"set without template", R"({"objects": [{"name": "Car", "set": {"SceneProbe.count": 1}}]})", {"Car", "only for template"}},
     {"set on a missing component", R"({"objects": [{"template": "box", "name": "B", "set": {"OtherProbe.self": null}}]})",
-     {"B", "no OtherProbe component"}},
+     {"B", "no 'OtherProbe' component"}},
     {"set of a missing field", R"({"objects": [{"template": "box", "name": "B", "set": {"SceneProbe.nope": 1}}]})",
      {"B", "SceneProbe.nope"}},
     {"set key without a dot", R"({"objects": [{"template": "box", "name": "B", "set": {"count": 1}}]})",
