@@ -63,6 +63,7 @@ void MeshRenderer::onDisable() { Registry<MeshRenderer>::remove(world(), *this);
 void MeshRenderer::reflect(Reflect& r) {
     r.field("mesh", mesh);
     r.field("materials", materials);
+    r.field("isStatic", isStatic);
 }
 
 } // namespace zw

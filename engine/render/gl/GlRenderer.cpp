@@ -48,12 +48,13 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram mesh, particle, overlay, sky;
+    GlProgram mesh, particle, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
     std::size_t quadIndexCapacity = 0;
-    GLuint particleVao = 0, overlayVao = 0, skyVao = 0;
+    GLuint particleVao = 0, overlayVao = 0, skyVao = 0, skyGrid = 0, sunVao = 0, sunQuad = 0;
+    GLsizei skyVertexCount = 0;
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
     std::uint64_t frames = 0;
@@ -108,7 +109,35 @@ struct GlRenderer::Impl {
     }
 
     void drawSky(const CameraView& v, const SceneLighting& l) {
-        if (!skyVao) glGenVertexArrays(1, &skyVao);
+        if (!skyVao) {
+            // Triangles over a 16 × 16 grid of the window in NDC; the sun quad's four corners.
+            constexpr int kCells = 16;
+            std::vector<float> grid;
+            auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
+            for (int y = 0; y < kCells; ++y)
+                for (int x = 0; x < kCells; ++x)
+                    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+                        grid.push_back(at(x + dx));
+                        grid.push_back(at(y + dy));
+                    }
+            skyVertexCount = static_cast<GLsizei>(grid.size() / 2);
+            glGenVertexArrays(1, &skyVao);
+            glBindVertexArray(skyVao);
+            glGenBuffers(1, &skyGrid);
+            glBindBuffer(GL_ARRAY_BUFFER, skyGrid);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+            const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+            glGenVertexArrays(1, &sunVao);
+            glBindVertexArray(sunVao);
+            glGenBuffers(1, &sunQuad);
+            glBindBuffer(GL_ARRAY_BUFFER, sunQuad);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        }
+        const Vec3 sunDir = (l.lightDirection * -1.0f).normalized();
         glBindVertexArray(skyVao);
         sky.use();
         // A view direction is forward + x·right/P00 + y·up/P11 for a pixel at (x, y) in NDC.
@@ -121,14 +150,36 @@ struct GlRenderer::Impl {
         setRgb(sky.uniform("uHorizon"), l.skyHorizon);
         // Below the horizon the dome darkens towards the ground's own light.
         setRgb(sky.uniform("uGround"), l.fog ? l.fogColor : l.groundAmbient * 1.6f);
-        setVec3(sky.uniform("uSunDirection"), (l.lightDirection * -1.0f).normalized());
+        setVec3(sky.uniform("uSunDirection"), sunDir);
         setRgb(sky.uniform("uSunColor"), l.lightColor);
-        glUniform1f(sky.uniform("uSunCos"), l.sunDiscCos);
-        glDisable(GL_DEPTH_TEST);
+        // Only where the depth buffer still holds the far plane.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, skyVertexCount);
+        const bool lit = l.lightColor.r + l.lightColor.g + l.lightColor.b > 0.0f;
+        if (lit && l.sunDiscCos < 1.0f) {
+            // The disc's radius as a tangent, the square a little larger for its soft rim.
+            const float radius = std::sqrt(std::max(0.0f, 1 - l.sunDiscCos * l.sunDiscCos)) / l.sunDiscCos / 0.76f;
+            Vec3 right = Vec3::cross(Vec3::up(), sunDir);
+            if (right.sqrMagnitude() < 1e-6f) right = Vec3::right();
+            right = right.normalized();
+            const Vec3 up = Vec3::cross(sunDir, right).normalized();
+            glBindVertexArray(sunVao);
+            sun.use();
+            glUniformMatrix4fv(sun.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+            setVec3(sun.uniform("uCameraPosition"), v.position);
+            setVec3(sun.uniform("uSunDirection"), sunDir);
+            setVec3(sun.uniform("uSunRight"), right * radius);
+            setVec3(sun.uniform("uSunUp"), up * radius);
+            setRgb(sun.uniform("uSunColor"), l.lightColor);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+        }
         glDepthMask(GL_TRUE);
     }
 
@@ -178,7 +229,6 @@ struct GlRenderer::Impl {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        if (v.drawSky) drawSky(v, l);
         // All instance data of the view in one upload.
         instanceData.clear();
         for (const auto* list : {&v.opaque, &v.transparent})
@@ -202,6 +252,7 @@ struct GlRenderer::Impl {
             drawBatches(v.opaque, 0);
             for (const DrawBatch& b : v.opaque) opaqueFloats += b.instances.size();
         }
+        if (v.drawSky) drawSky(v, l);
         // Shadows darken the opaque ground before anything see-through is laid over it.
         if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, true);
         if (!v.transparent.empty()) {
@@ -283,7 +334,8 @@ GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()),
     if (!impl_->mesh.build(glsl::kMeshVertex, glsl::kMeshFragment, err) ||
         !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
-        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err))
+        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
+        !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))
         impl_->error = err;
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
@@ -294,6 +346,9 @@ GlRenderer::~GlRenderer() {
     if (impl_->particleVao) glDeleteVertexArrays(1, &impl_->particleVao);
     if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
     if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
+    if (impl_->sunVao) glDeleteVertexArrays(1, &impl_->sunVao);
+    if (impl_->skyGrid) glDeleteBuffers(1, &impl_->skyGrid);
+    if (impl_->sunQuad) glDeleteBuffers(1, &impl_->sunQuad);
     if (impl_->quadIndices) glDeleteBuffers(1, &impl_->quadIndices);
 }
 
