@@ -48,7 +48,8 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram mesh, particle, overlay, sky, sun;
+    GlProgram meshVariants[4]; // bit 0: textured, bit 1: specular
+    GlProgram particle, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
@@ -80,6 +81,7 @@ struct GlRenderer::Impl {
 
     void drawBatches(const std::vector<DrawBatch>& batches, std::size_t firstFloat) {
         std::size_t offset = firstFloat;
+        int current = -1;
         for (const DrawBatch& b : batches) {
             const GlMesh& gm = resources.mesh(b.mesh);
             glBindVertexArray(gm.vao);
@@ -92,6 +94,12 @@ struct GlRenderer::Impl {
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
             const Material& m = *b.material;
+            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 ? 2 : 0);
+            GlProgram& mesh = meshVariants[variant];
+            if (variant != current) {
+                mesh.use();
+                current = variant;
+            }
             const Color& base = m.baseColor();
             glUniform4f(mesh.uniform("uColor"), base.r, base.g, base.b, base.a);
             glUniform1f(mesh.uniform("uSpecular"), m.specular);
@@ -236,14 +244,16 @@ struct GlRenderer::Impl {
         std::size_t opaqueFloats = 0;
         if (!instanceData.empty()) {
             instances.upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
-            mesh.use();
-            glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-            setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
-            setRgb(mesh.uniform("uLightColor"), l.lightColor);
-            setRgb(mesh.uniform("uAmbient"), l.ambient);
-            setRgb(mesh.uniform("uGroundAmbient"), l.groundAmbient);
-            setFog(mesh, l, v.position);
-            glUniform1i(mesh.uniform("uTexture"), 0);
+            for (GlProgram& mesh : meshVariants) {
+                mesh.use();
+                glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+                setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
+                setRgb(mesh.uniform("uLightColor"), l.lightColor);
+                setRgb(mesh.uniform("uAmbient"), l.ambient);
+                setRgb(mesh.uniform("uGroundAmbient"), l.groundAmbient);
+                setFog(mesh, l, v.position);
+                glUniform1i(mesh.uniform("uTexture"), 0);
+            }
             glActiveTexture(GL_TEXTURE0);
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
@@ -256,7 +266,6 @@ struct GlRenderer::Impl {
         // Shadows darken the opaque ground before anything see-through is laid over it.
         if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, true);
         if (!v.transparent.empty()) {
-            mesh.use();
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
@@ -331,8 +340,12 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
-    if (!impl_->mesh.build(glsl::kMeshVertex, glsl::kMeshFragment, err) ||
-        !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
+    for (int variant = 0; variant < 4 && err.empty(); ++variant) {
+        const std::string fragment = std::string("#version 330 core\n") + (variant & 1 ? "#define TEXTURED\n" : "") +
+                                     (variant & 2 ? "#define SPECULAR\n" : "") + glsl::kMeshFragment;
+        if (!impl_->meshVariants[variant].build(glsl::kMeshVertex, fragment.c_str(), err)) break;
+    }
+    if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
         !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
         !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))

@@ -37,7 +37,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Built in four variants, with TEXTURED and SPECULAR defined or not, so plain matt surfaces
+// (most of the ground) pay for neither the texture fetch nor the highlight.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -55,20 +57,23 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = uColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float diffuse = max(dot(n, toLight), 0.0);
     // Sky light from above, light thrown back by the ground from below.
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    // A small Blinn highlight, only on the lit side of shiny surfaces; the power of 32 by
-    // squaring, which the software rasteriser does far faster than pow().
     float highlight = 0.0;
-    if (uSpecular > 0.0 && diffuse > 0.0) {
-        float h = max(dot(n, normalize(toLight + normalize(uCameraPosition - vWorld))), 0.0);
-        h *= h; h *= h; h *= h; h *= h; h *= h;
-        highlight = h * uSpecular;
-    }
+#ifdef SPECULAR
+    // A small Blinn highlight on the lit side; the power of 32 by squaring, which the software
+    // rasteriser does far faster than pow().
+    float h = max(dot(n, normalize(toLight + normalize(uCameraPosition - vWorld))), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    highlight = h * uSpecular * step(1e-6, diffuse);
+#endif
     vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
     if (uFog != 0) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
