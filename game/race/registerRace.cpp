@@ -16,6 +16,7 @@
 #include "game/race/hud/HPBarScript.h"
 #include "game/race/hud/NO2ArrowScript.h"
 #include "game/race/hud/OverheatedLampScript.h"
+#include "game/race/hud/RaceScreen.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
 #include "game/race/hud/TArrowScript.h"
@@ -57,6 +58,7 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<FPSMeter>();
     r.add<TemperatureArrowScript>();
     r.add<UI_main_script>();
+    r.add<RaceScreen>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);
