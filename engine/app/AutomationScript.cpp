@@ -109,8 +109,10 @@ public:
         case A::Tap:
             if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
                 return fail("\"tap\" needs a screen point [x, y] in pixels, y from the bottom");
+            // Checked as doubles: a value beyond float range has no float to become.
+            if (std::fabs(v[0].get<double>()) > 1e9 || std::fabs(v[1].get<double>()) > 1e9)
+                return fail("\"tap\" point is off any screen");
             s.point = {v[0].get<float>(), v[1].get<float>()};
-            if (!std::isfinite(s.point.x) || !std::isfinite(s.point.y)) return fail("\"tap\" point is not finite");
             s.frames = 1;
             if (j.contains("frames") && !number(j.at("frames"), 1, "frames", s.frames)) return false;
             break;

@@ -448,7 +448,7 @@ void World::freeObject(SceneObject& root) {
         o->components_.clear();
         // Swap-remove from the owner table.
         const std::size_t idx = o->ownerIndex_;
-        assert(objects_[idx].get() == o);
+        assert(objects_[idx].get() == o && "the owner table and the object disagree on its place");
         std::swap(objects_[idx], objects_.back());
         objects_[idx]->ownerIndex_ = idx;
         objectGraveyard_.push_back(std::move(objects_.back()));

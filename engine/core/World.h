@@ -79,9 +79,9 @@ public:
 
     // Systems (physics, input, render, sound, scenes) plug into the frame here.
     template <class T, class... Args> T& addSystem(Args&&... args) {
-        auto s = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *s;
-        systems_.push_back(std::move(s));
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
         systemIndex_[std::type_index(typeid(T))] = &ref;
         return ref;
     }

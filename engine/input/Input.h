@@ -1,6 +1,17 @@
 // Input: this frame's keys, axes, mouse, touches and typed text, filled once per frame in the
 // input phase from a backend (SDL, a script, or nothing). Components read it through
 // `Input::of(world())`.
+//
+// At a glance
+//   world.addSystem<Input>(backend)     SdlInputBackend(window), ScriptedInputBackend, NullInputBackend
+//   Input::of(world())                  the world's input (an idle one if it has none)
+//   held(Key) / pressed / released      Key::Left, Key::Space, Key::A … (keyName, keyFromName)
+//   axis("Horizontal" | "Vertical")     −1 … 1, ramped; axisRaw: −1, 0 or 1
+//   mousePosition(), mouseHeld/Pressed/Released(MouseButton), wheel()   pixels, y from the bottom
+//   touches(), touchCount(), touchById(id)                               Touch: id, position, began, ended
+//   text()                              UTF-8 typed this frame
+//   pointers()                          mouse and touches as PointerState, for UI routing
+//   ScriptedInputBackend                tests and automation: hold, release, mouseDown, touchDown, type
 #pragma once
 
 #include <array>

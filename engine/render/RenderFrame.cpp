@@ -1,11 +1,14 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -72,7 +75,7 @@ void appendInstance(std::vector<float>& out, const MeshRenderer::Placement& p) {
 
 } // namespace
 
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats) {
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe) {
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
     out.projection = camera.projectionMatrix();
@@ -81,7 +84,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     out.right = ct.right();
     out.up = ct.up();
     out.forward = ct.forward();
-    out.clearColorBuffer = camera.clearFlags == CameraClear::SolidColor;
+    out.clearColorBuffer = camera.clearFlags != CameraClear::DepthOnly;
+    out.drawSky = camera.clearFlags == CameraClear::Sky;
     out.clearColor = camera.clearColor;
     out.opaque.clear();
     out.transparent.clear();
@@ -133,22 +137,79 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     // Particles: squares facing the camera, skipped outside the near–far range.
     const float nearClip = camera.drawnNearClip(), farClip = camera.drawnFarClip();
     for (const ParticleEffect* e : world.live<ParticleEffect>()) {
+        if (e->particles().empty()) continue;
+        // One ground height per effect, under its emitter: puffs stay near where they were let go.
+        float groundY = -1e30f;
+        if (e->softGround && probe) {
+            GroundHit hit;
+            const Vec3 from = e->transform().position() + Vec3{0, 1, 0};
+            if ((*probe)(e->object(), from, 4, hit)) groundY = hit.point.y;
+        }
         for (const auto& p : e->particles()) {
             const float z = Vec3::dot(p.position - out.position, out.forward);
             if (z < nearClip || z > farClip) continue;
             const float h = e->sizeAt(p) * 0.5f;
             const Color c = e->colorAt(p);
+            Vec3 centre = p.position;
+            if (centre.y < groundY + h / 3) centre.y = groundY + h / 3;
             const Vec3 rx = out.right * h, uy = out.up * h;
-            out.particles.push_back({p.position - rx - uy, {0, 0}, c});
-            out.particles.push_back({p.position + rx - uy, {1, 0}, c});
-            out.particles.push_back({p.position + rx + uy, {1, 1}, c});
-            out.particles.push_back({p.position - rx + uy, {0, 1}, c});
+            out.particles.push_back({centre - rx - uy, {0, 0}, c, groundY, h});
+            out.particles.push_back({centre + rx - uy, {1, 0}, c, groundY, h});
+            out.particles.push_back({centre + rx + uy, {1, 1}, c, groundY, h});
+            out.particles.push_back({centre - rx + uy, {0, 1}, c, groundY, h});
             ++stats.particles;
         }
     }
 }
 
-void buildFrame(World& world, int width, int height, FrameData& out) {
+void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe) {
+    out.clear();
+    for (const BlobShadow* s : world.live<BlobShadow>()) {
+        const Transform& t = s->transform();
+        const Vec3 pos = t.position();
+        GroundHit ground;
+        float height = 0;
+        if (probe) {
+            const float lift = 1;
+            if (!(*probe)(s->object(), pos + Vec3{0, lift, 0}, lift + std::max(s->fadeHeight, 0.0f), ground)) continue;
+            height = std::max(0.0f, pos.y - ground.point.y);
+        } else {
+            // No ground to ask: the patch lies where the object's meshes end at the bottom.
+            float lowest = pos.y;
+            bool any = false;
+            for (const MeshRenderer* r : s->object().getAllInChildren<MeshRenderer>()) {
+                if (!r->enabled() || !r->mesh) continue;
+                const float y = r->placement().boundsMin.y;
+                lowest = any ? std::min(lowest, y) : y;
+                any = true;
+            }
+            ground.point = {pos.x, lowest, pos.z};
+            ground.normal = Vec3::up();
+        }
+        const float fade = s->fadeHeight > 0 ? 1 - std::min(height / s->fadeHeight, 1.0f) : 1.0f;
+        const float alpha = std::clamp(s->opacity, 0.0f, 1.0f) * fade;
+        if (alpha <= 0.003f) continue;
+        Vec3 n = ground.normal.sqrMagnitude() > 1e-8f ? ground.normal.normalized() : Vec3::up();
+        // The object's own axes laid flat on the ground, so a car's shadow turns with the car.
+        Vec3 right = t.right() - n * Vec3::dot(t.right(), n);
+        if (right.sqrMagnitude() < 1e-6f) right = t.forward() - n * Vec3::dot(t.forward(), n);
+        if (right.sqrMagnitude() < 1e-6f) right = std::abs(n.x) < 0.9f ? Vec3::right() : Vec3::forward();
+        right = right.normalized();
+        Vec3 along = Vec3::cross(n, right).normalized();
+        if (Vec3::dot(along, t.forward()) < 0) along = along * -1.0f;
+        // Lifted off the ground so it never flickers into the surface it lies on.
+        const Vec3 c = ground.point + n * 0.03f;
+        const Vec3 rx = right * (s->size.x * 0.5f), fz = along * (s->size.y * 0.5f);
+        const Color col{0, 0, 0, alpha};
+        out.push_back({c - rx - fz, {0, 0}, col});
+        out.push_back({c + rx - fz, {1, 0}, col});
+        out.push_back({c + rx + fz, {1, 1}, col});
+        out.push_back({c - rx + fz, {0, 1}, col});
+        ++stats.shadows;
+    }
+}
+
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe) {
     out.width = width;
     out.height = height;
     out.stats = FrameStats{};
@@ -166,10 +227,15 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
     if (!settings.empty()) {
         const RenderSettings* s = settings.front();
         l.ambient = s->ambientColor;
+        l.groundAmbient = s->groundAmbientColor;
         l.fog = s->fog;
         l.fogColor = s->fogColor;
         l.fogStart = s->fogStart;
         l.fogEnd = std::max(s->fogEnd, s->fogStart + 0.001f);
+        l.skyZenith = s->skyZenithColor;
+        l.skyHorizon = s->fog ? s->fogColor : s->skyHorizonColor;
+        const float radius = std::clamp(s->sunDiscSize, 0.0f, 30.0f) * 0.5f * kPi / 180.0f;
+        l.sunDiscCos = s->sunDiscSize > 0 ? std::cos(radius) : 2.0f; // above 1: no disc
     }
 
     std::vector<const Camera*> cameras;
@@ -177,7 +243,9 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
     // Lowest depth first; later cameras draw over earlier ones.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe);
+    if (cameras.empty()) out.shadows.clear();
+    else buildShadows(world, out.shadows, out.stats, probe);
 }
 
 } // namespace zw

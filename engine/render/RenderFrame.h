@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace zw {
 
 class World;
 class Camera;
+class SceneObject;
+
+// Where the ground is under a point: the nearest surface straight down from `from` within
+// `maxDistance`, skipping whatever belongs to `caster` itself. The renderer knows no physics,
+// so the app hands it one of these; false when nothing is there.
+struct GroundHit {
+    Vec3 point;
+    Vec3 normal{0, 1, 0};
+};
+using GroundProbe = std::function<bool(const SceneObject& caster, const Vec3& from, float maxDistance, GroundHit& hit)>;
 
 // Per drawn object: the world matrix (16 floats, column-major) then the normal matrix (9).
 inline constexpr std::size_t kInstanceFloats = 25;
@@ -34,12 +45,17 @@ struct BillboardVertex {
     Vec3 position;
     Vec2 uv;
     Color color;
+    // Height of the ground under the quad and over how many units above it the quad fades in;
+    // far below everything for quads that need no fading.
+    float groundY = -1e30f;
+    float groundFade = 1;
 };
 
 struct CameraView {
     Mat4 view, projection, viewProjection;
     Vec3 position, right, up, forward;
     bool clearColorBuffer = true;
+    bool drawSky = false; // the sky dome instead of the clear colour
     Color clearColor;
     std::vector<DrawBatch> opaque;      // sorted by mesh then material
     std::vector<DrawBatch> transparent; // one object each, far to near
@@ -49,10 +65,14 @@ struct CameraView {
 struct SceneLighting {
     Vec3 lightDirection{0.3f, -1.0f, 0.5f}; // direction the light travels
     Color lightColor{0, 0, 0, 1};           // colour × intensity; black when there is no light
-    Color ambient{0.35f, 0.37f, 0.42f, 1};
+    Color ambient{0.35f, 0.37f, 0.42f, 1};       // from above
+    Color groundAmbient{0.2f, 0.19f, 0.17f, 1};  // from below
     bool fog = false;
     Color fogColor;
     float fogStart = 0, fogEnd = 1;
+    Color skyZenith{0.24f, 0.42f, 0.72f, 1};
+    Color skyHorizon{0.68f, 0.76f, 0.85f, 1};    // already the fog colour when fog is on
+    float sunDiscCos = 0.99991f;                 // cosine of the disc's angular radius
 };
 
 struct FrameStats {
@@ -62,6 +82,7 @@ struct FrameStats {
     std::size_t batches = 0;   // instanced draws of meshes
     std::size_t triangles = 0;
     std::size_t particles = 0;
+    std::size_t shadows = 0;
     std::size_t overlayQuads = 0;
 };
 
@@ -69,13 +90,17 @@ struct FrameData {
     int width = 0, height = 0;
     SceneLighting lighting;
     std::vector<CameraView> views; // in drawing order; none: the window is cleared to black
+    std::vector<BillboardVertex> shadows; // four per blob shadow, lying on the ground
     const DrawList2D* overlay = nullptr;
     FrameStats stats;
 };
 
-// Gathers cameras, light, settings and every live renderer and particle effect of the world.
-void buildFrame(World& world, int width, int height, FrameData& out);
+// Gathers cameras, light, settings and every live renderer, particle effect and blob shadow of
+// the world. `probe` finds the ground under shadows and soft particles (may be null).
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats);
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr);
+// The blob shadows of the world as ground quads.
+void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 
 } // namespace zw

@@ -1,5 +1,4 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/scenes/TitleScreen.h"
 
-void registerSceneFlowTypes(zw::TypeRegistry& r) {
-    (void)r;
-}
+void registerSceneFlowTypes(zw::TypeRegistry& r) { r.add<TitleScreen>(); }

@@ -39,6 +39,9 @@ FLAT_HALF = 20   # flat ground either side of the middle
 BANK_TOP = 30    # where the bank reaches its top
 BANK_HEIGHT = 5
 OUTER = 40       # the outer wall's line
+# Where the result screen's and the pause menu's buttons lead. The game has no garage scene
+# yet, and a button into a missing scene would stop the game, so they lead to the title screen.
+LEAVE_TO = "Splash"
 
 
 def mat(name):
@@ -120,10 +123,12 @@ HOMER = dict(skin="track-skin-pale", shirt="track-vest-orange", trousers="track-
 
 
 def part(name, pivot, rot, collider, mass, visuals):
-    """A body part: its object sits at the joint it swings about, so the animator turns it
-    there; the collider and the meshes hang off that pivot."""
+    """A body part: its object sits at the joint, with the part's body and collider. The
+    meshes hang off a bodiless "Swing" child that the animator turns about the joint: the
+    shamble moves only what is drawn, so standing zombies cost the physics nothing per frame,
+    and the parts fall from their rest pose once the animator stops."""
     return obj(name, pivot, rot, components=[body(mass, isKinematic=True, angularDrag=0.5), collider],
-               children=visuals)
+               children=[obj("Swing", children=visuals)])
 
 
 def limb(center, length, width):
@@ -195,12 +200,12 @@ def zombie(kind):
     # bobbing, the torso rocking and the head lolling.
     f = 0.7 if kind == "zombie" else 0.55
     channels = [
-        {"child": "LegL", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0},
-        {"child": "LegR", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0.5},
-        {"child": "ArmL", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
-        {"child": "ArmR", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
-        {"child": "Torso", "motion": 0, "axis": [0, 0, 1], "amplitude": 3, "frequency": f / 2, "phase": 0},
-        {"child": "Head", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
+        {"child": "LegL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0},
+        {"child": "LegR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0.5},
+        {"child": "ArmL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
+        {"child": "ArmR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
+        {"child": "Torso/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 3, "frequency": f / 2, "phase": 0},
+        {"child": "Head/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
     ]
     top = neck + headS * 1.1
     root = obj("Homer" if kind == "homer" else "Zombie", tag="Zombie", components=[
@@ -346,13 +351,13 @@ def explosion():
         burst("Flash", (0, 1, 0), up, 600, 0.05, lifetime=0.18, speed=2, size=4, endSize=2.5, coneAngle=90,
               startColor=[1, 1, 0.85, 1], endColor=[1, 0.85, 0.4, 0]),
         # The fire ball: orange fire pouring up and out, cooling to red.
-        burst("Fireball", (0, 1, 0), up, 500, 0.3, lifetime=0.8, speed=5, size=1.6, endSize=2.2, coneAngle=70,
+        burst("Fireball", (0, 1, 0), up, 500, 0.25, lifetime=0.6, speed=4.5, size=1.3, endSize=1.8, coneAngle=70,
               gravity=-3, startColor=[1, 0.7, 0.15, 1], endColor=[0.8, 0.1, 0.02, 0], maxParticles=400),
-        # Thick black smoke rising after it.
-        burst("Smoke", (0, 1.5, 0), up, 60, 1.6, lifetime=2.6, speed=2.5, size=1.4, endSize=4, coneAngle=35,
-              gravity=-1.2, startColor=[0.12, 0.11, 0.1, 0.85], endColor=[0.35, 0.34, 0.33, 0]),
+        # Thick black smoke rising above it, thin at first so the fire shows through.
+        burst("Smoke", (0, 2.5, 0), up, 50, 1.6, lifetime=2.6, speed=2.5, size=1.2, endSize=4, coneAngle=30,
+              gravity=-1.2, startColor=[0.15, 0.13, 0.11, 0.35], endColor=[0.3, 0.29, 0.28, 0]),
         # Debris: dark bits thrown high that fall back.
-        burst("Debris", (0, 0.8, 0), up, 800, 0.05, lifetime=1.6, speed=11, size=0.18, endSize=1, coneAngle=60,
+        burst("Debris", (0, 0.8, 0), up, 600, 0.05, lifetime=1.6, speed=11, size=0.12, endSize=1, coneAngle=60,
               gravity=14, startColor=[0.15, 0.1, 0.08, 1], endColor=[0.2, 0.15, 0.1, 1]),
         burst("Sparks", (0, 0.8, 0), up, 500, 0.06, lifetime=0.7, speed=9, size=0.1, endSize=0.5, coneAngle=85,
               gravity=9, startColor=[1, 0.9, 0.4, 1], endColor=[1, 0.4, 0, 0]),
@@ -479,7 +484,9 @@ def tree(name, pos, rng):
         kids += [shape("Crown", "sphere", (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown), "track-leaves"),
                  shape("Crown2", "sphere", (crown * 0.25, h + crown * 0.65, 0.2), (crown * 0.7, crown * 0.7, crown * 0.7),
                        "track-leaves")]
-    return obj(name, pos, (0, rng.uniform(0, 360), 0), children=kids)
+    # Trunks are solid: a car that climbs the bank stops against them rather than through them.
+    return obj(name, pos, (0, rng.uniform(0, 360), 0), layer=GROUND,
+               components=[box_collider((0, h / 2, 0), (0.4, h, 0.4))], children=kids)
 
 
 def wreck(name, pos, rng):
@@ -497,7 +504,7 @@ def wreck(name, pos, rng):
 
 def lamp(name, pos, side):
     arm = -1 if side > 0 else 1
-    return obj(name, pos, children=[
+    return obj(name, pos, layer=GROUND, components=[box_collider((0, 3, 0), (0.15, 6, 0.15))], children=[
         cube("Pole", (0, 3, 0), (0.15, 6, 0.15), "grey"),
         cube("Arm", (arm * 0.7, 6, 0), (1.4, 0.1, 0.1), "grey"),
         cube("Lamp", (arm * 1.3, 5.9, 0), (0.5, 0.15, 0.25), "track-lamp")])
@@ -530,6 +537,9 @@ def place_track(rng):
     def add_zombie(x, z, homer=False):
         nonlocal nz
         nz += 1
+        # Half of them shamble onto the middle of the road, where a car holding its line meets them.
+        if nz % 2 == 0:
+            x *= 0.35
         # Zombies face the oncoming car, a little askew.
         zombies.append(inst("homer" if homer else "zombie", ("Homer%02d" if homer else "Zombie%02d") % nz,
                             (round(x, 2), 0, round(z, 2)), (0, 180 + rng.uniform(-30, 30), 0)))
@@ -548,7 +558,7 @@ def place_track(rng):
     for z in range(40, 140, 14):
         add_zombie(rng.uniform(-5, 5), z + rng.uniform(-3, 3))
     # First box stacks: wooden crates in a line with a barrel.
-    for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
+    for i, x in enumerate((-3.3, -1.1, 1.1, 3.3)):
         add_box("wooden_box", x, 160 + rng.uniform(-1, 1))
     add_box("barrel", 0, 170)
     for x in (-3, 3):
@@ -559,7 +569,7 @@ def place_track(rng):
     # A fence across the road.
     fences = [(240, x) for x in (-6, -3, 0, 3, 6)]
     # Army boxes with a barrel in the middle and zombies around it.
-    for i, x in enumerate((-5, -2.5, 2.5, 5)):
+    for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
         add_box("army_box", x, 280 + (i % 2) * 3)
     add_box("barrel", 0, 282)
     for x in (-1.5, 1.5):
@@ -578,7 +588,7 @@ def place_track(rng):
     add_box("barrel", 3, 455)
     fences += [(500, x) for x in (-6, -3, 0, 3, 6)]
     # Metal boxes: they hurt.
-    for i, x in enumerate((-4, 0, 4)):
+    for i, x in enumerate((-3.5, 0, 3.5)):
         add_box("metal_box", x, 530 + i * 4)
     add_box("barrel", 2, 545)
     for i in range(6):
@@ -725,15 +735,16 @@ def results():
         panel("LastRaceMark", (0.02, 0.1), (0.07, 0.9), (0.6, 0.6, 0.7, 0.8), id="lastRaceMark"),
         panel("CurrentRaceMark", (0.02, 0.1), (0.07, 0.9), (1, 0.8, 0.1, 1), id="currentRaceMark")]))
     kids += [button("BtnNextLevel", "NEXT LEVEL", (0.55, 0.03), (0.92, 0.12), (0.15, 0.5, 0.2, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnNextLevel"),
+                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnNextLevel"),
              button("BtnToGarage", "TO GARAGE", (0.08, 0.03), (0.45, 0.12), (0.2, 0.3, 0.55, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnToGarage")]
-    return panel("RaceResultsPanel", (0.2, 0.06), (0.8, 0.94), (0.06, 0.07, 0.1, 0.92), kids, id="resultsPanel",
+                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnToGarage")]
+    # Below the HUD's top strip, so the car and level names stay readable over it.
+    return panel("RaceResultsPanel", (0.22, 0.03), (0.78, 0.86), (0.06, 0.07, 0.1, 1), kids, id="resultsPanel",
                  active=False)
 
 
 def tips():
-    return panel("TipsPanel", (0.25, 0.3), (0.75, 0.7), (0.1, 0.12, 0.2, 0.95), [
+    return panel("TipsPanel", (0.27, 0.3), (0.73, 0.68), (0.1, 0.12, 0.2, 1), [
         label("TipsTitle", "TIP", (0.05, 0.78), (0.95, 0.95), font=34, align=CENTRE, colour=(1, 0.85, 0.3, 1)),
         label("TipsText", "Your engine overheated. Buy better cooling in the garage so it runs longer, "
                           "and keep your speed up: the finish is further than it looks.",
@@ -750,7 +761,7 @@ def pause_menu():
                [{"target": "@race", "call": "RaceControl.HideMenu"},
                 {"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "false"}]),
         button("QuitButton", "TO GARAGE", (0.38, 0.3), (0.62, 0.4), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}]),
+               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}]),
     ], id="menuPanel", active=False)
 
 

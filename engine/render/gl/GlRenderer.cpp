@@ -48,12 +48,12 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram mesh, particle, overlay;
+    GlProgram mesh, particle, overlay, sky;
     GlResources resources;
-    StreamBuffer instances, particleVerts, overlayVerts;
+    StreamBuffer instances, particleVerts, shadowVerts, overlayVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
     std::size_t quadIndexCapacity = 0;
-    GLuint particleVao = 0, overlayVao = 0;
+    GLuint particleVao = 0, overlayVao = 0, skyVao = 0;
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
     std::uint64_t frames = 0;
@@ -91,10 +91,14 @@ struct GlRenderer::Impl {
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
             const Material& m = *b.material;
-            glUniform4f(mesh.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            const Color& base = m.baseColor();
+            glUniform4f(mesh.uniform("uColor"), base.r, base.g, base.b, base.a);
+            glUniform1f(mesh.uniform("uSpecular"), m.specular);
             setRgb(mesh.uniform("uEmission"), m.emission);
             glUniform2f(mesh.uniform("uTiling"), m.tiling.x, m.tiling.y);
-            glBindTexture(GL_TEXTURE_2D, resources.texture(m.texture, true));
+            glUniform1i(mesh.uniform("uWorldUv"), m.texture && m.worldMapping ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, resources.texture(m.texture));
+            glBindSampler(0, m.texture ? resources.sampler(m.wrap) : 0);
             const SubMesh& s = b.mesh->subMeshes[b.subMesh];
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<std::size_t>(s.firstIndex) * 4),
@@ -103,17 +107,83 @@ struct GlRenderer::Impl {
         }
     }
 
-    void drawView(const CameraView& v, const SceneLighting& l) {
-        if (v.clearColorBuffer) {
+    void drawSky(const CameraView& v, const SceneLighting& l) {
+        if (!skyVao) glGenVertexArrays(1, &skyVao);
+        glBindVertexArray(skyVao);
+        sky.use();
+        // A view direction is forward + x·right/P00 + y·up/P11 for a pixel at (x, y) in NDC.
+        const float sx = v.projection.at(0, 0) != 0 ? 1.0f / v.projection.at(0, 0) : 1.0f;
+        const float sy = v.projection.at(1, 1) != 0 ? 1.0f / v.projection.at(1, 1) : 1.0f;
+        setVec3(sky.uniform("uRight"), v.right * sx);
+        setVec3(sky.uniform("uUp"), v.up * sy);
+        setVec3(sky.uniform("uForward"), v.forward);
+        setRgb(sky.uniform("uZenith"), l.skyZenith);
+        setRgb(sky.uniform("uHorizon"), l.skyHorizon);
+        // Below the horizon the dome darkens towards the ground's own light.
+        setRgb(sky.uniform("uGround"), l.fog ? l.fogColor : l.groundAmbient * 1.6f);
+        setVec3(sky.uniform("uSunDirection"), (l.lightDirection * -1.0f).normalized());
+        setRgb(sky.uniform("uSunColor"), l.lightColor);
+        glUniform1f(sky.uniform("uSunCos"), l.sunDiscCos);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    // Soft quads: blob shadows lying on the ground (rounded rectangles) or camera-facing puffs.
+    void drawSoftQuads(const std::vector<BillboardVertex>& verts, StreamBuffer& buffer, const CameraView& v,
+                       const SceneLighting& l, bool lyingOnGround) {
+        const std::size_t quads = verts.size() / 4;
+        if (!particleVao) glGenVertexArrays(1, &particleVao);
+        glBindVertexArray(particleVao);
+        ensureQuadIndices(quads);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+        buffer.upload(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(BillboardVertex));
+        const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, groundY)));
+        particle.use();
+        glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+        glUniform1f(particle.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
+        glUniform1f(particle.uniform("uBox"), lyingOnGround ? 0.7f : 0.0f);
+        setFog(particle, l, v.position);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (lyingOnGround) {
+            // Pulled towards the camera in depth so the ground it lies on never shows through.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-2.0f, -4.0f);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawView(const CameraView& v, const FrameData& frame) {
+        const SceneLighting& l = frame.lighting;
+        if (v.clearColorBuffer && !v.drawSky) {
             glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
+        if (v.drawSky) drawSky(v, l);
         // All instance data of the view in one upload.
         instanceData.clear();
         for (const auto* list : {&v.opaque, &v.transparent})
             for (const DrawBatch& b : *list) instanceData.insert(instanceData.end(), b.instances.begin(), b.instances.end());
+        std::size_t opaqueFloats = 0;
         if (!instanceData.empty()) {
             instances.upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
             mesh.use();
@@ -121,6 +191,7 @@ struct GlRenderer::Impl {
             setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
             setRgb(mesh.uniform("uLightColor"), l.lightColor);
             setRgb(mesh.uniform("uAmbient"), l.ambient);
+            setRgb(mesh.uniform("uGroundAmbient"), l.groundAmbient);
             setFog(mesh, l, v.position);
             glUniform1i(mesh.uniform("uTexture"), 0);
             glActiveTexture(GL_TEXTURE0);
@@ -129,39 +200,22 @@ struct GlRenderer::Impl {
             glEnable(GL_CULL_FACE);
             glDisable(GL_BLEND);
             drawBatches(v.opaque, 0);
-            std::size_t opaqueFloats = 0;
             for (const DrawBatch& b : v.opaque) opaqueFloats += b.instances.size();
+        }
+        // Shadows darken the opaque ground before anything see-through is laid over it.
+        if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, true);
+        if (!v.transparent.empty()) {
+            mesh.use();
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             drawBatches(v.transparent, opaqueFloats);
             glDepthMask(GL_TRUE);
         }
-        if (!v.particles.empty()) {
-            const std::size_t quads = v.particles.size() / 4;
-            if (!particleVao) glGenVertexArrays(1, &particleVao);
-            glBindVertexArray(particleVao);
-            ensureQuadIndices(quads);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
-            particleVerts.upload(GL_ARRAY_BUFFER, v.particles.data(), v.particles.size() * sizeof(BillboardVertex));
-            const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
-            particle.use();
-            glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-            setFog(particle, l, v.position);
-            glEnable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-            glDepthMask(GL_TRUE);
-        }
+        glBindSampler(0, 0);
+        if (!v.particles.empty()) drawSoftQuads(v.particles, particleVerts, v, l, false);
     }
 
     void drawOverlay(const DrawList2D& list, int width, int height) {
@@ -189,6 +243,7 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
         overlay.use();
+        glBindSampler(0, 0); // UI pictures keep their own clamped, unmipmapped filtering
         const Mat4 proj = Mat4::ortho(0, static_cast<float>(width), 0, static_cast<float>(height));
         glUniformMatrix4fv(overlay.uniform("uProjection"), 1, GL_FALSE, proj.m.data());
         glUniform1i(overlay.uniform("uTexture"), 0);
@@ -214,7 +269,7 @@ struct GlRenderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, resources.texture(first.image, false));
+            glBindTexture(GL_TEXTURE_2D, resources.image(first.image));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(i * 6 * sizeof(std::uint32_t)));
             i = j;
@@ -227,7 +282,8 @@ GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()),
     std::string err;
     if (!impl_->mesh.build(glsl::kMeshVertex, glsl::kMeshFragment, err) ||
         !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
-        !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err))
+        !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
+        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err))
         impl_->error = err;
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
@@ -237,6 +293,7 @@ GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()),
 GlRenderer::~GlRenderer() {
     if (impl_->particleVao) glDeleteVertexArrays(1, &impl_->particleVao);
     if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
+    if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
     if (impl_->quadIndices) glDeleteBuffers(1, &impl_->quadIndices);
 }
 
@@ -256,7 +313,7 @@ void GlRenderer::draw(const FrameData& frame) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const CameraView& v : frame.views) impl_->drawView(v, frame.lighting);
+    for (const CameraView& v : frame.views) impl_->drawView(v, frame);
     if (frame.overlay) impl_->drawOverlay(*frame.overlay, width_, height_);
     glBindVertexArray(0);
     if (++impl_->frames % 120 == 0) impl_->resources.sweep();

@@ -87,6 +87,7 @@ TEST(ScriptParse, ErrorsNameTheStepAndTheProblem) {
         {R"([{"press": "B"}])", "needs \"frames\""},
         {R"([{"tap": [1]}])", "screen point [x, y]"},
         {R"([{"tap": "middle"}])", "screen point [x, y]"},
+        {R"([{"tap": [1e39, 0]}])", "\"tap\" point is off any screen"},
         {R"([{"waitScene": "Menu", "frames": 3}])", "not something a waitScene step takes"},
         {R"([{"end": false}])", "{\"end\": true}"},
         {R"(["stop"])", "a step must be an object"},
