@@ -52,9 +52,9 @@ const LabelPart kLabels[] = {
     {&RaceControl::TextWoodenBoxesPrice, "Results/Panel/Rows/WoodenBoxes/TextWoodenBoxesPrice"},
     {&RaceControl::TextArmyBoxesPrice, "Results/Panel/Rows/ArmyBoxes/TextArmyBoxesPrice"},
     {&RaceControl::TextMetalBoxesPrice, "Results/Panel/Rows/MetalBoxes/TextMetalBoxesPrice"},
-    {&RaceControl::StatsCarLevelMultiplier, "Results/Panel/Totals/StatsCarLevelMultiplier"},
-    {&RaceControl::StatsLevelMultiplier, "Results/Panel/Totals/StatsLevelMultiplier"},
-    {&RaceControl::StatsMoneyEarned, "Results/Panel/Totals/StatsMoneyEarned"},
+    {&RaceControl::StatsCarLevelMultiplier, "Results/Panel/Totals/CarMultiplier/StatsCarLevelMultiplier"},
+    {&RaceControl::StatsLevelMultiplier, "Results/Panel/Totals/LevelMultiplier/StatsLevelMultiplier"},
+    {&RaceControl::StatsMoneyEarned, "Results/Panel/Totals/Money/StatsMoneyEarned"},
 };
 const ObjectPart kObjects[] = {
     {&RaceControl::TipsPanel, "TipsPanel"},
