@@ -334,7 +334,7 @@ def results():
         button("BtnNextLevel", "Next level", rect((1, 0), pos=(-40, 24), size=(320, 64), pivot=(1, 0)),
                [call("RaceScreen.ToMap")]),
     ]
-    return image("Results", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690)), kids)])
+    return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690)), kids)])
 
 
 def tips():

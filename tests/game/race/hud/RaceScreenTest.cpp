@@ -337,15 +337,15 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
         } states[] = {{"racing", {}, "Hud"},
                       {"racing", {}, "TouchButtons"},
                       {"paused", {"MenuPanel"}, "MenuPanel/Panel"},
-                      {"results", {"Results"}, "Results/Panel"},
+                      {"results", {"RaceResultsPanel"}, "RaceResultsPanel/Panel"},
                       {"tips", {"TipsPanel"}, "TipsPanel"}};
         for (const State& st : states) {
             SCOPED_TRACE(st.name);
-            for (const char* o : {"MenuPanel", "Results", "TipsPanel"}) part(s, o).setActive(false);
+            for (const char* o : {"MenuPanel", "RaceResultsPanel", "TipsPanel"}) part(s, o).setActive(false);
             for (const char* o : st.shown) part(s, o).setActive(true);
             if (std::string(st.name) == "results")
                 for (const char* best : {"Zombies/BestZombies", "MetalBoxes/BestMetalboxes"})
-                    part(s, (std::string("Results/Panel/Rows/") + best).c_str()).setActive(true);
+                    part(s, (std::string("RaceResultsPanel/Panel/Rows/") + best).c_str()).setActive(true);
             ui.layout(world);
             std::vector<Box> boxes;
             if (std::string(st.root) == "Hud") {
