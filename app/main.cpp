@@ -91,6 +91,8 @@ int run(const RunOptions& o) {
     if (!o.headless) {
         WindowOptions wo;
         wo.fullscreen = o.fullscreen;
+        wo.width = o.width;
+        wo.height = o.height;
         if (!desktop.open(wo, err)) {
             if (!DesktopRunner::displayAvailable())
                 return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
@@ -126,6 +128,8 @@ int run(const RunOptions& o) {
     wo.assetsDir = assets;
     wo.input = std::move(backend);
     wo.headless = o.headless;
+    wo.width = o.width; // a headless run lays its UI out for this screen
+    wo.height = o.height;
     if (!o.headless) {
         int w = 0, h = 0;
         desktop.drawableSize(w, h);

@@ -309,3 +309,30 @@ TEST(Executable, RaceOfLevelOneReachesTheResultScreenAndPays) {
     EXPECT_GT(info["MONEY"].get<int>(), start["MONEY"].get<int>());
     EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the car hardly got going";
 }
+
+// The same race driven by a game controller: the right trigger is the accelerator, Start opens
+// the pause menu (its resume button is there to be clicked) and the race runs on after it.
+TEST(Executable, AControllerDrivesLevelOneAndItsStartButtonPauses) {
+    const std::string dir = scratchDir();
+    const Outcome race = run({"--headless", "--scene", "Level_1", "--play", script("race-level1-controller.json"),
+                              "--dump-state", dir + "/end.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(race.status, 0) << race.err;
+    const nlohmann::json info = nlohmann::json::parse(readAll(dir + "/end.json"))["statics"]["PlayerInfo"];
+    EXPECT_EQ(info["RACES_COUNT"].get<int>(), 1);
+    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the trigger hardly drove the car";
+}
+
+// --size lays the headless UI out for that screen: the pause button sits at the top right of a
+// 1024 × 768 screen, where a tap opens the menu; on the default 1280 × 720 screen the same
+// point is bare road and the menu never opens.
+TEST(Executable, SizeLaysTheScreenOutForThatWindow) {
+    const std::string file = scratchDir() + "/pause-tap.json";
+    std::ofstream(file) << R"([{"wait": 5}, {"tap": [955, 700]}, {"click": "ResumeButton", "within": 3}, "end"])";
+    const Outcome sized = run({"--headless", "--scene", "Level_1", "--size", "1024x768", "--play", file},
+                              ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(sized.status, 0) << sized.err;
+    const Outcome plain = run({"--headless", "--scene", "Level_1", "--play", file}, ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(plain.status, 1) << plain.err;
+    EXPECT_NE(plain.err.find("ResumeButton"), std::string::npos) << plain.err;
+}
