@@ -192,7 +192,7 @@ void BM_StagesLitCubes(benchmark::State& state) {
     float sink = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (const Ref<MeshRenderer>& r : Registry<MeshRenderer>::live(*w)) sink += r.get()->placement().boundsMin.y;
+        for (const MeshRenderer* r : w->live<MeshRenderer>()) sink += r->placement().boundsMin.y;
         const auto t1 = Clock::now();
         buildFrame(*w, kWidth, kHeight, frame);
         const auto t2 = Clock::now();
