@@ -51,11 +51,11 @@ struct GlRenderer::Impl {
     GlProgram meshVariants[4]; // bit 0: textured, bit 1: specular
     GlProgram particle, overlay, sky, sun;
     GlResources resources;
-    StreamBuffer instances, particleVerts, shadowVerts, overlayVerts;
+    StreamBuffer instances, particleVerts, shadowVerts, overlayVerts, skyVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
     std::size_t quadIndexCapacity = 0;
-    GLuint particleVao = 0, overlayVao = 0, skyVao = 0, skyGrid = 0, sunVao = 0, sunQuad = 0;
-    GLsizei skyVertexCount = 0;
+    GLuint particleVao = 0, overlayVao = 0, skyVao = 0, sunVao = 0, sunQuad = 0;
+    std::vector<float> skyGridData;
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
     std::uint64_t frames = 0;
@@ -118,24 +118,7 @@ struct GlRenderer::Impl {
 
     void drawSky(const CameraView& v, const SceneLighting& l) {
         if (!skyVao) {
-            // Triangles over a 16 × 16 grid of the window in NDC; the sun quad's four corners.
-            constexpr int kCells = 16;
-            std::vector<float> grid;
-            auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
-            for (int y = 0; y < kCells; ++y)
-                for (int x = 0; x < kCells; ++x)
-                    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
-                        grid.push_back(at(x + dx));
-                        grid.push_back(at(y + dy));
-                    }
-            skyVertexCount = static_cast<GLsizei>(grid.size() / 2);
             glGenVertexArrays(1, &skyVao);
-            glBindVertexArray(skyVao);
-            glGenBuffers(1, &skyGrid);
-            glBindBuffer(GL_ARRAY_BUFFER, skyGrid);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
             const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
             glGenVertexArrays(1, &sunVao);
             glBindVertexArray(sunVao);
@@ -146,11 +129,33 @@ struct GlRenderer::Impl {
             glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         }
         const Vec3 sunDir = (l.lightDirection * -1.0f).normalized();
-        glBindVertexArray(skyVao);
-        sky.use();
         // A view direction is forward + x·right/P00 + y·up/P11 for a pixel at (x, y) in NDC.
         const float sx = v.projection.at(0, 0) != 0 ? 1.0f / v.projection.at(0, 0) : 1.0f;
         const float sy = v.projection.at(1, 1) != 0 ? 1.0f / v.projection.at(1, 1) : 1.0f;
+        // Triangles over a 16 × 16 grid of the window. With fog the dome is the flat fog colour
+        // well below the horizon, which the clear already gave, so those cells are left out.
+        constexpr int kCells = 16;
+        auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
+        auto deepBelow = [&](float x, float y) {
+            const Vec3 d = v.forward + v.right * (x * sx) + v.up * (y * sy);
+            return d.y < -0.3f * d.magnitude();
+        };
+        skyGridData.clear();
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) {
+                if (l.fog && deepBelow(at(x), at(y)) && deepBelow(at(x + 1), at(y)) && deepBelow(at(x), at(y + 1)) &&
+                    deepBelow(at(x + 1), at(y + 1)))
+                    continue;
+                for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+                    skyGridData.push_back(at(x + dx));
+                    skyGridData.push_back(at(y + dy));
+                }
+            }
+        glBindVertexArray(skyVao);
+        if (!skyGridData.empty()) skyVerts.upload(GL_ARRAY_BUFFER, skyGridData.data(), skyGridData.size() * sizeof(float));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        sky.use();
         setVec3(sky.uniform("uRight"), v.right * sx);
         setVec3(sky.uniform("uUp"), v.up * sy);
         setVec3(sky.uniform("uForward"), v.forward);
@@ -166,7 +171,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glDrawArrays(GL_TRIANGLES, 0, skyVertexCount);
+        if (!skyGridData.empty()) glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyGridData.size() / 2));
         const bool lit = l.lightColor.r + l.lightColor.g + l.lightColor.b > 0.0f;
         if (lit && l.sunDiscCos < 1.0f) {
             // The disc's radius as a tangent, the square a little larger for its soft rim.
@@ -231,8 +236,10 @@ struct GlRenderer::Impl {
 
     void drawView(const CameraView& v, const FrameData& frame) {
         const SceneLighting& l = frame.lighting;
-        if (v.clearColorBuffer && !v.drawSky) {
-            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.0f);
+        if (v.clearColorBuffer) {
+            // Under a sky the clear gives the fog colour the dome has far below the horizon.
+            const Color& c = v.drawSky ? (l.fog ? l.fogColor : l.skyHorizon) : v.clearColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -360,7 +367,6 @@ GlRenderer::~GlRenderer() {
     if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
     if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
     if (impl_->sunVao) glDeleteVertexArrays(1, &impl_->sunVao);
-    if (impl_->skyGrid) glDeleteBuffers(1, &impl_->skyGrid);
     if (impl_->sunQuad) glDeleteBuffers(1, &impl_->sunQuad);
     if (impl_->quadIndices) glDeleteBuffers(1, &impl_->quadIndices);
 }
