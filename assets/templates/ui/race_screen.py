@@ -151,7 +151,7 @@ def speed_dial():
     return obj("SpeedDial", [rect((0, 0), pos=(112, 6), size=(w, h), pivot=(0, 0))],
                ticks("Tick", (w, h), c, angles, inner, 98, colour) + numbers + [
                    label("Speed", "0", rect((0, 0), pos=(c[0], 36), size=(110, 40)), 36, bold=True,
-                         more=[{"type": "SpeedmeterScript"}]),
+                         more=[{"type": "SpeedmeterScript"}], id="speedText"),
                    needle("SpeedNeedle", c, 200, {"type": "SpeedArrowScript"}),
                ])
 
@@ -357,6 +357,7 @@ def screen():
         {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons"},
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
+        {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
     ], [hud(), touch_buttons(), pause_menu(), results(), tips(),
         # Over everything while the level fades in; it must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1])], id="screen")
