@@ -158,19 +158,50 @@ TEST_F(RaceScreenTest, RestartFromThePauseResumesAndReloadsTheLevel) {
     EXPECT_FALSE(screenObject) << "the old level went with the reload";
 }
 
-TEST_F(RaceScreenTest, BackToTheMapWithoutAMapSceneLogsOneLineAndStaysPaused) {
+// The way out of a level: the pause menu's map button and the result screen's two buttons. A
+// scene that is not there is one log line and the level stays as it was (paused, or frozen
+// behind its results); one that is there loads with time running again.
+TEST_F(RaceScreenTest, LeavingForAMissingSceneLogsOneLineAndStaysWhileAPresentOneLoadsWithTimeRunning) {
     ASSERT_TRUE(scenes.loadBuildList(nullptr));
-    RaceControl& rc = bareLevel();
-    RaceScreen& s = screen(rc);
-    steps(2);
-    s.Pause();
-    zw::Log::clear();
-    part(s, "MenuPanel/Panel/MapButton").get<zw::Button>()->click();
-    steps(2);
-    EXPECT_EQ(logLinesWith("build number 2"), 1);
-    EXPECT_EQ(zw::Log::lines().size(), 1u);
-    EXPECT_TRUE(s.paused());
-    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+    struct Case {
+        const char* button;
+        bool fromResults;
+        bool present; // build number 0 (the splash) stands in for a scene that is there
+    } cases[] = {{"MenuPanel/Panel/MapButton", false, false},
+                 {"MenuPanel/Panel/MapButton", false, true},
+                 {"RaceResultsPanel/Panel/BtnToGarage", true, false},
+                 {"RaceResultsPanel/Panel/BtnToGarage", true, true},
+                 {"RaceResultsPanel/Panel/BtnNextLevel", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.present ? " present" : " missing"));
+        std::string error;
+        ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error;
+        world.time().scale = 1;
+        RaceControl& rc = bareLevel();
+        RaceScreen& s = screen(rc);
+        s.mapScene = s.garageScene = c.present ? 0 : 42;
+        steps(2);
+        if (c.fromResults) {
+            breakDown(rc);
+            untilResults(rc);
+        } else {
+            s.Pause();
+        }
+        zw::Ref<zw::SceneObject> level = &rc.object();
+        zw::Log::clear();
+        part(s, c.button).get<zw::Button>()->click();
+        steps(1);
+        if (c.present) {
+            EXPECT_FALSE(level) << "the level was replaced";
+            EXPECT_FLOAT_EQ(world.time().scale, 1);
+            continue;
+        }
+        ASSERT_TRUE(level);
+        EXPECT_EQ(zw::Log::lines().size(), 1u);
+        EXPECT_EQ(logLinesWith("build number 42"), 1);
+        EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "still paused or frozen";
+        EXPECT_EQ(s.paused(), !c.fromResults);
+    }
 }
 
 TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
