@@ -114,6 +114,20 @@ TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
     }
 }
 
+// A button that leads to a scene which is not there is one log line per press and the game
+// stays where it is; a button into a scene file that is there and bad stops the run as bad assets.
+TEST(Executable, ADoorToAMissingSceneIsALogLineAndADoorToABadOneStops) {
+    const Outcome missing = run({"--headless", "--scene", "Doors", "--play", script("door-to-nowhere.json")});
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    ASSERT_EQ(missing.errLines.size(), 2u) << missing.err;
+    for (const std::string& line : missing.errLines) EXPECT_NE(line.find("'Nowhere'"), std::string::npos) << line;
+
+    const Outcome bad = run({"--headless", "--scene", "Doors", "--play", script("door-to-broken.json")});
+    EXPECT_EQ(bad.status, 2);
+    ASSERT_EQ(bad.errLines.size(), 1u) << bad.err;
+    EXPECT_NE(bad.errLines[0].find("NoSuchComponent"), std::string::npos) << bad.errLines[0];
+}
+
 TEST(Executable, ScriptPlaysHeadlessAndDumpsState) {
     const std::string dump = scratchDir() + "/state.json";
     std::filesystem::remove(dump);
