@@ -213,7 +213,8 @@ def hud():
     ])
     pause = icon_button("PauseButton", "ui/icon_pause.png",
                         rect((1, 1), pos=(-24, -24), size=(80, 80), pivot=(1, 1)), [call("RaceScreen.Pause")])
-    fps = obj("FrameRate", [rect((1, 1), pos=(-24, -116), size=(120, 28), pivot=(1, 1))], [
+    fps = obj("FrameRate", [rect((1, 1), pos=(-24, -116), size=(120, 28), pivot=(1, 1))], id="frameRate",
+              active=False, children=[
         label("Value", "0", rect((0, 0), (0.6, 1)), 20, align=MIDDLE_RIGHT, outline=True,
               more=[{"type": "FPSMeter"}]),
         label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
@@ -354,7 +355,8 @@ def tips():
 def screen():
     root = obj("RaceScreen", [
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
-        {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons"},
+        {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons",
+         "frameRate": "@frameRate"},
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},

@@ -8,6 +8,7 @@
 #include "../LevelFixture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/GameSettings.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/hud/RaceScreen.h"
 #include "game/race/hud/SpeedmeterScript.h"
@@ -216,26 +217,37 @@ TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
     EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "escape does not thaw the race behind its results";
 }
 
-TEST_F(RaceScreenTest, DrivingButtonsShowOnceATouchIsSeenOrWhenTheSettingSaysSo) {
+TEST_F(RaceScreenTest, DrivingButtonsFollowThePlayersSettingAndOnAutomaticShowOnceATouchIsSeen) {
     RaceScreen::touchSeen = false;
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
     zw::SceneObject& buttons = part(s, "TouchButtons");
     steps(1);
     rc.currentCar->add<CarInputControl>(); // the test's cars glide without one
-    steps(1);
-    EXPECT_FALSE(buttons.activeSelf()) << "keyboard and controller players see none";
-    s.showTouchButtons = true;
-    steps(1);
-    EXPECT_TRUE(buttons.activeSelf());
+    struct Case {
+        DrivingButtons setting;
+        bool levelSays, touched, shown;
+    } cases[] = {{DrivingButtons::Automatic, false, false, false}, {DrivingButtons::Automatic, true, false, true},
+                 {DrivingButtons::On, false, false, true},         {DrivingButtons::Off, true, true, false},
+                 {DrivingButtons::Automatic, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        GameSettings::drivingButtons = c.setting;
+        s.showTouchButtons = c.levelSays;
+        RaceScreen::touchSeen = c.touched;
+        steps(1);
+        EXPECT_EQ(buttons.activeSelf(), c.shown);
+    }
+    GameSettings::drivingButtons = DrivingButtons::Automatic;
     s.showTouchButtons = false;
+    RaceScreen::touchSeen = false;
     steps(1);
-    EXPECT_FALSE(buttons.activeSelf());
+    ASSERT_FALSE(buttons.activeSelf());
     const auto finger = keys->touchDown({5, 700});
     steps(1);
     keys->touchUp(finger, {5, 700});
     steps(1);
-    EXPECT_TRUE(buttons.activeSelf());
+    EXPECT_TRUE(buttons.activeSelf()) << "a finger on the screen brings them";
     // Held on screen, the gas button drives the car alongside the keys.
     zw::UiSystem::of(world)->layout(world);
     auto* gas = part(s, "TouchButtons/BtnGas").get<zw::UiRect>();
@@ -249,6 +261,17 @@ TEST_F(RaceScreenTest, DrivingButtonsShowOnceATouchIsSeenOrWhenTheSettingSaysSo)
     steps(1);
     EXPECT_FALSE(input->isGas);
     RaceScreen::touchSeen = false;
+}
+
+TEST_F(RaceScreenTest, TheFrameRateShowsWhenThePlayerAsksForIt) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    zw::SceneObject& fps = part(s, "Hud/FrameRate");
+    for (bool wanted : {false, true, false}) {
+        GameSettings::showFrameRate = wanted;
+        steps(1);
+        EXPECT_EQ(fps.activeSelf(), wanted);
+    }
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -335,7 +358,7 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     steps(2);
     // Mid-race with everything that can show at once: the driving buttons with NO2, both
     // lamps, the homer sign and the big status line.
-    for (const char* path : {"TouchButtons/BtnNO2", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
+    for (const char* path : {"TouchButtons/BtnNO2", "Hud/FrameRate", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
                              "Hud/HomerText", "Hud/RaceResultLabel"})
         part(s, path).setActive(true);
     auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
