@@ -90,6 +90,7 @@ void RaceScreen::wire() {
         return;
     }
     zw::SceneObject& root = object();
+    if (!race()) zw::log("RaceScreen: " + raceController->name() + " carries no RaceControl");
     if (RaceControl* rc = race()) {
         auto missing = [](const char* path) { zw::log(std::string("RaceScreen: no part ") + path + " in this screen"); };
         for (const LabelPart& p : kLabels) {
