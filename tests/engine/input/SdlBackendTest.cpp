@@ -159,6 +159,5 @@ TEST_F(SdlBackend, ControllerEventsAndFocusLoss) {
     EXPECT_EQ(out[4].kind, InputEvent::Kind::FocusLost);
 }
 
-
 } // namespace
 } // namespace zw
