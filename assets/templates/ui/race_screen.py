@@ -199,9 +199,11 @@ def hud():
     ], more=[{"type": "CheckEngineLampScript", "CheckEngineLamp": "@checkEngineLamp"}])
     check_engine = image("CheckEngineLamp", rect((0, 1), pos=(232, -116), size=(56, 56), pivot=(0, 1)),
                          "ui/icon_motor.png", [1, 0.55, 0.1, 1], id="checkEngineLamp", active=False)
-    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(300, 64), pivot=(0, 1))], [
-        label("CarName", "", rect((0, 0.5), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
-        label("LevelName", "", rect((0, 0), (1, 0.5)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
+    # Narrow enough to keep clear of the homer sign at the peak of its blink on a 4:3 screen; a
+    # long level name wraps onto a second line.
+    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(256, 86), pivot=(0, 1))], [
+        label("CarName", "", rect((0, 0.62), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
+        label("LevelName", "", rect((0, 0), (1, 0.6)), 20, colour=BODY, align=0, outline=True, wrap=True),
     ])
     progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1)),
                      "ui/bar_back.png", children=[
@@ -221,7 +223,7 @@ def hud():
     ])
     homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
                   outline=True, active=False)
-    status = label("RaceResultLabel", "", rect((0.5, 0.58), size=(900, 100)), 64, bold=True, outline=True,
+    status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
                    active=False)
     return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
                                     homer, status])

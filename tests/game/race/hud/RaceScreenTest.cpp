@@ -352,8 +352,10 @@ std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
 TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
-    rc.HomerMinNormal = {0.35f, 0.7f}; // Level 1's homer sign
+    rc.HomerMinNormal = {0.35f, 0.7f}; // Level 1's homer sign, at rest and at its blink's peak
     rc.HomerMaxNormal = {0.65f, 0.8f};
+    rc.HomerMinBlink = {0.3f, 0.68f};
+    rc.HomerMaxBlink = {0.7f, 0.83f};
     s.showTouchButtons = true;
     steps(2);
     // Mid-race with everything that can show at once: the driving buttons with NO2, both
@@ -362,8 +364,6 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
                              "Hud/HomerText", "Hud/RaceResultLabel"})
         part(s, path).setActive(true);
     auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
-    homer->anchorMin = rc.HomerMinNormal;
-    homer->anchorMax = rc.HomerMaxNormal;
     // The longest texts each label shows.
     rc.RaceResultLabel->text = "ENGINE IS OVERHEATED";
     rc.CarNameText->text = "Minivan";
@@ -388,8 +388,9 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             const char* name;
             std::vector<const char*> shown; // overlays open in this state
             const char* root;               // the part checked
+            bool blink = false;             // the homer sign at its blink's peak
         } states[] = {{"racing", {}, "Hud"},
-                      {"racing", {}, "TouchButtons"},
+                      {"racing, the homer sign blinking", {}, "Hud", true},
                       {"paused", {"MenuPanel"}, "MenuPanel/Panel"},
                       {"results", {"RaceResultsPanel"}, "RaceResultsPanel/Panel"},
                       {"tips", {"TipsPanel"}, "TipsPanel"}};
@@ -397,6 +398,8 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             SCOPED_TRACE(st.name);
             for (const char* o : {"MenuPanel", "RaceResultsPanel", "TipsPanel"}) part(s, o).setActive(false);
             for (const char* o : st.shown) part(s, o).setActive(true);
+            homer->anchorMin = st.blink ? rc.HomerMinBlink : rc.HomerMinNormal;
+            homer->anchorMax = st.blink ? rc.HomerMaxBlink : rc.HomerMaxNormal;
             if (std::string(st.name) == "results")
                 for (const char* best : {"Zombies/BestZombies", "MetalBoxes/BestMetalboxes"})
                     part(s, (std::string("RaceResultsPanel/Panel/Rows/") + best).c_str()).setActive(true);
@@ -405,7 +408,7 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             if (std::string(st.root) == "Hud") {
                 collect(part(s, "Hud"), boxes);
                 collect(part(s, "TouchButtons"), boxes); // the HUD and the buttons together
-            } else if (std::string(st.root) != "TouchButtons") {
+            } else {
                 collect(part(s, st.root), boxes);
             }
             if (boxes.empty()) continue;
