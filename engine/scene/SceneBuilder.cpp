@@ -1,6 +1,7 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -251,11 +252,11 @@ private:
         const json* obj;    // an object whose keys are field names
         const json* single; // or one value (a list element), taken by the next visit
         bool taken;
-        std::uint64_t used; // bit i: the object's i-th key was read (objects hold at most 64 keys)
+        std::bitset<128> used; // bit i: the object's i-th key was read (objects hold at most 128 keys)
         const char* name;   // the field this frame is, for messages ("Type.field[2].inner")
         long index;         // list element number, or -1
     };
-    static constexpr std::size_t kMaxKeys = 64;
+    static constexpr std::size_t kMaxKeys = 128;
 
     const json* take(const char* name) {
         Frame& f = frames_.back();
@@ -269,7 +270,7 @@ private:
         std::size_t i = 0;
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i)
             if (it.key() == want) {
-                if (i < kMaxKeys) f.used |= std::uint64_t{1} << i;
+                if (i < kMaxKeys) f.used.set(i);
                 return &*it;
             }
         return nullptr;
@@ -299,7 +300,7 @@ private:
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i) {
             const std::string& key = it.key();
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            if (i < kMaxKeys && (f.used >> i) & 1) continue;
+            if (i < kMaxKeys && f.used.test(i)) continue;
             if (failed_.empty())
                 failed_ = framePath() + "." + cutForMessage(key) + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
         }

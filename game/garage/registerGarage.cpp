@@ -4,6 +4,7 @@
 #include "game/garage/GARAGE_CameraControl.h"
 #include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageCarName.h"
+#include "game/garage/GarageColdStart.h"
 #include "game/garage/GarageControl.h"
 #include "game/garage/GarageRaceStart.h"
 #include "game/garage/SupportPageLink.h"
@@ -18,6 +19,7 @@ void registerGarageTypes(zw::TypeRegistry& r) {
     r.add<ExtendedButton>();
     r.add<btnExtended>();
     r.add<GarageCarName>();
+    r.add<GarageColdStart>();
     r.add<GarageRaceStart>();
     r.add<SupportPageLink>();
 }
