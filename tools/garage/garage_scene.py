@@ -356,8 +356,7 @@ def canvas():
                [call("@racestart", "GarageRaceStart.StartRace")], oid="racebutton", font=34),
     ] + orbit_buttons(bottom + 12) + [
         panel("LockedPanel", at([0.5, 0.5], [0.5, 0.5], [0, 96], [560, 150]), [
-            image("Lock", at([0.5, 1], [0.5, 1], [0, -14], [40, 40]), "ui/icon_pause.png", color=[1, 0.45, 0.35, 1]),
-            label("Title", at([0.5, 1], [0.5, 1], [0, -58], [500, 40]), "LOCKED", 32, color=[1, 0.5, 0.4, 1], bold=True),
+            label("Title", at([0.5, 1], [0.5, 1], [0, -26], [500, 44]), "LOCKED", 36, color=[1, 0.5, 0.4, 1], bold=True),
             label("LockedLabel", rect([0, 0], [1, 0], [0.5, 0], [0, 16], [-40, 40]), "", 24, oid="lockedlabel"),
         ], oid="lockedpanel", active=False),
         panel("PlayerMessagePanel", at([0.5, 1], [0.5, 1], [0, -130], [700, 64]), [
