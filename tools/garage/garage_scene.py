@@ -11,7 +11,8 @@ the garage controller switches on the one of the level the player is on). The sc
 out on a 1280 x 720 canvas by anchors only, so it stretches to any window: money at the top,
 the car's name under it and the scroll arrows at the sides, the eight upgrade rows along the
 bottom in two columns, the race button above them on the right, the orbit buttons on the left,
-and the locked, message, support and loading panels in the middle.
+the locked panel in the message's place (no message shows over a locked car), and the support
+and loading panels in the middle.
 """
 import json
 import os
@@ -355,9 +356,9 @@ def canvas():
         button("BtnRaceStart", at([1, 0], [1, 0], [-16, bottom], [250, 80]), "RACING",
                [call("@racestart", "GarageRaceStart.StartRace")], oid="racebutton", font=34),
     ] + orbit_buttons(bottom + 12) + [
-        panel("LockedPanel", at([0.5, 0.5], [0.5, 0.5], [0, 96], [560, 150]), [
-            label("Title", at([0.5, 1], [0.5, 1], [0, -26], [500, 44]), "LOCKED", 36, color=[1, 0.5, 0.4, 1], bold=True),
-            label("LockedLabel", rect([0, 0], [1, 0], [0.5, 0], [0, 16], [-40, 40]), "", 24, oid="lockedlabel"),
+        panel("LockedPanel", at([0.5, 1], [0.5, 1], [0, -130], [560, 116]), [
+            label("Title", at([0.5, 1], [0.5, 1], [0, -14], [500, 44]), "LOCKED", 34, color=[1, 0.5, 0.4, 1], bold=True),
+            label("LockedLabel", rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-40, 40]), "", 24, oid="lockedlabel"),
         ], oid="lockedpanel", active=False),
         panel("PlayerMessagePanel", at([0.5, 1], [0.5, 1], [0, -130], [700, 64]), [
             label("PlayerMessageText", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-36, -8]), "", 23, wrap=True,
@@ -415,7 +416,7 @@ def scene():
         {"name": "Sun", "rotation": [55, -35, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.86],
                                                                   "intensity": 1.05}]},
         {"id": "camera", "name": "GarageCamera", "position": [2.8, 4.0, 3.3], "rotation": [30, 220, 0],
-         "components": [{"type": "Camera", "fieldOfView": 68, "nearClip": 0.2, "farClip": 80,
+         "components": [{"type": "Camera", "fieldOfView": 72, "nearClip": 0.2, "farClip": 80,
                          "clearColor": [0.08, 0.08, 0.1]}]},
         {"id": "saver", "name": "SaveController",
          "components": [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False},
