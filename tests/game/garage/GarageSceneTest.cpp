@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "engine/io/App.h"
+#include "engine/io/Files.h"
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
+#include "game/profile/SaveControl.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -165,4 +169,25 @@ TEST_F(GarageSceneTest, TheSupportPanelOpensTheGamesOwnPage) {
     zw::App::setLinkOpener({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+}
+
+// Opened as the run's first scene the garage loads the progress file before saving; arriving
+// later (from a race) it keeps what is in memory and saves that.
+TEST_F(GarageSceneTest, OnlyAColdStartLoadsTheProgressFile) {
+    for (bool cold : {true, false}) {
+        SCOPED_TRACE(cold);
+        Player onDisk(PlayerType::Default);
+        onDisk.MONEY = 4242;
+        std::string err;
+        ASSERT_TRUE(zw::RecordFile::write(file("progress.dat"), zw::toRecord("Player", onDisk), &err)) << err;
+        PlayerInfo::MONEY = 777; // a race's gains, not saved yet
+        if (!cold) frames(3);   // an earlier scene ran
+        open();
+        EXPECT_EQ(PlayerInfo::MONEY, cold ? 4242 : 777);
+        std::string bytes;
+        ASSERT_TRUE(zw::readFile(file("progress.dat"), bytes, nullptr, 1 << 20));
+        auto saved = SaveControl::snapshotFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->MONEY, cold ? 4242 : 777);
+    }
 }
