@@ -10,7 +10,8 @@
 //     build-dir/bench/physics/bench_physics
 //
 // Prints Google Benchmark's table, then one line per N and case with both figures, then one
-// JSON line per figure.
+// JSON line per figure. Then the load case (LoadStatics): N static colliders in one place,
+// loaded through the engine and into bare Bullet, milliseconds.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -329,6 +330,66 @@ void BM_Near(benchmark::State& s) { pair(s, true); }
 BENCHMARK(BM_All)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Near)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------------------------
+// Loading: N static box colliders all in one place (props stacked at a spawn point, a tile set
+// built over itself), created as scene objects and filed into Bullet by the first frame; and
+// the same boxes added to a bare Bullet world as static objects, then one step. Statics never
+// meet statics, so none of this needs to look at pairs of them.
+
+double loadEngine(int n, double& unloadMs) {
+    using Clock = std::chrono::steady_clock;
+    auto world = std::make_unique<zw::World>();
+    world->addSystem<zw::PhysicsWorld>();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) world->create("Prop").add<zw::Collider>();
+    world->frame(kDt);
+    const auto t1 = Clock::now();
+    world.reset();
+    unloadMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+double loadBare(int n) {
+    using Clock = std::chrono::steady_clock;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    world.setForceUpdateAllAabbs(false); // as the race scene above: statics filed asleep, never updated
+    btBoxShape shape(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btCollisionObject>> props;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) {
+        props.push_back(std::make_unique<btCollisionObject>());
+        props.back()->setCollisionShape(&shape);
+        props.back()->forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(props.back().get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+    world.stepSimulation(kDt, 0);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    for (auto& p : props) world.removeCollisionObject(p.get());
+    return ms;
+}
+
+void BM_LoadStatics(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double engine = 0, bare = 0, unload = 0;
+    for (auto _ : state) {
+        double u = 0;
+        engine += loadEngine(n, u);
+        unload += u;
+        bare += loadBare(n);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engine / runs;
+    state.counters["bare_ms"] = bare / runs;
+    state.counters["unload_ms"] = unload / runs;
+}
+
+BENCHMARK(BM_LoadStatics)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Collects the per-step times so both columns can be printed side by side.
 class Collector final : public benchmark::ConsoleReporter {
 public:
@@ -336,12 +397,22 @@ public:
         double engine = 0, bare = 0;
     };
     std::map<std::string, Figures> us; // "Near/1000" → µs per step of each version
+    struct Load {
+        double engine = 0, bare = 0, unload = 0;
+    };
+    std::map<int, Load> loads; // by N: ms to load N statics (and to unload them, engine only)
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             std::string name = r.benchmark_name();
             if (name.rfind("BM_", 0) == 0) name = name.substr(3);
+            if (name.rfind("LoadStatics/", 0) == 0) {
+                const int n = std::stoi(name.substr(12));
+                loads[n] = {r.counters.at("engine_ms").value, r.counters.at("bare_ms").value,
+                            r.counters.at("unload_ms").value};
+                continue;
+            }
             auto e = r.counters.find("engine_us"), b = r.counters.find("bare_us");
             if (e == r.counters.end() || b == r.counters.end()) continue;
             us[name] = {e->second.value, b->second.value};
@@ -371,6 +442,14 @@ int main(int argc, char** argv) {
             std::printf("{\"bench\": \"physics_step\", \"case\": \"%s\", \"n\": %d, \"engine_us\": %.2f, \"bare_us\": %.2f, \"ratio\": %.3f}\n",
                         c[0] == 'A' ? "all" : "near", n, f->second.engine, f->second.bare, f->second.engine / f->second.bare);
         }
+    for (const auto& [n, l] : collector.loads) {
+        std::printf("\nloading %d static colliders in one place, milliseconds\n%12s %12s %12s\n", n, "engine", "bare Bullet",
+                    "engine unload");
+        std::printf("%12.1f %12.1f %12.1f\n", l.engine, l.bare, l.unload);
+        std::printf("{\"bench\": \"physics_load_statics\", \"n\": %d, \"engine_ms\": %.1f, \"bare_ms\": %.1f, "
+                    "\"unload_ms\": %.1f}\n",
+                    n, l.engine, l.bare, l.unload);
+    }
     benchmark::Shutdown();
     return 0;
 }

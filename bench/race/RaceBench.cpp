@@ -113,7 +113,7 @@ struct Race {
         world.addSystem<UiSystem>(uiSource.get());
         world.addSystem<PhysicsStart>();
         std::string error;
-        if (!world.addSystem<PhysicsWorld>().loadCollisionMatrix(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error))
+        if (!world.addSystem<PhysicsWorld>().loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error))
             fail(error);
         world.addSystem<PhysicsEnd>();
         world.addSystem<SoundSystem>(std::make_unique<NullSoundBackend>());

@@ -29,6 +29,12 @@ public:
 
     void visit(const char* n, bool& v) override { put(n, v); }
     void visit(const char* n, std::int32_t& v) override { put(n, v); }
+    // By name, as scene files write them; a value without a name stays a number.
+    void visitEnum(const char* n, std::int32_t& v, const EnumNames& names) override {
+        const std::string_view name = names.nameOf(v);
+        if (name.empty()) put(n, v);
+        else put(n, std::string(name));
+    }
     void visit(const char* n, float& v) override { put(n, floatJson(v)); }
     void visit(const char* n, std::string& v) override { put(n, v); }
     void visit(const char* n, Vec2& v) override { put(n, {floatJson(v.x), floatJson(v.y)}); }

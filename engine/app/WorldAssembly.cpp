@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/register.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -39,7 +40,7 @@ GameWorld::GameWorld(WorldOptions o) {
 
     physics_ = &world_.addSystem<PhysicsWorld>();
     if (const std::string matrix = o.assetsDir + "/physics.json"; !o.assetsDir.empty() && std::filesystem::exists(matrix))
-        physics_->loadCollisionMatrix(matrix, &error_);
+        physics_->loadSettings(matrix, &error_);
 
     if (o.headless) {
         sound_ = &world_.addSystem<SoundSystem>(std::make_unique<NullSoundBackend>());
@@ -60,6 +61,17 @@ GameWorld::GameWorld(WorldOptions o) {
         }
         render_ = &world_.addSystem<RenderSystem>(std::move(gl));
     }
+    // Shadows and dust find the ground through the physics, skipping the caster's own body.
+    render_->setGroundProbe([physics = physics_](const SceneObject& caster, const Vec3& from, float maxDistance,
+                                                 GroundHit& out) {
+        RaycastHit hit;
+        if (!physics->raycast(from, Vec3{0, -1, 0}, maxDistance, &hit, kAllLayers, false,
+                              caster.getInParent<RigidBody>()))
+            return false;
+        out.point = hit.point;
+        out.normal = hit.normal;
+        return true;
+    });
 
     scenes_ = &world_.addSystem<SceneManager>(o.assetsDir);
     scenes_->setBlockingBackgroundLoads(o.headless);

@@ -36,14 +36,14 @@ std::shared_ptr<const void> load(const std::string& kind, const std::string& pat
     auto key = std::make_pair(kind, path);
     auto it = cache().find(key);
     if (it != cache().end()) return it->second;
-    auto l = loaders().find(kind);
-    if (l == loaders().end()) {
+    auto loader = loaders().find(kind);
+    if (loader == loaders().end()) {
         error = "no loader for assets of kind '" + kind + "'";
         return nullptr;
     }
-    auto p = l->second(rootDir() + "/" + path, error);
-    if (p) cache().emplace(std::move(key), p);
-    return p;
+    auto data = loader->second(rootDir() + "/" + path, error);
+    if (data) cache().emplace(std::move(key), data);
+    return data;
 }
 
 void clearCache() { cache().clear(); }

@@ -1,5 +1,6 @@
 // Component: the base of everything attached to a SceneObject. Subclasses declare
 // ZW_COMPONENT(ClassName), override the hooks they need and list their fields in reflect().
+// The macro leaves the class in a public section; write private: where private members start.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,21 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
-    // Lifecycle hooks, in the order the World calls them.
+    // Lifecycle hooks, in the order the World calls them. When each runs:
+    //   onCreate   once, when the object first is live and active. From a scene file, a template
+    //              or spawn(), the reflected fields are loaded and references resolved before it;
+    //              other objects of the same load exist but may not have had their onCreate.
+    //              From add<T>() on a live object it runs inside add(), before the caller sets
+    //              any field.
+    //   onEnable   after onCreate and each time the component becomes active and enabled.
+    //   onStart    once, in the start phase of the next frame (of this one, for objects made
+    //              in another onStart): every object of its load has had onCreate/onEnable, and
+    //              components with a lower executionOrder have started. Read other components
+    //              here, not in onCreate.
+    //   onUpdate … onLateUpdate  per frame, in executionOrder, then creation order.
+    //   onDisable  when switched off, disabled or destroyed; onDestroy once at the end.
+    // The frame's phases, in order: input, time, start, physics steps (onPhysicsStep), update,
+    // routines, late update, render, end of frame (destroys); see docs/architecture.md.
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -60,7 +75,7 @@ public:
     virtual unsigned hookMask() const = 0;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);
+    void setEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -98,11 +113,11 @@ constexpr int executionOrderOf() {
 }
 template <class T>
 constexpr unsigned hookMaskOf() {
-    unsigned m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) m |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) m |= kHookPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
-    return m;
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) hooks |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+    return hooks;
 }
 } // namespace detail
 
@@ -114,6 +129,4 @@ public:                                                                         
     const char* typeName() const override { return kTypeName; }                                      \
     std::unique_ptr<::zw::Component> createSame() const override { return std::make_unique<T>(); }  \
     int executionOrderValue() const override { return ::zw::detail::executionOrderOf<T>(); }         \
-    unsigned hookMask() const override { return ::zw::detail::hookMaskOf<T>(); }                     \
-                                                                                                     \
-private:
+    unsigned hookMask() const override { return ::zw::detail::hookMaskOf<T>(); }

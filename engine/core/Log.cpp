@@ -33,13 +33,13 @@ void clear() {
 }
 bool contains(std::string_view text) {
     std::lock_guard lock(gMutex);
-    for (const auto& l : gLines)
-        if (l.find(text) != std::string::npos) return true;
+    for (const auto& line : gLines)
+        if (line.find(text) != std::string::npos) return true;
     return false;
 }
-void setEcho(bool on) {
+void setEcho(bool echo) {
     std::lock_guard lock(gMutex);
-    gEcho = on;
+    gEcho = echo;
 }
 } // namespace Log
 

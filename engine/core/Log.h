@@ -17,7 +17,7 @@ void clear();
 // True when any captured line contains `text`.
 bool contains(std::string_view text);
 // Turn the stderr echo off (tests that expect noisy errors) or back on.
-void setEcho(bool on);
+void setEcho(bool echo);
 } // namespace Log
 
 } // namespace zw

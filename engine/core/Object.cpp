@@ -15,22 +15,22 @@ std::vector<Slot>& slots() {
     return s;
 }
 std::vector<std::uint32_t>& freeSlots() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    static std::vector<std::uint32_t> freed;
+    return freed;
 }
 Handle acquire(Object* o) {
-    auto& s = slots();
-    auto& f = freeSlots();
+    auto& table = slots();
+    auto& freed = freeSlots();
     std::uint32_t index;
-    if (!f.empty()) {
-        index = f.back();
-        f.pop_back();
+    if (!freed.empty()) {
+        index = freed.back();
+        freed.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(s.size());
-        s.emplace_back();
+        index = static_cast<std::uint32_t>(table.size());
+        table.emplace_back();
     }
-    s[index].object = o;
-    return {index, s[index].generation};
+    table[index].object = o;
+    return {index, table[index].generation};
 }
 } // namespace
 
@@ -38,8 +38,7 @@ Object::Object() : handle_(acquire(this)) {}
 Object::Object(const Object&) : handle_(acquire(this)) {}
 
 Object::~Object() {
-    auto& s = slots();
-    Slot& slot = s[handle_.index];
+    Slot& slot = slots()[handle_.index];
     slot.object = nullptr;
     ++slot.generation;
     freeSlots().push_back(handle_.index);
@@ -47,9 +46,9 @@ Object::~Object() {
 
 Object* Object::resolve(Handle h) {
     if (h.index == 0) return nullptr;
-    const auto& s = slots();
-    if (h.index >= s.size()) return nullptr;
-    const Slot& slot = s[h.index];
+    const auto& table = slots();
+    if (h.index >= table.size()) return nullptr;
+    const Slot& slot = table[h.index];
     return slot.generation == h.generation ? slot.object : nullptr;
 }
 

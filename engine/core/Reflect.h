@@ -13,6 +13,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectEnum.h"
 #include "engine/core/Watched.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
@@ -61,7 +62,8 @@ public:
     template <class C, class R, class A>
     void method(const char* name, R (C::*fn)(A));
 
-    // Visitor hooks: one per stored kind. Enums arrive as int32.
+    // Visitor hooks: one per stored kind. Enums arrive as int32 through visitEnum, with their
+    // value names; a visitor that has no use for names gets plain visit(int32).
     virtual void visit(const char* name, bool& v) = 0;
     virtual void visit(const char* name, std::int32_t& v) = 0;
     virtual void visit(const char* name, float& v) = 0;
@@ -69,6 +71,7 @@ public:
     virtual void visit(const char* name, Vec2& v) = 0;
     virtual void visit(const char* name, Vec3& v) = 0;
     virtual void visit(const char* name, Color& v) = 0;
+    virtual void visitEnum(const char* name, std::int32_t& v, const EnumNames& /*names*/) { visit(name, v); }
     virtual void visitRef(const char* name, RefBase& ref, const RefType& type) = 0;
     virtual void visitAsset(const char* name, AssetHandle& asset, const char* kind) = 0;
     // A nested struct with its own reflect(); the visitor calls `inner` to walk it.
@@ -127,7 +130,7 @@ void Reflect::field(const char* name, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(std::underlying_type_t<T>) == 4, "enums are stored as 32-bit integers");
         std::int32_t tmp = static_cast<std::int32_t>(value);
-        visit(name, tmp);
+        visitEnum(name, tmp, enumNames<T>());
         value = static_cast<T>(tmp);
     } else if constexpr (detail::IsWatched<T>::value) {
         // Through a copy, so a visitor that writes tells the owner, and one that reads does not.

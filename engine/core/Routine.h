@@ -52,27 +52,27 @@ public:
         std::suspend_always await_transform(WaitSeconds w);
         template <class Op>
             requires std::is_base_of_v<AsyncOperation, Op>
-        auto await_transform(const std::shared_ptr<Op>& o) {
+        auto await_transform(const std::shared_ptr<Op>& operation) {
             struct Awaiter {
                 bool ready;
                 bool await_ready() const noexcept { return ready; }
                 void await_suspend(std::coroutine_handle<>) const noexcept {}
                 void await_resume() const noexcept {}
             };
-            op = o;
+            op = operation;
             wait = Wait::Operation;
-            return Awaiter{o == nullptr || o->done};
+            return Awaiter{operation == nullptr || operation->done};
         }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : h_(h) {}
-    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) {
+    explicit Routine(Handle coroutine) : coroutine_(coroutine) {}
+    Routine(Routine&& other) noexcept : coroutine_(std::exchange(other.coroutine_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
             reset();
-            h_ = std::exchange(o.h_, {});
+            coroutine_ = std::exchange(other.coroutine_, {});
         }
         return *this;
     }
@@ -80,17 +80,17 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine() { reset(); }
 
-    bool valid() const { return static_cast<bool>(h_); }
-    bool finished() const { return !h_ || h_.done(); }
-    Handle handle() const { return h_; }
-    Handle release() { return std::exchange(h_, {}); }
+    bool valid() const { return static_cast<bool>(coroutine_); }
+    bool finished() const { return !coroutine_ || coroutine_.done(); }
+    Handle handle() const { return coroutine_; }
+    Handle release() { return std::exchange(coroutine_, {}); }
 
 private:
     void reset() {
-        if (h_) h_.destroy();
-        h_ = {};
+        if (coroutine_) coroutine_.destroy();
+        coroutine_ = {};
     }
-    Handle h_;
+    Handle coroutine_; // owned; empty once released
 };
 
 } // namespace zw

@@ -48,18 +48,18 @@ void RoutineScheduler::resumeReady(const Time& time) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (!e.handle || e.stopped || e.running) continue;
-        auto& p = e.handle.promise();
+        auto& waiting = e.handle.promise();
         bool ready = false;
-        switch (p.wait) {
+        switch (waiting.wait) {
         case Wait::None:
-        case Wait::Frame: ready = time.frameCount > p.frame; break;
-        case Wait::Seconds: ready = time.frameCount > p.frame && time.now >= p.until; break;
-        case Wait::Operation: ready = !p.op || p.op->done; break;
+        case Wait::Frame: ready = time.frameCount > waiting.frame; break;
+        case Wait::Seconds: ready = time.frameCount > waiting.frame && time.now >= waiting.until; break;
+        case Wait::Operation: ready = !waiting.op || waiting.op->done; break;
         }
         if (!ready) continue;
-        p.wait = Wait::None;
-        p.frame = time.frameCount;
-        p.op.reset();
+        waiting.wait = Wait::None;
+        waiting.frame = time.frameCount;
+        waiting.op.reset();
         resume(e);
     }
     dropFinished();

@@ -34,9 +34,9 @@ void SceneObject::setLayer(int layer) {
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
 }
 
-void SceneObject::setActive(bool on) {
-    if (activeSelf_ == on) return;
-    activeSelf_ = on;
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
     if (live_) world_->objectActiveChanged(*this);
 }
 
@@ -77,9 +77,9 @@ World& Component::world() const { return object_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
-void Component::setEnabled(bool on) {
-    if (enabled_ == on) return;
-    enabled_ = on;
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
     if (object_ && object_->live_) object_->world().componentEnabledChanged(*this);
 }
 

@@ -40,7 +40,7 @@ public:
     // The object's own switch, and whether it and all its parents are switched on.
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void setActive(bool on);
+    void setActive(bool active);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

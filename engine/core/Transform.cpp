@@ -74,8 +74,8 @@ Vec3 Transform::lossyScale() const {
 }
 
 static Vec3 divSafe(const Vec3& a, const Vec3& s) {
-    auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
-    return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
+    auto over = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {over(a.x, s.x), over(a.y, s.y), over(a.z, s.z)};
 }
 
 void Transform::setPosition(const Vec3& p) {
@@ -149,8 +149,8 @@ bool Transform::isChildOf(const Transform& other) const {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
-    auto& c = parent_->children_;
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
 }
 

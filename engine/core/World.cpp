@@ -23,6 +23,13 @@ World::~World() {
     objectGraveyard_.clear();
 }
 
+std::optional<int> World::layerByName(std::string_view name, std::string* error) const {
+    if (layerLookup_) return layerLookup_(name, error);
+    if (error) *error = "unknown layer \"" + std::string(name.substr(0, 40)) + (name.size() > 40 ? "..." : "") +
+                        "\" (no layer has a name: this world has no physics)";
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame
 
@@ -448,7 +455,7 @@ void World::freeObject(SceneObject& root) {
         o->components_.clear();
         // Swap-remove from the owner table.
         const std::size_t idx = o->ownerIndex_;
-        assert(objects_[idx].get() == o);
+        assert(objects_[idx].get() == o && "the owner table and the object disagree on its place");
         std::swap(objects_[idx], objects_.back());
         objects_[idx]->ownerIndex_ = idx;
         objectGraveyard_.push_back(std::move(objects_.back()));

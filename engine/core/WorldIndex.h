@@ -56,7 +56,10 @@ public:
     const std::vector<SceneObject*>* find(std::string_view key) const;
     // The object under `key` was freed: the next pruneFreed() takes it out, so freeing n
     // objects costs one pass over each list they were in.
-    void noteFreed(const std::string& key) { freedKeys_.push_back(key); }
+    void noteFreed(const std::string& key) {
+        // Freed objects come in runs of one key (a scene's untagged objects, a row of crates).
+        if (freedKeys_.empty() || freedKeys_.back() != key) freedKeys_.push_back(key);
+    }
     void pruneFreed();
 
 private:

@@ -1,6 +1,17 @@
 // Input: this frame's keys, axes, mouse, touches and typed text, filled once per frame in the
 // input phase from a backend (SDL, a script, or nothing). Components read it through
 // `Input::of(world())`.
+//
+// At a glance
+//   world.addSystem<Input>(backend)     SdlInputBackend(window), ScriptedInputBackend, NullInputBackend
+//   Input::of(world())                  the world's input (an idle one if it has none)
+//   held(Key) / pressed / released      Key::Left, Key::Space, Key::A … (keyName, keyFromName)
+//   axis("Horizontal" | "Vertical")     −1 … 1, ramped; axisRaw: −1, 0 or 1
+//   mousePosition(), mouseHeld/Pressed/Released(MouseButton), wheel()   pixels, y from the bottom
+//   touches(), touchCount(), touchById(id)                               Touch: id, position, began, ended
+//   text()                              UTF-8 typed this frame
+//   pointers()                          mouse and touches as PointerState, for UI routing
+//   ScriptedInputBackend                tests and automation: hold, release, mouseDown, touchDown, type
 #pragma once
 
 #include <array>
@@ -52,7 +63,10 @@ public:
     static Input& of(World& w);
 
     // ---- keys ----------------------------------------------------------------------------
-    bool held(Key k) const { return keys_[index(k)]; }
+    // A key counts as held while the keyboard or a game controller holds it: the controllers'
+    // driving controls arrive as the keys they stand for (see padKeys), so code that reads
+    // keys drives by either.
+    bool held(Key k) const { return keys_[index(k)] || padKeys_[index(k)]; }
     bool pressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
     bool released(Key k) const { return released_[index(k)]; } // came up this frame
     bool anyPressed() const { return anyPressed_; }
@@ -82,6 +96,20 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     std::size_t touchCount() const { return touches_.size(); }
     const Touch* touchById(int id) const;
+
+    // ---- game controllers -------------------------------------------------------------------
+    // Steering by the left stick or the D-pad (Left, Right), gas by the right trigger or A (Up),
+    // reverse by the left trigger or B (Down), NO2 by X or a shoulder (Space), Start for the
+    // menu (Escape). Sticks count past kStickThreshold, triggers past kTriggerThreshold.
+    static constexpr float kStickThreshold = 0.5f;
+    static constexpr float kTriggerThreshold = 0.3f;
+    bool padHeld(PadButton b) const; // on any controller
+    float padAxis(PadAxis a) const;  // the largest deflection over all controllers
+    std::size_t padCount() const { return pads_.size(); }
+
+    // ---- window ---------------------------------------------------------------------------
+    // The window lost the player's input this frame (another window took it over).
+    bool focusLost() const { return focusLost_; }
 
     // ---- text ----------------------------------------------------------------------------
     // UTF-8 text typed this frame, for text entry fields (Backspace arrives as a key).
@@ -122,6 +150,18 @@ private:
     World* world_ = nullptr;
 
     std::array<bool, kKeyCount> keys_{}, pressed_{}, released_{};
+    std::array<bool, kKeyCount> padKeys_{}; // keys the controllers hold
+    struct Pad {
+        std::int64_t id = 0;
+        std::array<bool, kPadButtonCount> buttons{};
+        std::array<float, kPadAxisCount> axes{};
+    };
+    std::vector<Pad> pads_;
+    bool focusLost_ = false;
+    Pad& pad(std::int64_t id);
+    // Recomputes padKeys_ from the controllers, with press and release edges where the merged
+    // key state changes.
+    void updatePadKeys();
     std::array<int, kKeyCount> presses_{};
     bool anyPressed_ = false;
 

@@ -120,110 +120,111 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
         return;
     }
     grounded_ = true;
-    const float x = std::clamp(ray.distance - radius, 0.0f, suspensionDistance);
-    travel_ = x;
+    const float travel = std::clamp(ray.distance - radius, 0.0f, suspensionDistance);
+    travel_ = travel;
 
     // Contact velocity of the car relative to the ground under it.
-    Vec3 v = body->pointVelocity(ray.point);
-    if (RigidBody* ground = ray.rigidBody) v -= ground->pointVelocity(ray.point);
+    Vec3 contactVelocity = body->pointVelocity(ray.point);
+    if (RigidBody* ground = ray.rigidBody) contactVelocity -= ground->pointVelocity(ray.point);
 
     // Suspension: the spring is relaxed at targetPosition along the travel (1 = fully extended).
     const float rest = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f) * suspensionDistance;
-    const float springForce = suspensionSpring.spring * (rest - x);
-    const float damperForce = -suspensionSpring.damper * Vec3::dot(v, up);
+    const float springForce = suspensionSpring.spring * (rest - travel);
+    const float damperForce = -suspensionSpring.damper * Vec3::dot(contactVelocity, up);
     // Fully compressed, the wheel stands on its stop: the ground carries whatever the spring cannot.
     float load = std::max(springForce + damperForce, 0.0f);
 
     // Tyre frame on the ground.
-    const Vec3 n = ray.normal;
+    const Vec3 groundNormal = ray.normal;
     // Forward turned by the steer angle about up (towards the mount's right for +).
     Vec3 steered = mount * Vec3::forward();
     if (steerAngle != 0) {
-        const float a = steerAngle * 0.0174532925f;
-        steered = steered * std::cos(a) + (mount * Vec3::right()) * std::sin(a);
+        const float steerRadians = steerAngle * 0.0174532925f;
+        steered = steered * std::cos(steerRadians) + (mount * Vec3::right()) * std::sin(steerRadians);
     }
-    Vec3 fwd = Vec3::projectOnPlane(steered, n).normalized();
+    Vec3 fwd = Vec3::projectOnPlane(steered, groundNormal).normalized();
     if (fwd == Vec3{}) fwd = steered;
-    const Vec3 side = Vec3::cross(n, fwd); // both of unit length and at right angles
-    const float vLong = Vec3::dot(v, fwd);
-    const float vLat = Vec3::dot(v, side);
+    const Vec3 side = Vec3::cross(groundNormal, fwd); // both of unit length and at right angles
+    const float vLong = Vec3::dot(contactVelocity, fwd);
+    const float vLat = Vec3::dot(contactVelocity, side);
 
     // The wheel's share of the car's mass, and the wheel's own spin inertia.
-    const float m = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
-    const float invM = 1.0f / m;
+    const float massShare = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
+    const float invMassShare = 1.0f / massShare;
     const float inertia = spinInertia(mass, radius);
     const float invInertia = 1.0f / inertia;
-    const float r = std::max(radius, 1e-3f);
+    const float rollRadius = std::max(radius, 1e-3f);
     const float brakeImpulse = std::max(brakeTorque, 0.0f) * dt; // angular, N·m·s (may be infinite)
     const float omega1 = omega_ + motorTorque * invInertia * dt;
 
-    // Longitudinal: impulse P along fwd on the car, −P·r on the wheel, brake on the wheel.
-    // Solved as constraints so a light wheel under a heavy car stays stable at this step size.
+    // Longitudinal: an impulse along fwd on the car, minus that times the radius on the wheel,
+    // and the brake on the wheel. Solved as constraints so a light wheel under a heavy car stays
+    // stable at this step size.
     const float loadDt = load * dt;
     auto grip = [&](float slip) { return forwardFriction.available(slip) * loadDt; };
-    float P = 0, omega2 = 0, fSlip = 0;
+    float driveImpulse = 0, omega2 = 0, forwardSlip = 0;
     bool held = false;
     if (brakeImpulse > 0) {
         // (a) brake holds the wheel still: the tyre tries to stop the contact.
-        float Pa = -vLong * m;
-        const float slipA = -vLong / std::max(std::fabs(vLong), 1.0f);
-        const float capA = grip(slipA);
-        const bool slidingA = std::fabs(Pa) > capA;
-        if (slidingA) Pa = signOf(Pa) * capA;
-        const float hold = Pa * r - omega1 * inertia;
+        float holdImpulse = -vLong * massShare;
+        const float holdSlip = -vLong / std::max(std::fabs(vLong), 1.0f);
+        const float holdGrip = grip(holdSlip);
+        const bool holdSlides = std::fabs(holdImpulse) > holdGrip;
+        if (holdSlides) holdImpulse = signOf(holdImpulse) * holdGrip;
+        const float hold = holdImpulse * rollRadius - omega1 * inertia;
         if (std::fabs(hold) <= brakeImpulse) {
             held = true;
-            P = Pa;
+            driveImpulse = holdImpulse;
             omega2 = 0;
-            fSlip = slidingA ? slipA : (capA > 0 ? Pa / capA * forwardFriction.extremumSlip : 0.0f);
+            forwardSlip = holdSlides ? holdSlip : (holdGrip > 0 ? holdImpulse / holdGrip * forwardFriction.extremumSlip : 0.0f);
         } else {
             // The brake takes its full impulse against the spin.
-            const float s = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
-            omega2 = omega1 - s * std::min(brakeImpulse, std::fabs(hold)) * invInertia;
+            const float spinSign = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
+            omega2 = omega1 - spinSign * std::min(brakeImpulse, std::fabs(hold)) * invInertia;
         }
     }
     if (!held) {
         // (b) the wheel turns (omegaB: after the brake, if any).
         const float omegaB = brakeImpulse > 0 ? omega2 : omega1;
-        const float s = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
-        const float denom = r * r * invInertia + invM;
-        P = (omegaB * r - vLong) / denom;
+        const float spinSign = std::fabs(omega1) > 1e-6f ? signOf(omega1) : signOf(vLong);
+        const float denom = rollRadius * rollRadius * invInertia + invMassShare;
+        driveImpulse = (omegaB * rollRadius - vLong) / denom;
         const float peak = grip(0);
-        if (std::fabs(P) <= peak) {
-            fSlip = peak > 0 ? P / peak * forwardFriction.extremumSlip : 0.0f;
+        if (std::fabs(driveImpulse) <= peak) {
+            forwardSlip = peak > 0 ? driveImpulse / peak * forwardFriction.extremumSlip : 0.0f;
         } else {
-            const float dir = signOf(P);
-            P = dir * peak;
+            const float dir = signOf(driveImpulse);
+            driveImpulse = dir * peak;
             for (int i = 0; i < 3; ++i) {
-                const float w = omegaB - P * r * invInertia;
-                const float vv = vLong + P * invM;
-                fSlip = (w * r - vv) / std::max(std::fabs(vv), 1.0f);
-                P = dir * grip(fSlip);
+                const float spin = omegaB - driveImpulse * rollRadius * invInertia;
+                const float speed = vLong + driveImpulse * invMassShare;
+                forwardSlip = (spin * rollRadius - speed) / std::max(std::fabs(speed), 1.0f);
+                driveImpulse = dir * grip(forwardSlip);
             }
         }
-        omega2 = omegaB - P * r * invInertia;
-        if (omega2 * s < 0 && brakeImpulse > 0) omega2 = 0; // the brake stops it, never reverses it
+        omega2 = omegaB - driveImpulse * rollRadius * invInertia;
+        if (omega2 * spinSign < 0 && brakeImpulse > 0) omega2 = 0; // the brake stops it, never reverses it
     }
     omega_ = omega2;
     turn(dt);
 
     // Lateral: cancel the sideways slide, within what the sideways curve allows at this slip.
-    const float sSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
-    const float sideCap = sidewaysFriction.available(sSlip) * loadDt;
-    const float Pl = std::clamp(-vLat * m, -sideCap, sideCap);
+    const float sidewaysSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
+    const float sideCap = sidewaysFriction.available(sidewaysSlip) * loadDt;
+    const float sideImpulse = std::clamp(-vLat * massShare, -sideCap, sideCap);
 
     const float invDt = 1.0f / dt;
-    const Vec3 force = up * load + fwd * (P * invDt) + side * (Pl * invDt);
+    const Vec3 force = up * load + fwd * (driveImpulse * invDt) + side * (sideImpulse * invDt);
     body->addForceAtPosition(force, ray.point); // wakes the body in the coming step
     if (RigidBody* ground = ray.rigidBody; ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
 
     hit_.point = ray.point;
-    hit_.normal = n;
+    hit_.normal = groundNormal;
     hit_.forwardDir = fwd;
     hit_.sidewaysDir = side;
     hit_.force = load;
-    hit_.forwardSlip = fSlip;
-    hit_.sidewaysSlip = sSlip;
+    hit_.forwardSlip = forwardSlip;
+    hit_.sidewaysSlip = sidewaysSlip;
     hit_.collider = ray.collider;
 }
 

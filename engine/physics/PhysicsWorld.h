@@ -1,6 +1,6 @@
 // PhysicsWorld: the World's physics, on Bullet. Add it to the World before building scenes:
 //     auto& physics = world.addSystem<PhysicsWorld>();
-//     physics.loadCollisionMatrix(assetsDir + "/physics.json", &error);
+//     physics.loadSettings(assetsDir + "/physics.json", &error);
 // Each physics step of the World (0.02 s) it: pushes moved kinematic bodies and static
 // colliders to Bullet, runs the wheels, applies the forces added since the last step, makes
 // one Bullet step, applies drag, writes body poses back to Transforms, and calls the contact
@@ -19,6 +19,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/LayerNames.h"
 
 namespace zw {
 
@@ -43,8 +44,13 @@ public:
     // The layer matrix (see CollisionMatrix.h). Changing it re-files every collider.
     const CollisionMatrix& collisionMatrix() const;
     void setCollisionMatrix(const CollisionMatrix& m);
-    // Reads a matrix file; false and `error` when it is bad (the matrix is kept then).
-    bool loadCollisionMatrix(const std::string& path, std::string* error);
+    // The layers' names: layerNames().layerByName("debris", &error) gives 10 with the shipped
+    // settings (see LayerNames.h).
+    const LayerNames& layerNames() const;
+    void setLayerNames(const LayerNames& names);
+    // Reads a settings file (assets/physics.json, see PhysicsSettings.h): the layer names and
+    // the matrix. False and `error` when it is bad; both are kept as they were then.
+    bool loadSettings(const std::string& path, std::string* error);
 
     // Every collider on the layers of `layerMask` whose shape really overlaps the sphere,
     // triggers included, each once, in the physics' own order. Valid until the end of the frame.
@@ -59,6 +65,8 @@ public:
     // Physics steps run so far.
     std::uint64_t stepCount() const;
 
+    // Lends the World its layer names, so scene files may say "layer": "debris".
+    void addedTo(World& world) override;
     void physicsStep(World& world, float dt) override;
 
     // For the physics components' hooks.
@@ -72,9 +80,9 @@ public:
     void bodyChanged(RigidBody& b);          // a Watched field or the layer changed
     void addWheel(PhysicsWheel& w);
     void removeWheel(PhysicsWheel& w);
-    // Bodies and colliders read their Bullet objects through this when they are in the world.
+
+    // The Bullet world and its bookkeeping (engine/physics/internal/PhysicsImpl.h).
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
     friend class PhysicsWheel;

@@ -74,57 +74,57 @@ Vec3 RigidBody::worldCenterOfMass() const {
     return t.position() + t.rotation() * centerOfMass.get();
 }
 
-Vec3 RigidBody::pointVelocity(const Vec3& p) const {
+Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
     const auto& s = *state_;
-    if (s.inWorld) return fromBt(s.rb->getVelocityInLocalPoint(toBt(p) - s.rb->getCenterOfMassPosition()));
-    return s.velocity + Vec3::cross(s.angularVelocity, p - worldCenterOfMass());
+    if (s.inWorld) return fromBt(s.rb->getVelocityInLocalPoint(toBt(worldPoint) - s.rb->getCenterOfMassPosition()));
+    return s.velocity + Vec3::cross(s.angularVelocity, worldPoint - worldCenterOfMass());
 }
 
-void RigidBody::addForce(const Vec3& f, ForceMode mode) {
+void RigidBody::addForce(const Vec3& force, ForceMode mode) {
     auto& s = *state_;
     switch (mode) {
-    case ForceMode::Force: s.force += f; break;
-    case ForceMode::Acceleration: s.accel += f; break;
-    case ForceMode::Impulse: s.impulse += f; break;
-    case ForceMode::VelocityChange: s.velChange += f; break;
+    case ForceMode::Force: s.force += force; break;
+    case ForceMode::Acceleration: s.accel += force; break;
+    case ForceMode::Impulse: s.impulse += force; break;
+    case ForceMode::VelocityChange: s.velChange += force; break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
-void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
+void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
     auto& s = *state_;
-    const Vec3 t = Vec3::cross(p - worldCenterOfMass(), f);
+    const Vec3 torque = Vec3::cross(worldPoint - worldCenterOfMass(), force);
     switch (mode) {
     case ForceMode::Force:
-        s.force += f;
-        s.torque += t;
+        s.force += force;
+        s.torque += torque;
         break;
     case ForceMode::Impulse:
-        s.impulse += f;
-        s.angImpulse += t;
+        s.impulse += force;
+        s.angImpulse += torque;
         break;
     // Mass-free modes act on the body as if it had unit mass: the torque scales the same way.
     case ForceMode::Acceleration:
-        s.accel += f;
-        s.torque += s.inWorld && s.rb->getInvMass() > 0 ? t * (1.0f / s.rb->getInvMass()) : t * mass;
+        s.accel += force;
+        s.torque += s.inWorld && s.rb->getInvMass() > 0 ? torque * (1.0f / s.rb->getInvMass()) : torque * mass;
         break;
     case ForceMode::VelocityChange:
-        s.velChange += f;
-        s.angImpulse += s.inWorld && s.rb->getInvMass() > 0 ? t * (1.0f / s.rb->getInvMass()) : t * mass;
+        s.velChange += force;
+        s.angImpulse += s.inWorld && s.rb->getInvMass() > 0 ? torque * (1.0f / s.rb->getInvMass()) : torque * mass;
         break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
-void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
+void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
     auto& s = *state_;
     switch (mode) {
-    case ForceMode::Force: s.torque += t; break;
-    case ForceMode::Acceleration: s.angAccel += t; break;
-    case ForceMode::Impulse: s.angImpulse += t; break;
-    case ForceMode::VelocityChange: s.angVelChange += t; break;
+    case ForceMode::Force: s.torque += torque; break;
+    case ForceMode::Acceleration: s.angAccel += torque; break;
+    case ForceMode::Impulse: s.angImpulse += torque; break;
+    case ForceMode::VelocityChange: s.angVelChange += torque; break;
     }
-    s.pending = true;
+    s.forcesPending = true;
 }
 
 bool RigidBody::isSleeping() const {

@@ -46,25 +46,25 @@ void Animator::apply(float t) {
     auto& rot = scratchRotations_;
     pos.resize(targets_.size());
     rot.resize(targets_.size());
-    for (std::size_t k = 0; k < targets_.size(); ++k) {
-        pos[k] = targets_[k].restPosition;
-        rot[k] = targets_[k].restRotation;
+    for (std::size_t target = 0; target < targets_.size(); ++target) {
+        pos[target] = targets_[target].restPosition;
+        rot[target] = targets_[target].restRotation;
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        const int k = channelTarget_[i];
-        if (k < 0) continue;
+        const int targetIndex = channelTarget_[i];
+        if (targetIndex < 0) continue;
         const AnimatorChannel& c = channels[i];
         const float cycle = c.frequency * t + c.phase;
         const float wave = std::sin(2.0f * kPi * cycle);
-        const auto ku = static_cast<std::size_t>(k);
+        const auto target = static_cast<std::size_t>(targetIndex);
         switch (c.motion) {
-        case AnimatorMotion::Swing: rot[ku] = Quat::angleAxis(c.amplitude * wave, c.axis) * rot[ku]; break;
-        case AnimatorMotion::Bob: pos[ku] += c.axis.normalized() * (c.amplitude * wave); break;
-        case AnimatorMotion::Spin: rot[ku] = Quat::angleAxis(360.0f * repeat(cycle, 1.0f), c.axis) * rot[ku]; break;
+        case AnimatorMotion::Swing: rot[target] = Quat::angleAxis(c.amplitude * wave, c.axis) * rot[target]; break;
+        case AnimatorMotion::Bob: pos[target] += c.axis.normalized() * (c.amplitude * wave); break;
+        case AnimatorMotion::Spin: rot[target] = Quat::angleAxis(360.0f * repeat(cycle, 1.0f), c.axis) * rot[target]; break;
         }
     }
-    for (std::size_t k = 0; k < targets_.size(); ++k)
-        if (SceneObject* o = targets_[k].object.get()) o->transform().setLocalPose(pos[k], rot[k]);
+    for (std::size_t target = 0; target < targets_.size(); ++target)
+        if (SceneObject* o = targets_[target].object.get()) o->transform().setLocalPose(pos[target], rot[target]);
 }
 
 void Animator::onStart() { resolve(); }

@@ -41,8 +41,8 @@ float Camera::aspect() const {
 float Camera::drawnFieldOfView() const { return std::isfinite(fieldOfView) ? clamp(fieldOfView, 1.0f, 179.0f) : 60.0f; }
 float Camera::drawnNearClip() const { return std::isfinite(nearClip) ? std::max(nearClip, 0.01f) : 0.3f; }
 float Camera::drawnFarClip() const {
-    const float n = drawnNearClip();
-    return std::isfinite(farClip) && farClip > n + 0.01f ? farClip : n + 0.01f;
+    const float nearest = drawnNearClip();
+    return std::isfinite(farClip) && farClip > nearest + 0.01f ? farClip : nearest + 0.01f;
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -13,6 +13,7 @@ namespace zw {
 enum class CameraClear : std::int32_t {
     SolidColor = 0, // clears colour and depth
     DepthOnly = 1,  // draws over what earlier cameras drew
+    Sky = 2,        // clears depth and draws the scene's sky (see RenderSettings) behind everything
 };
 
 class Camera : public Component {

@@ -83,10 +83,10 @@ std::array<float, 9> Mat4::normalMatrix() const {
     const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
     float det = a * A + b * B + c * C;
     if (std::fabs(det) < 1e-20f) det = 1e-20f; // a flattened object: keep normals finite
-    const float k = 1.0f / det;
+    const float invDet = 1.0f / det;
     // The inverse is the transposed cofactor matrix / det, so its transpose is cofactors / det;
     // A B C is the cofactor matrix's first row, stored here column by column.
-    return {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
+    return {A * invDet, D * invDet, G * invDet, B * invDet, E * invDet, H * invDet, C * invDet, F * invDet, I * invDet};
 }
 
 } // namespace zw

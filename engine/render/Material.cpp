@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
+#include <mutex>
+#include <set>
+
+#include "engine/core/Log.h"
 
 namespace zw {
 
@@ -29,6 +32,24 @@ bool readColor(const json& v, bool allowAlpha, Color& out) {
     }
     out = {c[0], c[1], c[2], c[3] > 1.0f ? 1.0f : c[3]};
     return true;
+}
+
+// A texture path stays inside the assets folder: no absolute paths, no climbing out with "..".
+bool safeRelativePath(const std::string& p) {
+    const std::filesystem::path path(p);
+    if (path.is_absolute() || p.find('\\') != std::string::npos) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+
+// Each missing picture is reported once, however many materials name it.
+void logMissingOnce(const std::string& material, const std::string& texture) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(m);
+    if (told.insert(texture).second)
+        log("texture " + texture + " not found (named by " + material + "): drawing its plain colour");
 }
 } // namespace
 
@@ -58,18 +79,53 @@ std::shared_ptr<Material> Material::parse(const std::string& text, const std::st
                 return nullptr;
             }
             m->tiling = {v[0].get<float>(), v[1].get<float>()};
+        } else if (key == "tint") {
+            if (!readColor(v, true, m->tint)) {
+                error = file + ": \"tint\" must be [r, g, b] or [r, g, b, a] of numbers from 0";
+                return nullptr;
+            }
+        } else if (key == "specular") {
+            if (!v.is_number() || !(v.get<float>() >= 0.0f) || v.get<float>() > 1.0f) {
+                error = file + ": \"specular\" must be a number from 0 to 1";
+                return nullptr;
+            }
+            m->specular = v.get<float>();
+        } else if (key == "wrap") {
+            const std::string w = v.is_string() ? v.get<std::string>() : "";
+            if (w == "repeat") m->wrap = TextureWrap::Repeat;
+            else if (w == "clamp") m->wrap = TextureWrap::Clamp;
+            else {
+                error = file + ": \"wrap\" must be \"repeat\" or \"clamp\"";
+                return nullptr;
+            }
+        } else if (key == "mapping") {
+            const std::string w = v.is_string() ? v.get<std::string>() : "";
+            if (w == "mesh" || w == "world") m->worldMapping = w == "world";
+            else {
+                error = file + ": \"mapping\" must be \"mesh\" or \"world\"";
+                return nullptr;
+            }
         } else if (key == "texture") {
-            if (!v.is_string() || v.get<std::string>().empty()) {
-                error = file + ": \"texture\" must be an image path";
+            if (!v.is_string() || v.get<std::string>().empty() || !safeRelativePath(v.get<std::string>())) {
+                error = file + ": \"texture\" must be an image path inside the assets folder";
                 return nullptr;
             }
             m->texturePath = v.get<std::string>();
+            const std::string full = assetsRoot + "/" + m->texturePath;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(full, ec)) {
+                logMissingOnce(file, m->texturePath);
+                continue;
+            }
             std::string why;
-            m->texture = loadImageFile(assetsRoot + "/" + m->texturePath, why);
-            if (!m->texture) {
+            auto img = loadImageFile(full, why);
+            if (!img) {
                 error = file + ": \"texture\": " + why;
                 return nullptr;
             }
+            auto tex = Texture::fromPixels(img->width, img->height, std::move(img->rgba));
+            tex->path = m->texturePath;
+            m->texture = std::move(tex);
         } else {
             // A misspelt key would otherwise silently leave the default look.
             error = file + ": unknown key \"" + key + "\"";
@@ -90,23 +146,6 @@ std::shared_ptr<Material> Material::load(const std::string& path, const std::str
     std::stringstream ss;
     ss << in.rdbuf();
     return parse(ss.str(), full, assetsRoot, error);
-}
-
-std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!px) {
-        const char* why = stbi_failure_reason();
-        error = path + ": cannot read image (" + (why ? why : "unknown reason") + ")";
-        return nullptr;
-    }
-    auto img = std::make_shared<Image2D>();
-    img->width = w;
-    img->height = h;
-    img->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::memcpy(img->rgba.data(), px, img->rgba.size());
-    stbi_image_free(px);
-    return img;
 }
 
 } // namespace zw

@@ -62,13 +62,13 @@ float ParticleEffect::sizeAt(const Particle& p) const {
 void ParticleEffect::simulate(float dt) {
     if (dt < 0) dt = 0;
     // Age and move the live ones; drop those past their lifetime.
-    const Vec3 g{0, -gravity * dt, 0};
+    const Vec3 fall{0, -gravity * dt, 0};
     std::size_t out = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= lifetime) continue;
-        p.velocity += g;
+        p.velocity += fall;
         p.position += p.velocity * dt;
         particles_[out++] = p;
     }
@@ -81,9 +81,9 @@ void ParticleEffect::simulate(float dt) {
         // A one-shot effect emits only for the part of this frame inside its duration.
         const float span = looping ? dt : std::min(dt, std::max(0.0f, duration - (playTime_ - dt)));
         emitCarry_ += rate * span;
-        const int n = static_cast<int>(emitCarry_);
-        emitCarry_ -= static_cast<float>(n);
-        emit(n);
+        const int due = static_cast<int>(emitCarry_);
+        emitCarry_ -= static_cast<float>(due);
+        emit(due);
     }
     if (!looping && playTime_ >= duration && particles_.empty()) playing_ = false;
 }
@@ -113,6 +113,7 @@ void ParticleEffect::reflect(Reflect& r) {
     r.field("duration", duration);
     r.field("playOnCreate", playOnCreate);
     r.field("maxParticles", maxParticles);
+    r.field("softGround", softGround);
 }
 
 } // namespace zw

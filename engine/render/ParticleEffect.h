@@ -28,6 +28,9 @@ public:
     float duration = 1;       // seconds of emission when not looping
     bool playOnCreate = true; // starts whenever the effect is switched on
     std::int32_t maxParticles = 500;
+    // Puffs that meet the ground fade out along it instead of being cut off in a hard line,
+    // and sit no deeper than a third of their size in it (needs the renderer's ground probe).
+    bool softGround = false;
 
     struct Particle {
         Vec3 position, velocity;

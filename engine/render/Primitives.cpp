@@ -168,13 +168,35 @@ std::shared_ptr<Mesh> capsule(int segments, int ringsPerCap) {
 
 std::shared_ptr<Mesh> wheel(int segments) {
     Builder b("wheel", 2);
-    const float r = 0.5f, hub = 0.3f, half = 0.15f;
+    const float r = 0.5f, half = 0.15f;
     std::vector<Strip> s;
-    addSide(s, r, -half, half, 0);                                   // tread
-    s.push_back({{hub, half, 0, 1}, {r, half, 0, 1}, 0});             // outer sidewall
-    s.push_back({{hub, -half, 0, -1}, {r, -half, 0, -1}, 0});         // inner sidewall
-    addDisc(s, hub, half, 1.0f, 1);                                   // hub faces
-    addDisc(s, hub, -half, -1.0f, 1);
+    // Tyre: a tread with rounded shoulders (smooth across, so it reads as rubber, not a drum)
+    // and flat sidewalls down to the rim.
+    const float shoulder = 0.05f, treadHalf = half - shoulder;
+    addSide(s, r, -treadHalf, treadHalf, 0);
+    constexpr int kShoulderRings = 3;
+    for (float side : {1.0f, -1.0f})
+        for (int i = 0; i < kShoulderRings; ++i) {
+            const float a0 = 0.5f * kPi * static_cast<float>(i) / kShoulderRings;
+            const float a1 = 0.5f * kPi * static_cast<float>(i + 1) / kShoulderRings;
+            auto at = [&](float a) {
+                return ProfilePoint{r - shoulder + shoulder * std::cos(a), side * (treadHalf + shoulder * std::sin(a)),
+                                    std::cos(a), side * std::sin(a)};
+            };
+            s.push_back({at(a0), at(a1), 0});
+        }
+    const float rimR = 0.35f;
+    s.push_back({{rimR, half, 0, 1}, {r - shoulder, half, 0, 1}, 0});          // outer sidewall
+    s.push_back({{rimR - 0.05f, -half, 0, -1}, {r - shoulder, -half, 0, -1}, 0}); // inner sidewall
+    // Rim: a lip sloping into a shallowly dished face, a raised hub, and a plain back.
+    const float dish = 0.015f, lipIn = 0.04f;
+    const float ln = std::sqrt(dish * dish + lipIn * lipIn);
+    s.push_back({{rimR, half, -dish / ln, lipIn / ln}, {rimR - lipIn, half - dish, -dish / ln, lipIn / ln}, 1});
+    const float hubR = 0.09f;
+    s.push_back({{hubR, half - dish, 0, 1}, {rimR - lipIn, half - dish, 0, 1}, 1});
+    addSide(s, hubR, half - dish, half, 1);
+    addDisc(s, hubR, half, 1.0f, 1);
+    addDisc(s, rimR - 0.05f, -half, -1.0f, 1);
     lathe(b, s, segments, true);
     return b.finish();
 }

@@ -12,6 +12,6 @@ std::shared_ptr<Mesh> plane();
 std::shared_ptr<Mesh> sphere(int segments = 16, int rings = 10);
 std::shared_ptr<Mesh> cylinder(int segments = 16);
 std::shared_ptr<Mesh> capsule(int segments = 16, int ringsPerCap = 5);
-std::shared_ptr<Mesh> wheel(int segments = 20);
+std::shared_ptr<Mesh> wheel(int segments = 24);
 
 } // namespace zw::primitives

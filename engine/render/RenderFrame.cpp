@@ -1,11 +1,14 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -70,9 +73,97 @@ void appendInstance(std::vector<float>& out, const MeshRenderer::Placement& p) {
     std::memcpy(out.data() + at + 16, p.normal.data(), 9 * sizeof(float));
 }
 
+// Static and wholly opaque: see-through surfaces keep their far-to-near order, object by object.
+bool mergeable(const MeshRenderer& r) {
+    if (!r.isStatic) return false;
+    for (const Asset<Material>& m : r.materials)
+        if (m && m->transparent()) return false;
+    return true;
+}
+
+std::uint64_t materialIds(const MeshRenderer& r) {
+    std::uint64_t h = r.materials.size();
+    for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
+    return h;
+}
+
 } // namespace
 
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats) {
+void StaticScenery::update(World& world) {
+    scratch_.clear();
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
+    }
+    if (scratch_ == seen_) return;
+    seen_.swap(scratch_);
+    ++rebuilds_;
+    chunks_.clear();
+
+    // Region × material → one merged mesh.
+    struct Key {
+        std::int64_t x, z;
+        std::uint64_t material;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::int64_t>()(k.x * 73856093 ^ k.z * 19349663) ^ std::hash<std::uint64_t>()(k.material);
+        }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> index;
+    std::vector<std::shared_ptr<Mesh>> merged;
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        const Mesh& src = *r->mesh.get();
+        const auto& place = r->placement();
+        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+        // Regions centred on the origin, where scenes are laid out around, not split across it.
+        const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
+        const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
+        const auto& n = place.normal;
+        for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
+            std::shared_ptr<const Material> mat;
+            if (!r->materials.empty())
+                mat = std::static_pointer_cast<const Material>(r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
+            if (!mat) mat = defaultMaterial();
+            auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+            if (fresh) {
+                auto m = std::make_shared<Mesh>();
+                m->name = "static " + mat->name;
+                m->subMeshes.push_back({});
+                merged.push_back(m);
+                chunks_.push_back({nullptr, mat});
+            }
+            Mesh& dst = *merged[it->second];
+            const SubMesh& sm = src.subMeshes[s];
+            // Each sub-mesh copies only the vertices its triangles use.
+            std::unordered_map<std::uint32_t, std::uint32_t> remap;
+            for (std::uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
+                const std::uint32_t v = src.indices[i];
+                auto [vi, added] = remap.try_emplace(v, static_cast<std::uint32_t>(dst.vertices.size()));
+                if (added) {
+                    const MeshVertex& sv = src.vertices[v];
+                    const Vec3 p = place.world.transformPoint(sv.position);
+                    const Vec3 nn = Vec3{n[0] * sv.normal.x + n[3] * sv.normal.y + n[6] * sv.normal.z,
+                                         n[1] * sv.normal.x + n[4] * sv.normal.y + n[7] * sv.normal.z,
+                                         n[2] * sv.normal.x + n[5] * sv.normal.y + n[8] * sv.normal.z}
+                                        .normalized();
+                    dst.vertices.push_back({p, nn, sv.uv});
+                }
+                dst.indices.push_back(vi->second);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        merged[i]->subMeshes[0].indexCount = static_cast<std::uint32_t>(merged[i]->indices.size());
+        merged[i]->computeBounds();
+        chunks_[i].mesh = merged[i];
+    }
+}
+
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,
+               const StaticScenery* statics) {
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
     out.projection = camera.projectionMatrix();
@@ -81,7 +172,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     out.right = ct.right();
     out.up = ct.up();
     out.forward = ct.forward();
-    out.clearColorBuffer = camera.clearFlags == CameraClear::SolidColor;
+    out.clearColorBuffer = camera.clearFlags != CameraClear::DepthOnly;
+    out.drawSky = camera.clearFlags == CameraClear::Sky;
     out.clearColor = camera.clearColor;
     out.opaque.clear();
     out.transparent.clear();
@@ -92,7 +184,7 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
 
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
     for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh) continue;
+        if (!r->mesh || (statics && mergeable(*r))) continue;
         ++stats.renderers;
         const auto& place = r->placement();
         if (boxOutside(planes, place.boundsMin, place.boundsMax)) {
@@ -121,6 +213,17 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             appendInstance(out.opaque[it->second].instances, place);
         }
     }
+    if (statics) {
+        static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
+        for (const StaticScenery::Chunk& c : statics->chunks()) {
+            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
+            DrawBatch b{c.mesh, 0, c.material, {}, 0};
+            appendInstance(b.instances, identity);
+            stats.triangles += c.mesh->triangleCount();
+            ++stats.staticChunks;
+            out.opaque.push_back(std::move(b));
+        }
+    }
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
         if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
@@ -133,22 +236,79 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     // Particles: squares facing the camera, skipped outside the near–far range.
     const float nearClip = camera.drawnNearClip(), farClip = camera.drawnFarClip();
     for (const ParticleEffect* e : world.live<ParticleEffect>()) {
+        if (e->particles().empty()) continue;
+        // One ground height per effect, under its emitter: puffs stay near where they were let go.
+        float groundY = -1e30f;
+        if (e->softGround && probe) {
+            GroundHit hit;
+            const Vec3 from = e->transform().position() + Vec3{0, 1, 0};
+            if ((*probe)(e->object(), from, 4, hit)) groundY = hit.point.y;
+        }
         for (const auto& p : e->particles()) {
             const float z = Vec3::dot(p.position - out.position, out.forward);
             if (z < nearClip || z > farClip) continue;
             const float h = e->sizeAt(p) * 0.5f;
             const Color c = e->colorAt(p);
+            Vec3 centre = p.position;
+            if (centre.y < groundY + h / 3) centre.y = groundY + h / 3;
             const Vec3 rx = out.right * h, uy = out.up * h;
-            out.particles.push_back({p.position - rx - uy, {0, 0}, c});
-            out.particles.push_back({p.position + rx - uy, {1, 0}, c});
-            out.particles.push_back({p.position + rx + uy, {1, 1}, c});
-            out.particles.push_back({p.position - rx + uy, {0, 1}, c});
+            out.particles.push_back({centre - rx - uy, {0, 0}, c, groundY, h});
+            out.particles.push_back({centre + rx - uy, {1, 0}, c, groundY, h});
+            out.particles.push_back({centre + rx + uy, {1, 1}, c, groundY, h});
+            out.particles.push_back({centre - rx + uy, {0, 1}, c, groundY, h});
             ++stats.particles;
         }
     }
 }
 
-void buildFrame(World& world, int width, int height, FrameData& out) {
+void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe) {
+    out.clear();
+    for (const BlobShadow* s : world.live<BlobShadow>()) {
+        const Transform& t = s->transform();
+        const Vec3 pos = t.position();
+        GroundHit ground;
+        float height = 0;
+        if (probe) {
+            const float lift = 1;
+            if (!(*probe)(s->object(), pos + Vec3{0, lift, 0}, lift + std::max(s->fadeHeight, 0.0f), ground)) continue;
+            height = std::max(0.0f, pos.y - ground.point.y);
+        } else {
+            // No ground to ask: the patch lies where the object's meshes end at the bottom.
+            float lowest = pos.y;
+            bool any = false;
+            for (const MeshRenderer* r : s->object().getAllInChildren<MeshRenderer>()) {
+                if (!r->enabled() || !r->mesh) continue;
+                const float y = r->placement().boundsMin.y;
+                lowest = any ? std::min(lowest, y) : y;
+                any = true;
+            }
+            ground.point = {pos.x, lowest, pos.z};
+            ground.normal = Vec3::up();
+        }
+        const float fade = s->fadeHeight > 0 ? 1 - std::min(height / s->fadeHeight, 1.0f) : 1.0f;
+        const float alpha = std::clamp(s->opacity, 0.0f, 1.0f) * fade;
+        if (alpha <= 0.003f) continue;
+        Vec3 n = ground.normal.sqrMagnitude() > 1e-8f ? ground.normal.normalized() : Vec3::up();
+        // The object's own axes laid flat on the ground, so a car's shadow turns with the car.
+        Vec3 right = t.right() - n * Vec3::dot(t.right(), n);
+        if (right.sqrMagnitude() < 1e-6f) right = t.forward() - n * Vec3::dot(t.forward(), n);
+        if (right.sqrMagnitude() < 1e-6f) right = std::abs(n.x) < 0.9f ? Vec3::right() : Vec3::forward();
+        right = right.normalized();
+        Vec3 along = Vec3::cross(n, right).normalized();
+        if (Vec3::dot(along, t.forward()) < 0) along = along * -1.0f;
+        // Lifted off the ground so it never flickers into the surface it lies on.
+        const Vec3 c = ground.point + n * 0.03f;
+        const Vec3 rx = right * (s->size.x * 0.5f), fz = along * (s->size.y * 0.5f);
+        const Color col{0, 0, 0, alpha};
+        out.push_back({c - rx - fz, {0, 0}, col});
+        out.push_back({c + rx - fz, {1, 0}, col});
+        out.push_back({c + rx + fz, {1, 1}, col});
+        out.push_back({c - rx + fz, {0, 1}, col});
+        ++stats.shadows;
+    }
+}
+
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe, StaticScenery* statics) {
     out.width = width;
     out.height = height;
     out.stats = FrameStats{};
@@ -166,10 +326,15 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
     if (!settings.empty()) {
         const RenderSettings* s = settings.front();
         l.ambient = s->ambientColor;
+        l.groundAmbient = s->groundAmbientColor;
         l.fog = s->fog;
         l.fogColor = s->fogColor;
         l.fogStart = s->fogStart;
         l.fogEnd = std::max(s->fogEnd, s->fogStart + 0.001f);
+        l.skyZenith = s->skyZenithColor;
+        l.skyHorizon = s->fog ? s->fogColor : s->skyHorizonColor;
+        const float radius = std::clamp(s->sunDiscSize, 0.0f, 30.0f) * 0.5f * kPi / 180.0f;
+        l.sunDiscCos = s->sunDiscSize > 0 ? std::cos(radius) : 2.0f; // above 1: no disc
     }
 
     std::vector<const Camera*> cameras;
@@ -177,7 +342,10 @@ void buildFrame(World& world, int width, int height, FrameData& out) {
     // Lowest depth first; later cameras draw over earlier ones.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats);
+    if (statics && !cameras.empty()) statics->update(world);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics);
+    if (cameras.empty()) out.shadows.clear();
+    else buildShadows(world, out.shadows, out.stats, probe);
 }
 
 } // namespace zw

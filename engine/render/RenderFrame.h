@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace zw {
 
 class World;
 class Camera;
+class SceneObject;
+
+// Where the ground is under a point: the nearest surface straight down from `from` within
+// `maxDistance`, skipping whatever belongs to `caster` itself. The renderer knows no physics,
+// so the app hands it one of these; false when nothing is there.
+struct GroundHit {
+    Vec3 point;
+    Vec3 normal{0, 1, 0};
+};
+using GroundProbe = std::function<bool(const SceneObject& caster, const Vec3& from, float maxDistance, GroundHit& hit)>;
 
 // Per drawn object: the world matrix (16 floats, column-major) then the normal matrix (9).
 inline constexpr std::size_t kInstanceFloats = 25;
@@ -34,12 +45,17 @@ struct BillboardVertex {
     Vec3 position;
     Vec2 uv;
     Color color;
+    // Height of the ground under the quad and over how many units above it the quad fades in;
+    // far below everything for quads that need no fading.
+    float groundY = -1e30f;
+    float groundFade = 1;
 };
 
 struct CameraView {
     Mat4 view, projection, viewProjection;
     Vec3 position, right, up, forward;
     bool clearColorBuffer = true;
+    bool drawSky = false; // the sky dome instead of the clear colour
     Color clearColor;
     std::vector<DrawBatch> opaque;      // sorted by mesh then material
     std::vector<DrawBatch> transparent; // one object each, far to near
@@ -49,10 +65,41 @@ struct CameraView {
 struct SceneLighting {
     Vec3 lightDirection{0.3f, -1.0f, 0.5f}; // direction the light travels
     Color lightColor{0, 0, 0, 1};           // colour × intensity; black when there is no light
-    Color ambient{0.35f, 0.37f, 0.42f, 1};
+    Color ambient{0.35f, 0.37f, 0.42f, 1};       // from above
+    Color groundAmbient{0.2f, 0.19f, 0.17f, 1};  // from below
     bool fog = false;
     Color fogColor;
     float fogStart = 0, fogEnd = 1;
+    Color skyZenith{0.24f, 0.42f, 0.72f, 1};
+    Color skyHorizon{0.68f, 0.76f, 0.85f, 1};    // already the fog colour when fog is on
+    float sunDiscCos = 0.99991f;                 // cosine of the disc's angular radius
+};
+
+// Static renderers merged per material and region, rebuilt only when one of them is added,
+// removed, moved or given another mesh or material. Kept by the RenderSystem across frames.
+class StaticScenery {
+public:
+    static constexpr float kRegionSize = 200; // metres of ground per merged mesh, for culling
+
+    struct Chunk {
+        std::shared_ptr<const Mesh> mesh; // world-space vertices
+        std::shared_ptr<const Material> material;
+    };
+    // Checks the world's static renderers against the last merge and merges anew if they differ.
+    void update(World& world);
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+    std::uint64_t rebuilds() const { return rebuilds_; }
+
+private:
+    struct Seen {
+        const void* renderer;
+        std::uint32_t revision;
+        std::uint64_t mesh, materials; // mesh id; all material ids folded together
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen_, scratch_;
+    std::vector<Chunk> chunks_;
+    std::uint64_t rebuilds_ = 0;
 };
 
 struct FrameStats {
@@ -60,8 +107,10 @@ struct FrameStats {
     std::size_t culled = 0;    // of those, outside the view
     std::size_t drawn = 0;
     std::size_t batches = 0;   // instanced draws of meshes
+    std::size_t staticChunks = 0; // merged static meshes drawn (each also counts as a batch)
     std::size_t triangles = 0;
     std::size_t particles = 0;
+    std::size_t shadows = 0;
     std::size_t overlayQuads = 0;
 };
 
@@ -69,13 +118,20 @@ struct FrameData {
     int width = 0, height = 0;
     SceneLighting lighting;
     std::vector<CameraView> views; // in drawing order; none: the window is cleared to black
+    std::vector<BillboardVertex> shadows; // four per blob shadow, lying on the ground
     const DrawList2D* overlay = nullptr;
     FrameStats stats;
 };
 
-// Gathers cameras, light, settings and every live renderer and particle effect of the world.
-void buildFrame(World& world, int width, int height, FrameData& out);
+// Gathers cameras, light, settings and every live renderer, particle effect and blob shadow of
+// the world. `probe` finds the ground under shadows and soft particles (may be null).
+// With `statics`, static renderers are drawn from its merged meshes instead of one by one.
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe = nullptr,
+                StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats);
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
+               const StaticScenery* statics = nullptr);
+// The blob shadows of the world as ground quads.
+void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 
 } // namespace zw

@@ -8,6 +8,10 @@ void RenderSettings::reflect(Reflect& r) {
     r.field("fogColor", fogColor);
     r.field("fogStart", fogStart);
     r.field("fogEnd", fogEnd);
+    r.field("groundAmbientColor", groundAmbientColor);
+    r.field("skyZenithColor", skyZenithColor);
+    r.field("skyHorizonColor", skyHorizonColor);
+    r.field("sunDiscSize", sunDiscSize);
 }
 
 } // namespace zw

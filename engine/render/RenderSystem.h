@@ -39,12 +39,21 @@ public:
     // Writes the last drawn frame as a PNG (call before the window's buffers are swapped).
     bool screenshot(const std::string& path, std::string& error) { return backend_->screenshot(path, error); }
 
+    // Finds the ground under blob shadows and soft particles; the app wires one that asks the
+    // physics. Without it shadows lie at their object's lowest point and particles do not fade.
+    void setGroundProbe(GroundProbe probe) { probe_ = std::move(probe); }
+
+    // The merged static scenery (see MeshRenderer::isStatic).
+    const StaticScenery& staticScenery() const { return statics_; }
+
     // What the last frame drew (empty with the null renderer).
     const FrameStats& lastStats() const { return frame_.stats; }
 
 private:
     std::unique_ptr<RenderBackend> backend_;
     FrameData frame_;
+    GroundProbe probe_;
+    StaticScenery statics_;
     float renderScale_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -20,6 +21,7 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.add<RenderSettings>();
     registry.add<ParticleEffect>();
     registry.add<Animator>();
+    registry.add<BlobShadow>();
 
     // "mesh": a built-in name ("cube") or a mesh file ("meshes/road_03", .json added).
     Assets::registerLoader(Mesh::kAssetKind, [](const std::string& fullPath, std::string& error) -> std::shared_ptr<const void> {

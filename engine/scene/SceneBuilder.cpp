@@ -1,9 +1,9 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -39,22 +39,36 @@ std::string describe(const json& j) { return describeJson(j, 40); }
 // damaged file from building (and later walking) an absurd chain.
 constexpr std::size_t kMaxChildDepth = 64;
 
+bool readInt32(const json& j, std::int32_t& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (d != std::floor(d) || d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+        return false;
+    out = static_cast<std::int32_t>(d);
+    return true;
+}
+
+// A number a float holds: 1e39 would turn into infinity and spread through the transforms.
+bool readFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!readFloat(j[i], out[i])) return false;
     return true;
 }
 
 bool readColor(const json& j, Color& c) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            v[i] = j[i].get<float>();
-        }
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!readFloat(j[i], v[i])) return false;
         c = Color{v[0], v[1], v[2], v[3]};
         return true;
     }
@@ -85,17 +99,21 @@ bool readColor(const json& j, Color& c) {
 // errors, so a misspelt field never goes unnoticed.
 class FieldLoader final : public Reflect {
 public:
-    explicit FieldLoader(Context& ctx) : ctx_(ctx) { frames_.reserve(8); }
+    explicit FieldLoader(Context& ctx) : ctx_(ctx) {
+        frames_.reserve(8);
+        used_.reserve(128);
+    }
 
     // Reads every field present in `entry`; `skip` lists keys that are not fields.
     bool load(Component& c, std::string_view typeName, const json& entry, std::initializer_list<std::string_view> skip) {
         typeName_ = typeName;
         frames_.clear();
+        used_.clear();
         failed_.clear();
-        frames_.push_back(Frame{&entry, nullptr, false, 0, nullptr, -1});
+        pushObject(entry, nullptr);
         c.reflect(*this);
         checkLeftovers(skip);
-        frames_.pop_back();
+        popFrame();
         return ok();
     }
     bool ok() const { return failed_.empty(); }
@@ -109,17 +127,32 @@ public:
     }
     void visit(const char* name, std::int32_t& v) override {
         if (const json* j = take(name)) {
-            double d = j->is_number() ? j->get<double>() : 0.5;
-            if (!j->is_number() || d != std::floor(d) || d < std::numeric_limits<std::int32_t>::min() ||
-                d > std::numeric_limits<std::int32_t>::max())
-                fail(name, "expected a whole number, found " + describe(*j));
-            else v = static_cast<std::int32_t>(d);
+            if (!readInt32(*j, v)) fail(name, "expected a whole number, found " + describe(*j));
         }
+    }
+    // By name ("Box") or by number; either must be one of the enumeration's values.
+    void visitEnum(const char* name, std::int32_t& v, const EnumNames& names) override {
+        const json* j = take(name);
+        if (!j) return;
+        if (names.empty()) {
+            if (!readInt32(*j, v)) fail(name, "expected a whole number, found " + describe(*j));
+            return;
+        }
+        if (j->is_string()) {
+            const std::string& s = j->get_ref<const std::string&>();
+            if (const EnumName* n = names.find(s)) v = n->value;
+            else fail(name, "unknown name " + quote(s) + "; expected one of " + names.list());
+            return;
+        }
+        std::int32_t x = 0;
+        if (!readInt32(*j, x) || names.nameOf(x).empty())
+            fail(name, "expected one of " + names.list() + " (or its number), found " + describe(*j));
+        else v = x;
     }
     void visit(const char* name, float& v) override {
         if (const json* j = take(name)) {
-            if (j->is_number()) v = j->get<float>();
-            else fail(name, "expected a number, found " + describe(*j));
+            if (!readFloat(*j, v))
+                fail(name, "expected a number, found " + describe(*j) + (j->is_number() ? " (beyond a float)" : ""));
         }
     }
     void visit(const char* name, std::string& v) override {
@@ -227,10 +260,10 @@ public:
             fail(name, "expected an object, found " + describe(*j));
             return;
         }
-        frames_.push_back(Frame{j, nullptr, false, 0, name, -1});
+        pushObject(*j, name);
         inner(*this);
         checkLeftovers({});
-        frames_.pop_back();
+        popFrame();
     }
     void visitVector(const char* name, VectorAccess& elements) override {
         const json* j = take(name);
@@ -241,9 +274,9 @@ public:
         }
         elements.resize(j->size());
         for (std::size_t i = 0; i < j->size(); ++i) {
-            frames_.push_back(Frame{nullptr, &(*j)[i], false, 0, name, static_cast<long>(i)});
+            frames_.push_back(Frame{nullptr, &(*j)[i], false, used_.size(), name, static_cast<long>(i)});
             elements.element(i, *this);
-            frames_.pop_back();
+            popFrame();
         }
     }
 
@@ -252,11 +285,19 @@ private:
         const json* obj;    // an object whose keys are field names
         const json* single; // or one value (a list element), taken by the next visit
         bool taken;
-        std::bitset<128> used; // bit i: the object's i-th key was read (objects hold at most 128 keys)
+        std::size_t used;   // used_[used + i]: the object's i-th key was read
         const char* name;   // the field this frame is, for messages ("Type.field[2].inner")
         long index;         // list element number, or -1
     };
-    static constexpr std::size_t kMaxKeys = 128;
+
+    void pushObject(const json& obj, const char* name) {
+        frames_.push_back(Frame{&obj, nullptr, false, used_.size(), name, -1});
+        used_.resize(used_.size() + obj.size(), 0);
+    }
+    void popFrame() {
+        used_.resize(frames_.back().used);
+        frames_.pop_back();
+    }
 
     const json* take(const char* name) {
         Frame& f = frames_.back();
@@ -270,7 +311,7 @@ private:
         std::size_t i = 0;
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i)
             if (it.key() == want) {
-                if (i < kMaxKeys) f.used.set(i);
+                used_[f.used + i] = 1;
                 return &*it;
             }
         return nullptr;
@@ -300,15 +341,15 @@ private:
         for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i) {
             const std::string& key = it.key();
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            if (i < kMaxKeys && f.used.test(i)) continue;
-            if (failed_.empty())
-                failed_ = framePath() + "." + cutForMessage(key) + (i < kMaxKeys ? ": no such field" : ": too many keys in one entry");
+            if (used_[f.used + i]) continue;
+            if (failed_.empty()) failed_ = framePath() + "." + cutForMessage(key) + ": no such field";
         }
     }
 
     Context& ctx_;
     std::string_view typeName_;
     std::vector<Frame> frames_;
+    std::vector<unsigned char> used_; // one flag per key of every open object frame, in frame order
     std::string failed_;
 };
 
@@ -407,7 +448,7 @@ public:
                 Component* c = findComponent(*job.object, type);
                 if (!c)
                     return ctx_.fail(pathOf(*job.object),
-                                     "set: " + quote(key) + ": the instance has no " + type + " component");
+                                     "set: " + quote(key) + ": the instance has no " + quote(type) + " component");
                 json one = json::object();
                 one[key.substr(dot + 1)] = *it;
                 if (!loader_.load(*c, type, one, {})) return ctx_.fail(pathOf(*job.object), "set: " + loader_.message());
@@ -468,9 +509,18 @@ private:
             o->setTag(tag->get<std::string>());
         }
         if (const json* layer = at(Key::Layer)) {
-            if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
-                return ctx_.fail(here.text(), "layer: expected a whole number 0-31, found " + describe(*layer));
-            o->setLayer(layer->get<int>());
+            if (layer->is_string()) {
+                std::string why;
+                const std::optional<int> named = ctx_.world.layerByName(layer->get_ref<const std::string&>(), &why);
+                if (!named) return ctx_.fail(here.text(), "layer: " + why);
+                o->setLayer(*named);
+            } else {
+                // Read wide: a 64-bit number cut to int could land in 0-31 by chance.
+                if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31)
+                    return ctx_.fail(here.text(), "layer: expected a layer name or a whole number 0-31, found " +
+                                                      describe(*layer));
+                o->setLayer(static_cast<int>(layer->get<std::int64_t>()));
+            }
         }
         if (const json* active = at(Key::Active)) {
             if (!active->is_boolean()) return ctx_.fail(here.text(), "active: expected true or false, found " + describe(*active));

@@ -29,6 +29,12 @@ std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::st
         if (error) *error = shownFile(file) + ": expected an object with an \"objects\" list";
         return nullptr;
     }
+    // "_generated" says which tool wrote the file; it is for people, and the only other key.
+    for (auto it = desc->doc.begin(); it != desc->doc.end(); ++it) {
+        if (it.key() == "objects" || (it.key() == "_generated" && it->is_string())) continue;
+        if (error) *error = shownFile(file) + ": unknown key " + quote(it.key()) + " beside \"objects\"";
+        return nullptr;
+    }
     return desc;
 }
 

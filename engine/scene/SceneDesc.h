@@ -15,7 +15,7 @@ struct SceneDesc {
 };
 
 // Reads and parses `assetsDir/file`. Null and one line naming the file on failure (missing,
-// unreadable, not JSON, no "objects" list).
+// unreadable, not JSON, no "objects" list, a key other than "objects" and "_generated").
 std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std::string& file, std::string* error);
 // The same for text already in memory.
 std::shared_ptr<SceneDesc> parseSceneDesc(const std::string& file, const std::string& text, std::string* error);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/JsonText.h"
 #include "engine/scene/SceneManager.h"
 
 namespace zw {
@@ -12,7 +13,7 @@ void SceneLink::openScene(std::string name) {
     if (name.empty()) return;
     SceneManager* scenes = world().system<SceneManager>();
     if (!scenes) {
-        log("SceneLink: no scene manager in this world; '" + name + "' not opened");
+        log("SceneLink: no scene manager in this world; " + quote(name) + " not opened");
         return;
     }
     scenes->load(name);

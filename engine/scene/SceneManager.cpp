@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -47,31 +48,111 @@ SceneManager& SceneManager::of(World& w) {
     return *s;
 }
 
+namespace {
+
+// Build numbers index a table; a typo such as 100000 should not make a huge one.
+constexpr int kMaxBuildNumber = 999;
+
+// One "scenes" or "planned" entry: a name, or {"name": ..., "number": ...}.
+bool readBuildEntry(const nlohmann::json& e, std::string& name, int& number, bool needNumber, std::string& error) {
+    const nlohmann::json* n = &e;
+    number = -1;
+    if (e.is_object()) {
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (it.key() != "name" && it.key() != "number") {
+                error = "unknown key " + quote(it.key()) + " in " + describeJson(e);
+                return false;
+            }
+        n = e.contains("name") ? &e["name"] : nullptr;
+        if (e.contains("number")) {
+            const nlohmann::json& num = e["number"];
+            if (!num.is_number_integer() || num.get<std::int64_t>() < 0 || num.get<std::int64_t>() > kMaxBuildNumber) {
+                error = "\"number\" must be a whole number 0-" + std::to_string(kMaxBuildNumber) + ", found " + describeJson(num);
+                return false;
+            }
+            number = num.get<int>();
+        } else if (needNumber) {
+            error = describeJson(e) + " needs a \"number\"";
+            return false;
+        }
+    }
+    if (!n || !n->is_string() || !isPlainFileName(n->get_ref<const std::string&>())) {
+        error = describeJson(e) + " is not a scene name";
+        return false;
+    }
+    name = n->get<std::string>();
+    return true;
+}
+
+} // namespace
+
 bool SceneManager::loadBuildList(std::string* error) {
     const std::string file = assetsDir_ + "/build.json";
     std::string text, err;
-    if (!readFile(file, text, &err, 1024 * 1024)) {
-        if (error) *error = "build.json: " + err;
+    const auto fail = [&](const std::string& what) {
+        if (error) *error = "build.json: " + what;
         return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        if (error) *error = "build.json: expected {\"scenes\": [\"Name\", ...]}";
-        return false;
-    }
-    std::vector<std::string> list;
-    for (const auto& s : doc["scenes"]) {
-        if (!s.is_string() || !isPlainFileName(s.get<std::string>())) {
-            if (error) *error = "build.json: scenes: " + s.dump() + " is not a scene name";
-            return false;
+    };
+    if (!readFile(file, text, &err, 1024 * 1024)) return fail(err);
+    nlohmann::json doc;
+    if (!parseJsonText(text, doc, err)) return fail(err);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        return fail("expected {\"scenes\": [\"Name\", ...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "scenes" && it.key() != "planned") return fail("unknown key " + quote(it.key()));
+
+    std::vector<std::string> byNumber, unnumbered;
+    std::vector<std::pair<int, std::string>> planned;
+    std::vector<std::string> names; // every name seen, for duplicates
+    const auto take = [&](const std::string& name, int number, const char* list) {
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return fail(std::string(list) + ": " + quote(name) + " is listed twice");
+        names.push_back(name);
+        if (number < 0) return true;
+        bool taken = static_cast<std::size_t>(number) < byNumber.size() && !byNumber[static_cast<std::size_t>(number)].empty();
+        for (const auto& [n, other] : planned) taken = taken || n == number;
+        if (taken) return fail(std::string(list) + ": build number " + std::to_string(number) + " is given twice");
+        return true;
+    };
+    const nlohmann::json& scenes = doc["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::string name;
+        int number;
+        if (!readBuildEntry(scenes[i], name, number, false, err)) return fail("scenes: " + err);
+        if (scenes[i].is_string()) number = static_cast<int>(std::min<std::size_t>(i, kMaxBuildNumber));
+        if (!take(name, number, "scenes")) return false;
+        if (!fileExists(assetsDir_ + "/" + sceneFile(name)))
+            return fail("scenes: " + quote(name) + " has no file " + shownFile(sceneFile(name)) +
+                        "; list it under \"planned\" until it exists");
+        if (number < 0) {
+            unnumbered.push_back(name);
+            continue;
         }
-        list.push_back(s.get<std::string>());
+        if (byNumber.size() <= static_cast<std::size_t>(number)) byNumber.resize(static_cast<std::size_t>(number) + 1);
+        byNumber[static_cast<std::size_t>(number)] = name;
     }
-    buildList_ = std::move(list);
+    if (doc.contains("planned")) {
+        const nlohmann::json& list = doc["planned"];
+        if (!list.is_array()) return fail("\"planned\" must be a list of {\"name\": ..., \"number\": ...}");
+        for (const nlohmann::json& e : list) {
+            std::string name;
+            int number;
+            if (!e.is_object() || !readBuildEntry(e, name, number, true, err))
+                return fail("planned: " + (e.is_object() ? err : describeJson(e) + " is not {\"name\": ..., \"number\": ...}"));
+            if (!take(name, number, "planned")) return false;
+            planned.emplace_back(number, name);
+        }
+    }
+    if (!byNumber.empty() && byNumber.front().empty())
+        return fail("no scene has build number 0, the one a run starts with");
+    buildList_ = std::move(byNumber);
+    unnumbered_ = std::move(unnumbered);
+    planned_ = std::move(planned);
     return true;
 }
 
 int SceneManager::buildIndexOf(const std::string& name) const {
+    if (name.empty()) return -1;
     for (std::size_t i = 0; i < buildList_.size(); ++i)
         if (buildList_[i] == name) return static_cast<int>(i);
     return -1;
@@ -80,6 +161,36 @@ int SceneManager::buildIndexOf(const std::string& name) const {
 std::string SceneManager::nameOf(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) return {};
     return buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+std::string SceneManager::listedScenes() const {
+    std::string out;
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (!buildList_[i].empty()) out += (out.empty() ? "" : ", ") + buildList_[i] + " (" + std::to_string(i) + ")";
+    for (const std::string& n : unnumbered_) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? std::string("no scenes") : out;
+}
+
+std::string SceneManager::noSceneNumbered(int buildIndex) const {
+    for (const auto& [number, name] : planned_)
+        if (number == buildIndex)
+            return "build number " + std::to_string(buildIndex) + " is kept for " + quote(name) +
+                   ", not made yet; build.json lists " + listedScenes();
+    return "no scene with build number " + std::to_string(buildIndex) + "; build.json lists " + listedScenes();
+}
+
+std::shared_ptr<SceneDesc> SceneManager::readScene(const std::string& name, std::string* error) const {
+    std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, sceneFile(name), error);
+    if (!desc && error && !fileExists(assetsDir_ + "/" + sceneFile(name))) *error = noSceneNamed(name);
+    return desc;
+}
+
+std::string SceneManager::noSceneNamed(const std::string& name) const {
+    for (const auto& [number, planned] : planned_)
+        if (planned == name)
+            return quote(name) + " (build number " + std::to_string(number) + ") is not made yet; build.json lists " +
+                   listedScenes();
+    return "no scene " + quote(name) + " (no file " + shownFile(sceneFile(name)) + "); build.json lists " + listedScenes();
 }
 
 const std::string& SceneManager::activeName() const {
@@ -95,6 +206,7 @@ bool SceneManager::switchTo(World& w, const std::string& name, std::shared_ptr<S
     if (!ok) return false;
     w.switchScene(name, buildIndexOf(name), roots);
     lastError_.clear();
+    lastErrorMissing_ = false;
     return true;
 }
 
@@ -104,7 +216,7 @@ bool SceneManager::loadNow(World& w, const std::string& name, std::string* error
         if (error) *error = quote(name) + " is not a scene name";
         return false;
     }
-    std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, sceneFile(name), error);
+    std::shared_ptr<SceneDesc> desc = readScene(name, error);
     if (!desc) return false;
     return switchTo(w, name, std::move(desc), error);
 }
@@ -112,7 +224,8 @@ bool SceneManager::loadNow(World& w, const std::string& name, std::string* error
 void SceneManager::load(int buildIndex) {
     const std::string name = nameOf(buildIndex);
     if (name.empty()) {
-        lastError_ = "load: no scene with build number " + std::to_string(buildIndex);
+        lastError_ = "load: " + noSceneNumbered(buildIndex);
+        lastErrorMissing_ = true;
         log(lastError_);
         return;
     }
@@ -132,8 +245,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadInBackground(int buildInde
     const std::string name = nameOf(buildIndex);
     if (name.empty()) {
         auto op = std::make_shared<SceneLoadOperation>();
-        op->error = "no scene with build number " + std::to_string(buildIndex);
+        op->error = noSceneNumbered(buildIndex);
         lastError_ = "loadInBackground: " + op->error;
+        lastErrorMissing_ = true;
         log(lastError_);
         op->progress = 1;
         op->done = true;
@@ -173,16 +287,19 @@ void SceneManager::endFrame(World& w) {
     }
     std::unique_ptr<Pending> done = std::move(pending_);
     std::string err;
-    bool ok = false;
+    bool ok = false, missing = false;
     if (!isPlainFileName(done->name)) {
         err = quote(done->name) + " is not a scene name";
     } else {
-        if (!done->op) done->desc = readSceneDesc(assetsDir_, sceneFile(done->name), &done->error);
+        if (!done->op) done->desc = readScene(done->name, &done->error);
+        else if (!done->desc && !fileExists(assetsDir_ + "/" + sceneFile(done->name))) done->error = noSceneNamed(done->name);
+        missing = !done->desc && !fileExists(assetsDir_ + "/" + sceneFile(done->name));
         if (done->desc) ok = switchTo(w, done->name, std::move(done->desc), &err);
         else err = done->error;
     }
     if (!ok) {
         lastError_ = "load " + quote(done->name) + ": " + err;
+        lastErrorMissing_ = missing;
         log(lastError_);
     }
     if (done->op) {

@@ -13,10 +13,10 @@ void Canvas::reflect(Reflect& r) {
 
 float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
-    const float m = std::clamp(match, 0.0f, 1.0f);
-    const float lw = std::log2(screen.x / reference.x);
-    const float lh = std::log2(screen.y / reference.y);
-    return std::exp2(lw + (lh - lw) * m);
+    const float blend = std::clamp(match, 0.0f, 1.0f);
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * blend);
 }
 
 } // namespace zw

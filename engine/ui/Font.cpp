@@ -46,23 +46,24 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string& error) {
     return font;
 }
 
+namespace {
+// A font of the UI, read once; null (and a line in the log saying what goes without it) if missing.
+std::shared_ptr<Font> loadUiFont(const char* path, const char* without) {
+    std::string error;
+    std::shared_ptr<Font> f = Font::load(path, error);
+    if (!f) log(std::string(without) + error);
+    return f;
+}
+} // namespace
+
 Font* Font::ui() {
-    static std::shared_ptr<Font> font = [] {
-        std::string error;
-        std::shared_ptr<Font> f = Font::load(ZEDWAY_FONT, error);
-        if (!f) log("UI font missing, text will not be drawn: " + error);
-        return f;
-    }();
+    static const std::shared_ptr<Font> font = loadUiFont(ZEDWAY_FONT, "UI font missing, text will not be drawn: ");
     return font.get();
 }
 
 Font* Font::uiBold() {
-    static std::shared_ptr<Font> font = [] {
-        std::string error;
-        std::shared_ptr<Font> f = Font::load(ZEDWAY_FONT_BOLD, error);
-        if (!f) log("bold UI font missing, the regular face stands in: " + error);
-        return f;
-    }();
+    static const std::shared_ptr<Font> font =
+        loadUiFont(ZEDWAY_FONT_BOLD, "bold UI font missing, the regular face stands in: ");
     return font ? font.get() : ui();
 }
 

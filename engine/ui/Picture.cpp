@@ -18,8 +18,8 @@
 namespace zw {
 
 std::shared_ptr<const Picture> Picture::load(const std::string& path, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
         error = "cannot read image '" + path + "': " + (why ? why : "unknown error");

@@ -53,9 +53,9 @@ namespace {
 
 float widthOf(const FontAtlas& font, std::u32string_view s) {
     while (!s.empty() && s.back() == U' ') s.remove_suffix(1);
-    float w = 0;
-    for (char32_t c : s) w += font.advance(c);
-    return w;
+    float width = 0;
+    for (char32_t c : s) width += font.advance(c);
+    return width;
 }
 
 // Greedy word wrap of one paragraph (no '\n' inside).
@@ -69,13 +69,13 @@ void wrapParagraph(const FontAtlas& font, std::u32string_view para, float maxWid
     std::size_t i = 0;
     while (i <= para.size()) {
         // Next word, with the spaces before it.
-        std::size_t j = i;
-        while (j < para.size() && para[j] == U' ') ++j;
-        std::size_t k = j;
-        while (k < para.size() && para[k] != U' ') ++k;
-        if (j == para.size() && k == j) break; // only trailing spaces left
-        std::u32string_view spaces = para.substr(i, j - i);
-        std::u32string_view word = para.substr(j, k - j);
+        std::size_t wordStart = i;
+        while (wordStart < para.size() && para[wordStart] == U' ') ++wordStart;
+        std::size_t wordEnd = wordStart;
+        while (wordEnd < para.size() && para[wordEnd] != U' ') ++wordEnd;
+        if (wordStart == para.size() && wordEnd == wordStart) break; // only trailing spaces left
+        std::u32string_view spaces = para.substr(i, wordStart - i);
+        std::u32string_view word = para.substr(wordStart, wordEnd - wordStart);
         std::u32string candidate = line;
         if (!line.empty()) candidate += spaces;
         candidate += word;
@@ -87,14 +87,14 @@ void wrapParagraph(const FontAtlas& font, std::u32string_view para, float maxWid
         }
         // A single word wider than the box is cut between characters.
         while (widthOf(font, line) > maxWidth && line.size() > 1) {
-            std::size_t n = 1;
-            float w = font.advance(line[0]);
-            while (n < line.size() && w + font.advance(line[n]) <= maxWidth) w += font.advance(line[n++]);
-            out.push_back(line.substr(0, n));
-            line.erase(0, n);
+            std::size_t fits = 1;
+            float width = font.advance(line[0]);
+            while (fits < line.size() && width + font.advance(line[fits]) <= maxWidth) width += font.advance(line[fits++]);
+            out.push_back(line.substr(0, fits));
+            line.erase(0, fits);
         }
-        i = k;
-        if (k == para.size()) break;
+        i = wordEnd;
+        if (wordEnd == para.size()) break;
     }
     out.push_back(std::move(line));
 }

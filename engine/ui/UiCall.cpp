@@ -28,10 +28,10 @@ std::vector<MethodArg> readingsOf(const std::string& arg) {
     std::vector<MethodArg> out;
     if (arg.empty()) out.emplace_back(std::monostate{});
     if (arg == "true" || arg == "false") out.emplace_back(arg == "true");
-    std::int32_t i = 0;
-    if (parseInt(arg, i)) out.emplace_back(i);
-    float f = 0;
-    if (!arg.empty() && parseFloat(arg, f)) out.emplace_back(f);
+    std::int32_t whole = 0;
+    if (parseInt(arg, whole)) out.emplace_back(whole);
+    float number = 0;
+    if (!arg.empty() && parseFloat(arg, number)) out.emplace_back(number);
     out.emplace_back(arg);
     return out;
 }
@@ -54,12 +54,12 @@ bool UiCall::invoke() const {
 
     if (typeName == "SceneObject") {
         if (methodName == "setActive") {
-            const bool on = arg == "true" || arg == "1";
-            if (!on && arg != "false" && arg != "0") {
+            const bool active = arg == "true" || arg == "1";
+            if (!active && arg != "false" && arg != "0") {
                 log("UI call '" + call + "' on '" + obj->name() + "': argument '" + arg + "' is not a bool");
                 return false;
             }
-            obj->setActive(on);
+            obj->setActive(active);
             return true;
         }
         log("UI call '" + call + "': SceneObject has no wirable method '" + methodName + "'");
@@ -71,8 +71,8 @@ bool UiCall::invoke() const {
         log("UI call '" + call + "': no component type '" + typeName + "'");
         return false;
     }
-    auto m = type->methods.find(methodName);
-    if (m == type->methods.end()) {
+    auto method = type->methods.find(methodName);
+    if (method == type->methods.end()) {
         log("UI call '" + call + "': " + typeName + " has no wirable method '" + methodName + "'");
         return false;
     }
@@ -87,7 +87,7 @@ bool UiCall::invoke() const {
         return false;
     }
     for (const MethodArg& a : readingsOf(arg))
-        if (m->second(*component, a)) return true;
+        if (method->second(*component, a)) return true;
     log("UI call '" + call + "' on '" + obj->name() + "': argument '" + arg + "' does not fit the method");
     return false;
 }

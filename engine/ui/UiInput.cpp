@@ -7,9 +7,9 @@ PointerSample& ManualUiInput::sample(int id) {
         if (s.id == id) return s;
     PointerSample s;
     s.id = id;
-    auto h = held_.find(id);
-    if (h != held_.end()) {
-        s.position = h->second;
+    auto down = held_.find(id);
+    if (down != held_.end()) {
+        s.position = down->second;
         s.held = true;
     }
     frame_.pointers.push_back(s);
@@ -38,8 +38,8 @@ void ManualUiInput::release(int id, Vec2 at) {
 }
 
 void ManualUiInput::release(int id) {
-    auto h = held_.find(id);
-    release(id, h == held_.end() ? Vec2{} : h->second);
+    auto down = held_.find(id);
+    release(id, down == held_.end() ? Vec2{} : down->second);
 }
 
 void ManualUiInput::tap(int id, Vec2 at) {

@@ -26,7 +26,7 @@ regenerated (assets/templates/cars/generate.py writes them without this componen
 
   tools/garage/add_upgrades.py                       # the game's templates
   tools/garage/add_upgrades.py --templates DIR       # a copy, e.g. to try a change
-  tools/garage/add_upgrades.py --check               # report only, write nothing
+  tools/garage/add_upgrades.py --check               # write nothing; exit 1 if a file would change
   tools/garage/add_upgrades.py --doc docs/upgrades.md  # also write the tables for people
 """
 import argparse
@@ -306,7 +306,8 @@ def main(argv):
                     help="folder with AClass.json, Muscle.json, 4X4.json, Minivan.json, Truck.json")
     ap.add_argument("--lists", default=os.path.join(HERE, "upgrade_lists.json"), help="the designer lists")
     ap.add_argument("--doc", help="also write the upgrade tables as Markdown to this file")
-    ap.add_argument("--check", action="store_true", help="check everything, write nothing")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if the templates (and --doc) differ from what would be written")
     args = ap.parse_args(argv)
 
     with open(args.lists) as f:
@@ -351,20 +352,31 @@ def main(argv):
         print("add_upgrades: nothing written", file=sys.stderr)
         return 1
 
-    for path, doc in updated.items():
-        text = json.dumps(doc, indent=1) + "\n"
-        if args.check:
-            print("%s: ok" % path)
-        else:
-            write_atomically(path, text)
-            print("%s: CarUpgradeControl written" % path)
+    outputs = [(path, json.dumps(doc, indent=1) + "\n") for path, doc in updated.items()]
     if args.doc:
-        if args.check:
-            print("%s: would be written" % args.doc)
-        else:
-            write_atomically(args.doc, doc_text(all_lists))
-            print("%s: written" % args.doc)
+        outputs.append((args.doc, doc_text(all_lists)))
+    if args.check:
+        stale = [path for path, text in outputs if read_or_none(path) != text]
+        for path in stale:
+            print("add_upgrades --check: %s is not what add_upgrades.py writes" % path, file=sys.stderr)
+        if stale:
+            print("add_upgrades --check: run tools/garage/add_upgrades.py --doc docs/upgrades.md and commit "
+                  "what it writes", file=sys.stderr)
+            return 1
+        print("add_upgrades --check: %d files up to date" % len(outputs))
+        return 0
+    for path, text in outputs:
+        write_atomically(path, text)
+        print("%s: written" % path)
     return 0
+
+
+def read_or_none(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except OSError:
+        return None
 
 
 if __name__ == "__main__":

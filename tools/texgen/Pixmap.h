@@ -47,7 +47,7 @@ constexpr Color rgb(std::uint32_t hex, float alpha = 1.0f) {
 }
 // Colour times a brightness factor, alpha kept.
 constexpr Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-// Colour mixed toward another, alpha included; t is not clamped past [0, 1] by design of callers.
+// Colour mixed toward another, alpha included; t is clamped to [0, 1].
 constexpr Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 
 // The image's bytes as they go into the PNG, rows from the top.

@@ -36,8 +36,6 @@ float toGrid(float x, float period) {
     return std::min(m, period - m);
 }
 
-Color tone(Color c, float k) { return scaled(c, k); }
-
 // Wood grain running along x: rings from a warped distance, fibres from stretched noise.
 // `v` is the position across the board (0..1), `uv` the tile coordinates for the noise.
 float woodGrain(Vec2 uv, float v, float rings, std::uint32_t seed) {
@@ -86,19 +84,26 @@ Pixmap asphalt() {
             if (a > 0) img.at(x, y) = over(img.at(x, y), rgb(0xe8e6dc), a);
         }
 
-    // A few cracks, sealed with darker tar.
+    // A few cracks: jagged, thin, with a branch or two, darker where they are widest.
     Rng rng(31);
-    for (int i = 0; i < 7; ++i) {
-        std::vector<Vec2> pts{{rng.range(0, w), rng.range(0, w)}};
-        float dir = rng.range(0, kTauF);
-        for (int s = 0; s < 9; ++s) {
-            dir += rng.range(-0.6f, 0.6f);
-            const float len = rng.range(8, 22);
-            pts.push_back(pts.back() + Vec2{cosT(dir), sinT(dir)} * len);
+    auto crack = [&](Vec2 from, float dir, int steps, float width) {
+        std::vector<Vec2> pts{from};
+        for (int s = 0; s < steps; ++s) {
+            dir += rng.range(-0.7f, 0.7f);
+            pts.push_back(pts.back() + Vec2{cosT(dir), sinT(dir)} * rng.range(3, 8));
         }
         Box b{1e9f, 1e9f, -1e9f, -1e9f};
         for (Vec2 q : pts) b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
-        fillWrapped(img, polyline(pts, rng.range(1.2f, 2.2f)), rgb(0x141416, 0.75f), b.grown(4));
+        fillWrapped(img, polyline(pts, width + 0.8f), rgb(0x2a2a2c, 0.35f), b.grown(4)); // the crumbled edge
+        fillWrapped(img, polyline(pts, width), rgb(0x0c0c0e, 0.85f), b.grown(4));
+        return pts;
+    };
+    for (int i = 0; i < 6; ++i) {
+        const auto pts = crack({rng.range(0, w), rng.range(0, w)}, rng.range(0, kTauF), 22, rng.range(0.5f, 0.9f));
+        for (int k = 0; k < 2; ++k) {
+            const Vec2 at = pts[static_cast<std::size_t>(rng.below(static_cast<int>(pts.size())))];
+            crack(at, rng.range(0, kTauF), 7, 0.4f);
+        }
     }
     return img;
 }
@@ -111,7 +116,7 @@ Pixmap grass() {
         const float dry = smoothstep(0.15f, 0.45f, fbm(uv, 3, 3, 3, 0.5f, 42));
         Color c = mix(rgb(0x2c5418), rgb(0x4f7f26), 0.5f + clumps);
         c = mix(c, rgb(0x7d8a38), dry * 0.6f);
-        return tone(c, 1.0f + 0.12f * grain(p, 43));
+        return scaled(c, 1.0f + 0.12f * grain(p, 43));
     });
     // Blades: short strokes leaning about upright, in a handful of greens.
     const Color shades[] = {rgb(0x3b6a1f), rgb(0x5a8f2c), rgb(0x6fa336), rgb(0x2f5a19), rgb(0x8aa648)};
@@ -121,7 +126,7 @@ Pixmap grass() {
         const float lean = rng.range(-0.55f, 0.55f);
         const float len = rng.range(4, 10);
         const Vec2 tip = root + Vec2{sinT(lean), -cosT(lean)} * len;
-        Color c = tone(shades[rng.below(5)], rng.range(0.85f, 1.15f));
+        Color c = scaled(shades[rng.below(5)], rng.range(0.85f, 1.15f));
         c.a = rng.range(0.55f, 0.95f);
         fillWrapped(img, segment(root, tip, rng.range(0.45f, 0.85f)), c,
                     Box{std::min(root.x, tip.x), std::min(root.y, tip.y), std::max(root.x, tip.x), std::max(root.y, tip.y)}
@@ -139,9 +144,9 @@ Pixmap sand() {
         const float ripple = sinT(kTauF * phase);
         const float patches = fbm(uv, 3, 3, 4, 0.5f, 52);
         Color c = mix(rgb(0xcdb27a), rgb(0xe4cf9c), 0.5f + patches);
-        c = tone(c, 1.0f + 0.07f * ripple + 0.1f * grain(p, 53));
+        c = scaled(c, 1.0f + 0.07f * ripple + 0.1f * grain(p, 53));
         const float speck = unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 54));
-        if (speck > 0.985f) c = tone(c, 0.7f);
+        if (speck > 0.985f) c = scaled(c, 0.7f);
         else if (speck < 0.01f) c = mix(c, rgb(0xfff6e0), 0.6f);
         return c;
     });
@@ -152,27 +157,42 @@ Pixmap dirt() {
     constexpr int kSize = 256;
     Pixmap img(kSize, kSize);
     Field height(kSize, kSize);
-    shade(height, [](Vec2, Vec2 uv) {
+    // Stones: cells of a jittered grid, a third of them holding one, its outline roughened by
+    // noise so none is a circle.
+    struct Stone {
+        float inside = -1; // > 0 inside, growing toward the middle (cell units)
+        std::uint32_t id = 0;
+    };
+    auto stoneAt = [](Vec2 uv) {
+        const Cell cell = cellular(uv, 10, 10, 0.9f, 62);
+        Stone s;
+        s.id = cell.id;
+        if (unit(cell.id) >= 0.33f) return s;
+        const float size = 0.12f + 0.18f * unit(hash32(cell.id));
+        s.inside = size - cell.f1 - 0.06f * fbm(uv, 40, 40, 2, 0.5f, 66);
+        return s;
+    };
+    shade(height, [&](Vec2, Vec2 uv) {
         float h = 0.5f * fbm(uv, 6, 6, 5, 0.55f, 61);
-        const Cell c = cellular(uv, 10, 10, 0.9f, 62);
-        const float size = 0.14f + 0.2f * unit(hash32(c.id));
-        if (unit(c.id) < 0.3f) h += 0.8f * std::sqrt(std::max(0.0f, 1.0f - c.f1 / size)); // pebbles
+        const Stone s = stoneAt(uv);
+        if (s.inside > 0) h += 0.6f * std::min(1.0f, s.inside * 12.0f) + 0.3f * fbm(uv, 32, 32, 2, 0.5f, 67);
         return h * 4.0f;
     });
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float soil = fbm(uv, 4, 4, 4, 0.55f, 63);
         Color c = mix(rgb(0x553a22), rgb(0x86623e), 0.5f + soil);
-        const Cell cell = cellular(uv, 10, 10, 0.9f, 62);
-        const float size = 0.14f + 0.2f * unit(hash32(cell.id));
-        if (unit(cell.id) < 0.3f && cell.f1 < size) {
-            const Color stone = mix(rgb(0x6a6158), rgb(0x8c8272), unit(hash32(cell.id + 1)));
-            c = mix(c, stone, coverage((cell.f1 - size) * 25.0f) * 0.9f);
+        const Stone s = stoneAt(uv);
+        if (s.inside > -0.02f) {
+            const Color stone = mix(rgb(0x5e564d), rgb(0x9a8e7c), unit(hash32(s.id + 1)));
+            c = mix(c, scaled(stone, 1.0f + 0.15f * fbm(uv, 24, 24, 2, 0.5f, 68)), coverage(-s.inside * 40.0f) * 0.9f);
         }
-        // Darker damp hollows and a few loose crumbs.
-        c = tone(c, 1.0f - 0.18f * smoothstep(0.1f, 0.4f, fbm(uv, 2, 2, 3, 0.5f, 65)));
-        return tone(c, 1.0f + 0.14f * grain(p, 64));
+        // Darker damp hollows, and grit.
+        c = scaled(c, 1.0f - 0.18f * smoothstep(0.1f, 0.4f, fbm(uv, 2, 2, 3, 0.5f, 65)));
+        const float grit = unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 69));
+        if (grit > 0.985f) c = mix(c, rgb(0xb0a08a), 0.6f);
+        return scaled(c, 1.0f + 0.14f * grain(p, 64));
     });
-    relief(img, height, {-1, -1}, 0.6f);
+    relief(img, height, {-1, -1}, 0.5f);
     return img;
 }
 
@@ -197,12 +217,11 @@ Pixmap snow() {
     Pixmap img(kSize, kSize);
     Field height(kSize, kSize);
     shade(height, [](Vec2, Vec2 uv) { return 10.0f * fbm(uv, 3, 3, 5, 0.5f, 81); });
-    shade(img, [&](Vec2 p, Vec2 uv) {
+    shade(img, [&](Vec2 p, Vec2) {
         const float h = height.at(static_cast<int>(p.x), static_cast<int>(p.y)) / 10.0f;
         Color c = mix(rgb(0xc9d6ea), rgb(0xf6f8fc), 0.55f + h * 1.2f);
-        c = tone(c, 1.0f + 0.03f * grain(p, 82));
+        c = scaled(c, 1.0f + 0.03f * grain(p, 82));
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 83)) > 0.996f) c = Color{1, 1, 1, 1}; // sparkle
-        (void)uv;
         return c;
     });
     relief(img, height, {-1, -1}, 0.35f);
@@ -223,7 +242,7 @@ Pixmap woodPlanks() {
         const float shadeOf = 0.82f + 0.3f * unit(hash2(row, 0, 92));
         const float g = woodGrain(uv + Vec2{0, 0.37f * static_cast<float>(row)}, v, 3.0f, 93 + static_cast<std::uint32_t>(row));
         Color c = mix(rgb(0x6e4524), rgb(0xb07a45), g);
-        c = tone(c, shadeOf * (1.0f + 0.06f * grain(p, 94)));
+        c = scaled(c, shadeOf * (1.0f + 0.06f * grain(p, 94)));
         // Gaps between planks and a butt joint in each.
         const float gap = std::min(toGrid(p.y, kPlank), std::fabs(p.x - joints[row]));
         return mix(c, rgb(0x24160c), coverage(gap - 1.0f));
@@ -256,7 +275,7 @@ Pixmap armyCrate() {
         const float u = (p.x - static_cast<float>(col) * boardW) / boardW;
         const float g = woodGrain(Vec2{uv.y, uv.x + 0.3f * static_cast<float>(col)}, u, 2.0f, 101 + static_cast<std::uint32_t>(col));
         Color c = mix(rgb(0x404b26), rgb(0x617040), g * 0.7f + 0.15f);
-        c = tone(c, (0.9f + 0.15f * unit(hash2(col, 1, 102))) * (1.0f + 0.05f * grain(p, 103)));
+        c = scaled(c, (0.9f + 0.15f * unit(hash2(col, 1, 102))) * (1.0f + 0.05f * grain(p, 103)));
         return mix(c, rgb(0x1c2210), coverage(toGrid(p.x, boardW) - 1.0f));
     });
     auto board = [&](Shape sh, Box b, std::uint32_t seed, bool alongX) {
@@ -265,7 +284,7 @@ Pixmap armyCrate() {
              [&, seed, alongX](Vec2 p) {
                  const Vec2 uv = alongX ? Vec2{p.x / s, p.y / s} : Vec2{p.y / s, p.x / s};
                  const float g = woodGrain(uv, 0.5f, 1.0f, seed);
-                 return tone(mix(rgb(0x4e5a2e), rgb(0x72824a), g * 0.7f + 0.2f), 1.0f + 0.05f * grain(p, seed));
+                 return scaled(mix(rgb(0x4e5a2e), rgb(0x72824a), g * 0.7f + 0.2f), 1.0f + 0.05f * grain(p, seed));
              },
              b);
     };
@@ -326,11 +345,11 @@ Pixmap rivetedMetal() {
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float brushed = fbm(uv, 1, 96, 2, 0.5f, 111);
         const float panelTone = 0.95f + 0.1f * unit(hash2(static_cast<int>(p.x / kPanel), static_cast<int>(p.y / kPanel), 112));
-        Color c = tone(rgb(0x8d9399), panelTone * (1.0f + 0.08f * brushed + 0.04f * grain(p, 113)));
+        Color c = scaled(rgb(0x8d9399), panelTone * (1.0f + 0.08f * brushed + 0.04f * grain(p, 113)));
         // Rust where water sits: along seams, spreading by turbulence.
         const float seam = std::min(toGrid(p.x, kPanel), toGrid(p.y, kPanel));
         const float rust = smoothstep(0.55f, 0.9f, turbulence(uv, 4, 4, 4, 0.55f, 114) + 0.5f * bump(seam, 0, 14));
-        c = mix(c, tone(rgb(0x7a4422), 0.9f + 0.3f * fbm(uv, 16, 16, 2, 0.5f, 115)), rust * 0.8f);
+        c = mix(c, scaled(rgb(0x7a4422), 0.9f + 0.3f * fbm(uv, 16, 16, 2, 0.5f, 115)), rust * 0.8f);
         return c;
     });
     relief(img, height, {-1, -1}, 0.35f);
@@ -348,24 +367,25 @@ Pixmap barrelBands() {
     };
     shade(height, [&](Vec2 p, Vec2) { return 4.0f * ribs(p.y); });
     shade(img, [&](Vec2 p, Vec2 uv) {
-        Color c = tone(rgb(0xa3261b), 1.0f + 0.08f * fbm(uv, 4, 8, 3, 0.5f, 121) + 0.04f * grain(p, 122));
+        Color c = scaled(rgb(0xa3261b), 1.0f + 0.08f * fbm(uv, 4, 8, 3, 0.5f, 121) + 0.04f * grain(p, 122));
         // Paint rubbed off the hoops first, then wherever the barrel was knocked about.
         const float chipped = smoothstep(0.5f, 0.7f, turbulence(uv, 6, 6, 4, 0.55f, 123) + 0.35f * ribs(p.y));
-        c = mix(c, tone(rgb(0x4a4744), 1.0f + 0.2f * fbm(uv, 24, 24, 2, 0.5f, 124)), chipped);
+        c = mix(c, scaled(rgb(0x4a4744), 1.0f + 0.2f * fbm(uv, 24, 24, 2, 0.5f, 124)), chipped);
         // Rust runs down from the upper hoop.
         const float run = smoothstep(0.4f, 0.0f, fbm(Vec2{uv.x, uv.y * 0.25f}, 12, 1, 2, 0.5f, 125) + 0.3f) *
                           bump(p.y, 0.34f * s, 0.13f * s);
         return mix(c, rgb(0x6b3416), run * 0.5f);
     });
     relief(img, height, {0, -1}, 0.5f);
+    // Scratches: short, thin, some bright metal, most only lighter paint.
     Rng rng(126);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 18; ++i) {
         const Vec2 a{rng.range(0, s), rng.range(0, s)};
-        const float ang = rng.range(-0.4f, 0.4f);
-        const Vec2 b = a + Vec2{cosT(ang), sinT(ang)} * rng.range(6, 20);
-        fillWrapped(img, segment(a, b, 0.5f), rgb(0xc9c2b8, 0.5f), Box{std::min(a.x, b.x), std::min(a.y, b.y),
-                                                                        std::max(a.x, b.x), std::max(a.y, b.y)}
-                                                                       .grown(2));
+        const float ang = rng.range(-0.5f, 0.5f) + (rng.chance(0.5f) ? 0.0f : kTauF / 2);
+        const Vec2 b = a + Vec2{cosT(ang), sinT(ang)} * rng.range(5, 14);
+        const Color col = rng.chance(0.3f) ? rgb(0xb8b2aa, 0.55f) : rgb(0xd0584a, 0.45f);
+        fillWrapped(img, segment(a, b, 0.35f), col,
+                    Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.grown(2));
     }
     return img;
 }
@@ -383,13 +403,14 @@ Pixmap fenceBoards() {
         // Weathered to grey, the warmer wood showing in the grain.
         Color c = mix(rgb(0x6a6258), rgb(0xa39a88), g);
         c = mix(c, rgb(0x8a6b48), 0.25f * smoothstep(0.0f, 0.4f, fbm(uv, 3, 3, 3, 0.5f, 132)));
-        c = tone(c, (0.85f + 0.25f * unit(hash2(col, 2, 133))) * (1.0f + 0.06f * grain(p, 134)));
+        c = scaled(c, (0.85f + 0.25f * unit(hash2(col, 2, 133))) * (1.0f + 0.06f * grain(p, 134)));
         c = mix(c, rgb(0x1d1a16), coverage(toGrid(p.x, kBoard) - 1.6f));
         // The rails across the boards.
         const float rail = railDist(p.y);
         if (rail < 1.5f) {
-            const float rg = woodGrain(uv, p.y / 22.0f, 1.5f, 135);
-            const Color railC = tone(mix(rgb(0x5e564c), rgb(0x948a78), rg), 0.95f + 0.05f * grain(p, 136));
+            // The rail's fibres run along it.
+            const float rg = 0.5f + fbm(uv, 2, 24, 2, 0.5f, 135);
+            const Color railC = scaled(mix(rgb(0x5e564c), rgb(0x948a78), rg), 0.95f + 0.05f * grain(p, 136));
             c = mix(mix(c, rgb(0x1d1a16), coverage(rail - 1.5f) * 0.8f), railC, coverage(rail));
         }
         return c;
@@ -429,13 +450,13 @@ Pixmap brickFacade() {
         brickAt(p, bx, by, edge);
         const std::uint32_t h = hash2(bx, by, 142);
         Color brick = mix(rgb(0x8a3b24), rgb(0xb2583a), unit(h));
-        if (unit(hash32(h)) < 0.12f) brick = tone(brick, 0.7f); // the odd overburnt one
-        brick = tone(brick, 1.0f + 0.12f * fbm(uv, 8, 8, 3, 0.5f, 143) + 0.07f * grain(p, 144));
-        const Color mortar = tone(rgb(0xa59e92), 1.0f + 0.1f * grain(p, 145));
+        if (unit(hash32(h)) < 0.12f) brick = scaled(brick, 0.7f); // the odd overburnt one
+        brick = scaled(brick, 1.0f + 0.12f * fbm(uv, 8, 8, 3, 0.5f, 143) + 0.07f * grain(p, 144));
+        const Color mortar = scaled(rgb(0xa59e92), 1.0f + 0.1f * grain(p, 145));
         Color c = mix(mortar, brick, coverage(-edge));
         // Grime in streaks down the wall.
         const float grime = smoothstep(0.1f, 0.5f, fbm(Vec2{uv.x, uv.y}, 8, 1, 3, 0.5f, 146));
-        return tone(c, 1.0f - 0.15f * grime);
+        return scaled(c, 1.0f - 0.15f * grime);
     });
     relief(img, height, {-1, -1}, 0.3f);
     return img;
@@ -449,13 +470,13 @@ Pixmap windowFacade() {
     Pixmap img(kSize, kSize);
     shade(img, [&](Vec2 p, Vec2 uv) {
         const float cloud = fbm(uv, 4, 4, 5, 0.55f, 151);
-        Color wall = tone(mix(rgb(0xb8a486), rgb(0xd3c3a4), 0.5f + cloud), 1.0f + 0.05f * grain(p, 152));
+        Color wall = scaled(mix(rgb(0xb8a486), rgb(0xd3c3a4), 0.5f + cloud), 1.0f + 0.05f * grain(p, 152));
         const float streak = smoothstep(0.05f, 0.45f, fbm(uv, 6, 1, 3, 0.5f, 153));
         // Dirt washed down from the sill.
         const float belowSill = (p.y > c.y + half.y && std::fabs(p.x - c.x) < half.x + 6)
                                     ? std::max(0.0f, 1.0f - (p.y - c.y - half.y) / 70.0f)
                                     : 0.0f;
-        return tone(wall, 1.0f - 0.1f * streak - 0.18f * belowSill * (0.6f + fbm(uv, 12, 2, 2, 0.5f, 154)));
+        return scaled(wall, 1.0f - 0.1f * streak - 0.18f * belowSill * (0.6f + fbm(uv, 12, 2, 2, 0.5f, 154)));
     });
     // The recess's shadow, the frame, the glass, the cross bars, the sill.
     fill(img, roundBox(c + Vec2{3, 4}, half + Vec2{10, 10}, 2), rgb(0x3a3026, 0.45f), Box::around(c, 100));

@@ -9,14 +9,17 @@ fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapo
 bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
 components. Tune a car in CARS below and run this script again; it then runs
 tools/garage/add_upgrades.py, which puts the upgrade component and its designer lists on each car.
+`generate.py --check` writes nothing and fails when the committed files are not what it writes.
 
 The car's origin is on the ground, between the axles; +z is forward.
 """
+import argparse
 import json
 import math
+import os
 import subprocess
 import sys
-import os
+import tempfile
 
 G = 9.81
 # Accelerations added once per frame and scaled by the frame time end up applied over one
@@ -68,6 +71,142 @@ WHEEL_SETS = [  # (tyre, hub, width factor)
 
 def mat(name):
     return "materials/" + name
+
+
+class MeshBuilder:
+    """Triangles with flat-shaded faces, grouped in sub-meshes, written as a mesh file."""
+
+    def __init__(self, parts=1):
+        self.pos, self.nrm, self.uv = [], [], []
+        self.parts = [[] for _ in range(parts)]
+
+    def face(self, pts, normal, uvs, part=0):
+        """A flat convex polygon; each triangle is turned so its front faces along `normal`."""
+        base = len(self.pos)
+        for p, t in zip(pts, uvs):
+            self.pos.append(p)
+            self.nrm.append(normal)
+            self.uv.append(t)
+        for i in range(1, len(pts) - 1):
+            a, b, c = base, base + i, base + i + 1
+            pa, pb, pc = pts[0], pts[i], pts[i + 1]
+            e1 = [pb[k] - pa[k] for k in range(3)]
+            e2 = [pc[k] - pa[k] for k in range(3)]
+            cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+            # Left-handed axes: a front face's cross product points into the shape.
+            if sum(cr[k] * normal[k] for k in range(3)) > 0:
+                b, c = c, b
+            self.parts[part] += [a, b, c]
+
+    def json(self):
+        indices, subs = [], []
+        for p in self.parts:
+            subs.append([len(indices), len(p)])
+            indices += p
+        flat = lambda rows: [round(v, 4) for r in rows for v in r]
+        return {"positions": flat(self.pos), "normals": flat(self.nrm), "uvs": flat(self.uv),
+                "indices": indices, "subMeshes": subs}
+
+
+def normalised(v):
+    n = math.sqrt(sum(c * c for c in v)) or 1.0
+    return [c / n for c in v]
+
+
+def bevel_box(m, centre, half, bevel, part=0):
+    """A box with every edge chamfered by `bevel`: six faces, twelve slanted edge strips and eight
+    corner triangles. Uv runs over each face's extent, so a livery lands on the sides."""
+    cx, cy, cz = centre
+    hx, hy, hz = half
+    b = min(bevel, hx * 0.45, hy * 0.45, hz * 0.45)
+    inner = (hx - b, hy - b, hz - b)
+
+    def P(x, y, z):
+        return [cx + x, cy + y, cz + z]
+
+    for axis in range(3):
+        u_ax, v_ax = [(2, 1), (0, 2), (0, 1)][axis]
+        for sgn in (-1, 1):
+            pts, uvs = [], []
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                c = [0, 0, 0]
+                c[axis] = sgn * half[axis]
+                c[u_ax] = su * inner[u_ax]
+                c[v_ax] = sv * inner[v_ax]
+                pts.append(P(*c))
+                uvs.append([(su + 1) / 2, (1 - sv) / 2])
+            n = [0, 0, 0]
+            n[axis] = sgn
+            m.face(pts, n, uvs, part)
+    # Edge strips between two faces.
+    for a in range(3):
+        for b2 in range(a + 1, 3):
+            along = 3 - a - b2
+            for sa in (-1, 1):
+                for sb in (-1, 1):
+                    pts = []
+                    for sl in (-1, 1):
+                        for which in (0, 1):
+                            c = [0, 0, 0]
+                            c[along] = sl * inner[along]
+                            c[a] = sa * (half[a] if which == 0 else inner[a])
+                            c[b2] = sb * (inner[b2] if which == 0 else half[b2])
+                            pts.append(P(*c))
+                    n = [0, 0, 0]
+                    n[a], n[b2] = sa, sb
+                    m.face([pts[0], pts[1], pts[3], pts[2]], normalised(n), [[0, 0], [0, 1], [1, 1], [1, 0]], part)
+    # Corner triangles.
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            for sz in (-1, 1):
+                pts = [P(sx * hx, sy * inner[1], sz * inner[2]), P(sx * inner[0], sy * hy, sz * inner[2]),
+                       P(sx * inner[0], sy * inner[1], sz * hz)]
+                m.face(pts, normalised([sx, sy, sz]), [[0, 0], [1, 0], [0, 1]], part)
+
+
+def greenhouse(m, bottom_y, top_y, w0, l0, z0, w1, l1, z1, paint_part, glass_part):
+    """The cabin above the belt line: a roof (paint) over slanted glass on every side, with a
+    narrow painted sill under the glass so the windows read as set into the body."""
+    sill = (top_y - bottom_y) * 0.12
+    ys = bottom_y + sill
+    def ring(y, w, l, z):
+        return [[-w, y, z - l], [w, y, z - l], [w, y, z + l], [-w, y, z + l]]
+    lo, mid, hi = ring(bottom_y, w0, l0, z0), ring(ys, w0 * 0.995, l0 * 0.995, z0), ring(top_y, w1, l1, z1)
+    for i in range(4):
+        j = (i + 1) % 4
+        for (r0, r1, part) in ((lo, mid, paint_part), (mid, hi, glass_part)):
+            quad = [r0[i], r0[j], r1[j], r1[i]]
+            e1 = [quad[1][k] - quad[0][k] for k in range(3)]
+            e2 = [quad[3][k] - quad[0][k] for k in range(3)]
+            n = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+            centre = [(quad[0][k] + quad[2][k]) / 2 for k in range(3)]
+            mid_c = [0, (bottom_y + top_y) / 2, (z0 + z1) / 2]
+            if sum(n[k] * (centre[k] - mid_c[k]) for k in range(3)) < 0:
+                n = [-c for c in n]
+            m.face(quad, normalised(n), [[0, 0], [1, 0], [1, 1], [0, 1]], part)
+    roof = hi
+    m.face(roof, [0, 1, 0], [[0, 0], [1, 0], [1, 1], [0, 1]], paint_part)
+
+
+def body_bevel(bh):
+    return min(0.16, bh * 0.3)
+
+
+def body_mesh(key, c, bodyBottom, bh, cabW, cabH, cabL, cabZ):
+    """The body in one mesh file: a bevelled lower body and the cabin roof (sub-mesh 0, paint),
+    the cabin's glass (1) and the bumpers (2); the truck's cargo box is a mesh of its own."""
+    L, W = c["length"], c["width"]
+    m = MeshBuilder(parts=3)
+    bevel_box(m, (0, bodyBottom + bh / 2, 0), (W / 2, bh / 2, L / 2), body_bevel(bh))
+    # Bumpers (sub-mesh 2), rounded off like the body they wrap.
+    for end in (1, -1):
+        bevel_box(m, (0, bodyBottom + 0.12, end * (L / 2 + 0.05)), (W * 0.48, 0.12, 0.08), 0.05, part=2)
+    top = bodyBottom + bh
+    taper = 0.82 if key != "Truck" else 0.95
+    rake = 0.22 if key not in ("Truck", "Minivan") else 0.08
+    greenhouse(m, top - 0.01, top + cabH, cabW / 2, cabL / 2, cabZ,
+               cabW / 2 * taper, cabL / 2 * (1 - rake), cabZ - cabL * rake * 0.15, 0, 1)
+    return m.json()
 
 
 def cube(name, pos, size, material, rot=None, active=None):
@@ -154,24 +293,26 @@ def build(key, c):
                          "scale": [round(ww * wf / 0.3, 3), 2 * r, 2 * r],
                          "components": [{"type": "MeshRenderer", "mesh": "wheel",
                                          "materials": [mat(tyre), mat(hub)]}]})
-        wheelMeshes.append({"name": "WheelMesh" + k, "position": [x, r, z], "children": sets})
+        wheelMeshes.append({"name": "WheelMesh" + k, "position": [x, r, z], "children": sets,
+                            "components": [{"type": "BlobShadow", "size": [ww * 1.3, 2 * r * 0.95],
+                                            "opacity": 0.5, "fadeHeight": r + 1.5}]})
 
-    # Body.
+    # Body: the bevelled shell and cabin from this car's own mesh file, lights and trim on it.
+    meshName = "meshes/cars/%s-body" % key
+    bev = body_bevel(bh)
     body = [
-        cube("Chassis", (0, bodyBottom + bh / 2, 0), (W, bh, L), c["paint"]),
-        cube("FrontBumper", (0, bodyBottom + 0.12, L / 2 + 0.06), (W * 0.96, 0.24, 0.14), "black"),
-        cube("RearBumper", (0, bodyBottom + 0.12, -L / 2 - 0.06), (W * 0.96, 0.24, 0.14), "black"),
-        cube("HeadlightL", (-W / 2 + 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
-        cube("HeadlightR", (W / 2 - 0.3, bodyTop - 0.15, L / 2 + 0.01), (0.3, 0.14, 0.04), "car-headlight"),
-        cube("Grille", (0, bodyTop - 0.2, L / 2 + 0.01), (W * 0.35, 0.18, 0.03), "black"),
+        {"name": "Shell", "components": [{"type": "MeshRenderer", "mesh": meshName,
+                                          "materials": [mat(c["paint"]), mat("car-window"), mat("black")]}]},
+        cube("HeadlightL", (-W / 2 + bev + 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
+        cube("HeadlightR", (W / 2 - bev - 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
+        cube("Grille", (0, bodyTop - bev - 0.09, L / 2 + 0.01), (W * 0.32, 0.15, 0.03), "black"),
     ]
     cabY = bodyTop + cabH / 2
-    body.append(cube("Cabin", (0, cabY, cabZ), (cabW, cabH, cabL), c["paint"]))
-    body.append(cube("Windscreen", (0, cabY + 0.02, cabZ + cabL / 2 + 0.01), (cabW * 0.88, cabH * 0.7, 0.04), "glass"))
-    body.append(cube("RearWindow", (0, cabY + 0.02, cabZ - cabL / 2 - 0.01), (cabW * 0.84, cabH * 0.6, 0.04), "glass"))
-    body.append(cube("SideWindowsL", (-cabW / 2 - 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
-    body.append(cube("SideWindowsR", (cabW / 2 + 0.01, cabY + 0.04, cabZ), (0.04, cabH * 0.6, cabL * 0.82), "glass"))
-    body.append(cube("Roof", (0, bodyTop + cabH + 0.02, cabZ), (cabW * 0.9, 0.04, cabL * 0.9), c["trim"]))
+    rake = 0.22 if key not in ("Truck", "Minivan") else 0.08
+    taper = 0.82 if key != "Truck" else 0.95
+    roofL = cabL * (1 - rake)
+    body.append(cube("Roof", (0, bodyTop + cabH + 0.015, cabZ - cabL * rake * 0.15),
+                     (cabW * taper * 0.92, 0.03, roofL * 0.92), c["trim"]))
     if key == "Muscle":
         body.append(cube("StripeHood", (0, bodyTop + 0.005, L / 2 - c["hood"] / 2 - 0.05), (0.42, 0.02, c["hood"]), "car-stripe-black"))
         body.append(cube("StripeTrunk", (0, bodyTop + 0.005, -L / 2 + 0.5), (0.42, 0.02, 0.9), "car-stripe-black"))
@@ -189,7 +330,8 @@ def build(key, c):
         body.append(cube("BeltLine", (0, bodyTop, 0), (W + 0.02, 0.08, L * 0.96), c["trim"]))
     if key == "Truck":
         cw, ch, cl, cz = c["cargo"]
-        body.append(cube("CargoBox", (0, bodyTop + ch / 2, cz), (cw, ch, cl), c["trim"]))
+        body.append({"name": "CargoBox", "components": [{"type": "MeshRenderer", "mesh": "meshes/cars/Truck-cargo",
+                                                          "materials": [mat(c["trim"])]}]})
         body.append(cube("CargoStripe", (0, bodyTop + ch * 0.35, cz), (cw + 0.02, 0.2, cl + 0.02), c["paint"]))
         body.append(cylinder("ExhaustStack", (-cabW / 2 - 0.1, bodyTop + cabH * 0.8, cabZ - cabL / 2 + 0.15), 0.14, cabH * 1.5, "car-chrome", (0, 0, 0)))
         body.append(cube("FuelTankL", (-W / 2 + 0.15, bodyBottom + 0.05, 0.4), (0.3, 0.4, 1.0), "car-chrome"))
@@ -198,8 +340,8 @@ def build(key, c):
         body.append(cube("Arch" + k, (x * 1.02, max(bodyBottom, 2 * r - 0.05) + 0.04, z), (ww * 1.3, 0.08, 2 * r * 1.15), "black"))
 
     # Rear lights: the same models are brake and reversing lights.
-    lights = [cube("BackLightL", (-W / 2 + 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off"),
-              cube("BackLightR", (W / 2 - 0.25, bodyTop - 0.14, -L / 2 - 0.01), (0.32, 0.16, 0.04), "light-off")]
+    lights = [cube("BackLightL", (-W / 2 + bev + 0.18, bodyTop - bev - 0.08, -L / 2 - 0.01), (0.3, 0.15, 0.04), "light-off"),
+              cube("BackLightR", (W / 2 - bev - 0.18, bodyTop - bev - 0.08, -L / 2 - 0.01), (0.3, 0.15, 0.04), "light-off")]
 
     # Dust behind each wheel, shown by the simulation while rolling on the ground.
     dust = []
@@ -207,7 +349,7 @@ def build(key, c):
         dust.append(particles("Dust" + k, (x, 0.12, z - r - 0.1), (-25, 180, 0), False,
                               rate=18, lifetime=0.9, speed=1.5, size=0.35 + r * 0.4, endSize=3,
                               startColor=[0.62, 0.55, 0.44, 0.55], endColor=[0.7, 0.65, 0.55, 0], gravity=-0.3,
-                              coneAngle=30))
+                              coneAngle=30, softGround=True))
 
     # NO2 nozzles at the rear, pointing back.
     nozzleXs = [0.0] if c["nozzles"] == 1 else [-W * 0.22, W * 0.22]
@@ -326,8 +468,9 @@ def build(key, c):
         return "@car/" + path
 
     comps = [
+        {"type": "BlobShadow", "size": [W * 1.35, L * 1.2], "opacity": 0.7, "fadeHeight": 4},
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.8},
-        {"type": "Collider", "shape": 0, "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
+        {"type": "Collider", "shape": "Box", "center": [0, round(bodyBottom + bh / 2 + 0.05, 3), 0],
          "size": [W, round(bh + 0.1, 3), L]},
         {"type": "CarInputControl"},
         {"type": "CarPhysicsControl",
@@ -392,8 +535,8 @@ def test_ground():
     tile = 100
     for i in range(16):
         z = -50 + tile * i
-        objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [80, 1, tile + 0.5],
-                     "components": [{"type": "Collider", "shape": 0},
+        objs.append({"name": "Ground%02d" % i, "position": [0, -0.5, z], "scale": [400, 1, tile + 0.5],
+                     "components": [{"type": "Collider", "shape": "Box"},
                                     {"type": "MeshRenderer", "mesh": "cube", "materials": [mat("grass")]}]})
         objs.append(cube("Road%02d" % i, (0, 0.01, z), (14, 0.02, tile), "asphalt"))
     for i in range(150):
@@ -404,7 +547,7 @@ def test_ground():
 
     def solid(name, pos, size, material, rot=(0, 0, 0)):
         o = cube(name, pos, size, material, rot=rot)
-        o["components"].insert(0, {"type": "Collider", "shape": 0})
+        o["components"].insert(0, {"type": "Collider", "shape": "Box"})
         return o
 
     # Ramps: 10 long, rising 12 degrees, their low edge flush with the road.
@@ -418,18 +561,29 @@ def test_ground():
     # A row of loose crates to knock over, and a slalom of concrete blocks.
     for n, x in enumerate(range(-6, 7, 2)):
         crate = cube("Crate%d" % n, (x, 0.5, 400), (1, 1, 1), "wood")
-        crate["components"] += [{"type": "Collider", "shape": 0}, {"type": "RigidBody", "mass": 25}]
+        crate["components"] += [{"type": "Collider", "shape": "Box"}, {"type": "RigidBody", "mass": 25},
+                                {"type": "BlobShadow", "size": [1.5, 1.5], "opacity": 0.5, "fadeHeight": 3}]
         objs.append(crate)
     for n, z in enumerate(range(820, 940, 30)):
         objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
 
+    # Everything laid out so far stays put (the crates move and keep their own draws): merged into
+    # a few meshes per material by the renderer.
+    for o in objs:
+        kinds = [comp["type"] for comp in o.get("components", [])]
+        for comp in o.get("components", []):
+            if comp["type"] == "MeshRenderer" and "RigidBody" not in kinds:
+                comp["isStatic"] = True
+
     objs.append({"name": "Sun", "rotation": [50, -30, 0],
                  "components": [{"type": "Light", "intensity": 1.0},
                                 {"type": "RenderSettings", "fog": True, "fogStart": 90, "fogEnd": 320,
-                                 "fogColor": [0.62, 0.7, 0.8]}]})
+                                 "fogColor": [0.7, 0.76, 0.84], "ambientColor": [0.42, 0.46, 0.54],
+                                 "groundAmbientColor": [0.2, 0.21, 0.15], "skyZenithColor": [0.22, 0.4, 0.72],
+                                 "sunDiscSize": 2.5}]})
     objs.append({"id": "camera", "name": "FollowCamera", "position": [0, 4, -10],
-                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 400,
-                                 "clearColor": [0.62, 0.7, 0.8]}]})
+                 "components": [{"type": "Camera", "fieldOfView": 60, "farClip": 400, "clearFlags": 2,
+                                 "clearColor": [0.7, 0.76, 0.84]}]})
     objs.append({"id": "start", "name": "Start", "position": [0, 0.05, 0]})
     objs.append({"template": "cars/AClass", "name": "AClass", "position": [0, 0.05, 0],
                  "set": {"CarPhysicsControl.canBeOverheated": True, "CarPhysicsControl.canBeBroken": True,
@@ -440,15 +594,104 @@ def test_ground():
     return {"objects": rounded(objs)}
 
 
-if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+SCENE = os.path.join(ROOT, "assets", "scenes", "TestGround.json")
+DOC = os.path.join(ROOT, "docs", "upgrades.md")
+MESHES = os.path.join(ROOT, "assets", "meshes", "cars")
+ADD_UPGRADES = os.path.join(ROOT, "tools", "garage", "add_upgrades.py")
+# The first key of every file written here; the game's loader skips it.
+CAR_MARK = ("written by assets/templates/cars/generate.py, then tools/garage/add_upgrades.py; "
+            "edit those, not this file")
+SCENE_MARK = "written by assets/templates/cars/generate.py; edit the generator, not this file"
+
+
+def mesh_files():
+    """The car shells and the truck's cargo box, by file name."""
+    out = {}
     for key, c in CARS.items():
-        with open(os.path.join(here, key + ".json"), "w") as f:
-            json.dump(rounded(build(key, c)), f, indent=1)
+        bh, clr = c["bodyHeight"], c["clearance"]
+        cabW, cabH, cabL, cabZ = c["cabin"]
+        out[key + "-body.json"] = body_mesh(key, c, clr, bh, cabW, cabH, cabL, cabZ)
+    cw, ch, cl, cz = CARS["Truck"]["cargo"]
+    truckTop = CARS["Truck"]["clearance"] + CARS["Truck"]["bodyHeight"]
+    cargo = MeshBuilder()
+    bevel_box(cargo, (0, truckTop + ch / 2, cz), (cw / 2, ch / 2, cl / 2), 0.1)
+    out["Truck-cargo.json"] = cargo.json()
+    return out
+
+
+def write_liveries():
+    """A car's paint takes textures/livery-<car>.png once that picture exists (drawn on each face
+    of the shell, clamped at its edges); until then the paint is its plain colour."""
+    assets = os.path.join(ROOT, "assets")
+    for key, c in CARS.items():
+        matPath = os.path.join(assets, "materials", c["paint"] + ".json")
+        with open(matPath) as f:
+            paint = json.load(f)
+        livery = "textures/livery-%s.png" % key.lower()
+        had = paint.get("texture")
+        if os.path.exists(os.path.join(assets, livery)):
+            paint.update({"texture": livery, "wrap": "clamp"})
+        else:
+            paint.pop("texture", None)
+            paint.pop("wrap", None)
+        if paint.get("texture") != had:
+            with open(matPath, "w") as f:
+                f.write("{ " + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in paint.items()) + " }\n")
+
+
+def write_all(cars_dir, scene_path, doc_path, meshes_dir, quiet=False):
+    """Writes the five cars, their meshes, the test ground and the upgrade tables to the given places."""
+    os.makedirs(meshes_dir, exist_ok=True)
+    for name, mesh in mesh_files().items():
+        with open(os.path.join(meshes_dir, name), "w") as f:
+            json.dump(mesh, f, separators=(",", ":"))
             f.write("\n")
-    with open(os.path.join(here, "..", "..", "scenes", "TestGround.json"), "w") as f:
-        json.dump(test_ground(), f, indent=0)
+    for key, c in CARS.items():
+        with open(os.path.join(cars_dir, key + ".json"), "w") as f:
+            json.dump({"_generated": CAR_MARK, **rounded(build(key, c))}, f, indent=1)
+            f.write("\n")
+    with open(scene_path, "w") as f:
+        json.dump({"_generated": SCENE_MARK, **test_ground()}, f, indent=0)
         f.write("\n")
-    root = os.path.join(here, "..", "..", "..")
-    subprocess.run([sys.executable, os.path.join(root, "tools", "garage", "add_upgrades.py"),
-                    "--doc", os.path.join(root, "docs", "upgrades.md")], check=True)
+    subprocess.run([sys.executable, ADD_UPGRADES, "--templates", cars_dir, "--doc", doc_path],
+                   check=True, stdout=subprocess.DEVNULL if quiet else None)
+
+
+def check():
+    """Writes everything to a scratch folder and compares it with the committed files."""
+    with tempfile.TemporaryDirectory() as tmp:
+        write_all(tmp, os.path.join(tmp, "TestGround.json"), os.path.join(tmp, "upgrades.md"),
+                  os.path.join(tmp, "meshes"), quiet=True)
+        pairs = [(os.path.join(tmp, k + ".json"), os.path.join(HERE, k + ".json")) for k in CARS]
+        pairs += [(os.path.join(tmp, "meshes", m), os.path.join(MESHES, m)) for m in mesh_files()]
+        pairs += [(os.path.join(tmp, "TestGround.json"), SCENE), (os.path.join(tmp, "upgrades.md"), DOC)]
+        stale = []
+        for fresh, committed in pairs:
+            try:
+                with open(committed) as f:
+                    old = f.read()
+            except OSError:
+                old = None
+            with open(fresh) as f:
+                if f.read() != old:
+                    stale.append(os.path.relpath(committed, ROOT))
+    for path in stale:
+        print("generate.py --check: %s is not what the generator writes" % path, file=sys.stderr)
+    if stale:
+        print("generate.py --check: run assets/templates/cars/generate.py and commit what it writes",
+              file=sys.stderr)
+        return 1
+    print("generate.py --check: the cars, the test ground and docs/upgrades.md are up to date")
+    return 0
+
+
+if __name__ == "__main__":
+    ap = argparse.ArgumentParser(description="Write the car templates and the test ground.")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if the committed files differ from what would be written")
+    if ap.parse_args().check:
+        sys.exit(check())
+    write_all(HERE, SCENE, DOC, MESHES)
+    write_liveries()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/Collider.h"
@@ -24,25 +25,39 @@ inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 
 namespace detail {
 
-// What a Bullet object's user pointer holds: who owns it and how pairs with it are filtered.
+// What the physics knows of one of its Bullet objects: handles of the components behind it,
+// never pointers, so an entry that outlives them reads empty. Filed in a TagTable; the Bullet
+// object carries the slot as its user index.
 struct BulletTag {
-    RigidBody* body = nullptr;          // the body it moves with (null: static)
-    Collider* collider = nullptr;       // its one collider, when not a compound
-    const std::vector<Collider*>* parts = nullptr; // compound children by index
-    bool dynamic = false;               // moves under physics (a non-kinematic body)
+    Handle body;           // the RigidBody it moves with; the null handle: a static collider
+    Handle collider;       // its one collider, when it is not a compound
+    bool compound = false; // its colliders by child index are the body's `parts`
+    bool dynamic = false;  // moves under physics (a non-kinematic body)
     bool trigger = false;
 };
 
-inline const BulletTag* tagOf(const btCollisionObject* o) {
-    return o ? static_cast<const BulletTag*>(o->getUserPointer()) : nullptr;
-}
+class TagTable {
+public:
+    // Files `tag` for `object`: in the slot the object already has, or in a new one.
+    void set(btCollisionObject& object, const BulletTag& tag);
+    // Empties the object's slot for reuse.
+    void clear(btCollisionObject& object);
+    // The tag of an object, or null for one the physics did not file (or a null object).
+    const BulletTag* of(const btCollisionObject* object) const {
+        if (!object) return nullptr;
+        const int slot = object->getUserIndex();
+        return slot >= 0 && static_cast<std::size_t>(slot) < tags_.size() ? &tags_[static_cast<std::size_t>(slot)] : nullptr;
+    }
 
-// The collider behind a contact point or ray hit on `o`; `index` is the compound child index.
-inline Collider* colliderAt(const BulletTag* t, int index) {
-    if (!t) return nullptr;
-    if (t->parts) return index >= 0 && index < static_cast<int>(t->parts->size()) ? (*t->parts)[index] : nullptr;
-    return t->collider;
-}
+private:
+    std::vector<BulletTag> tags_;
+    std::vector<int> freeSlots_;
+};
+
+// The live components behind a tag, or null once they are gone.
+RigidBody* bodyOf(const BulletTag& tag);
+// The collider behind a contact point or ray hit; `childIndex` is the compound child index.
+Collider* colliderAt(const BulletTag& tag, int childIndex);
 
 // The shape fields that, when changed, rebuild the shape.
 struct ShapeParams {
@@ -59,7 +74,7 @@ struct ShapeParams {
 // with Bullet objects of their own. A move of the Transform pushes these to Bullet.
 struct TransformNode {
     RigidBody* body = nullptr;
-    std::vector<Collider*> owns;
+    std::vector<Collider*> colliders;
 };
 
 struct ColliderState {
@@ -71,11 +86,10 @@ struct ColliderState {
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
-    // Own Bullet object: a static collider, or a trigger riding on a body that also has solid
-    // colliders.
-    std::unique_ptr<btCollisionObject> own;
-    BulletTag tag;
-    bool ownInWorld = false;
+    // The collider's own Bullet object: for a static collider, or a trigger riding on a body that
+    // also has solid colliders.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
     std::size_t listIndex = SIZE_MAX;  // in Impl::colliderObjects
     RigidBody* body = nullptr;      // the body it is filed under now
     bool registered = false;        // between addCollider and removeCollider
@@ -97,7 +111,6 @@ struct BodyState {
     std::unique_ptr<btEmptyShape> empty;
     std::vector<Collider*> parts;    // colliders in the body's own shape, by compound index
     std::vector<Collider*> riders;   // triggers with their own objects (the body also has solids)
-    BulletTag tag;
     bool inWorld = false; // in Bullet, its Transform watched
     bool registered = false;
     bool dirty = false;
@@ -113,7 +126,7 @@ struct BodyState {
     // Accumulated since the last step.
     Vec3 force, impulse, accel, velChange;          // linear
     Vec3 torque, angImpulse, angAccel, angVelChange; // angular
-    bool pending = false;
+    bool forcesPending = false;
     int wheelCount = 0;
     // Velocities going into the last step, so contacts report how fast things met.
     btVector3 stepVelocity{0, 0, 0}, stepAngular{0, 0, 0}, stepCom{0, 0, 0};

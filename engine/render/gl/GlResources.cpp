@@ -11,6 +11,14 @@ GlResources::GlResources() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenSamplers(2, samplers_);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+    }
 }
 
 GlResources::~GlResources() {
@@ -19,9 +27,10 @@ GlResources::~GlResources() {
         glDeleteBuffers(1, &e.gl.vertices);
         glDeleteBuffers(1, &e.gl.indices);
     }
-    for (auto& cache : textures_)
-        for (auto& [id, e] : cache) glDeleteTextures(1, &e.id);
+    for (auto& [id, e] : images_) glDeleteTextures(1, &e.id);
+    for (auto& [id, e] : textures_) glDeleteTextures(1, &e.id);
     glDeleteTextures(1, &white_);
+    glDeleteSamplers(2, samplers_);
 }
 
 const GlMesh& GlResources::mesh(const std::shared_ptr<const Mesh>& m) {
@@ -54,12 +63,11 @@ const GlMesh& GlResources::mesh(const std::shared_ptr<const Mesh>& m) {
     return meshes_.emplace(m->id, e).first->second.gl;
 }
 
-GLuint GlResources::texture(const std::shared_ptr<const Image2D>& img, bool tiled) {
+GLuint GlResources::image(const std::shared_ptr<const Image2D>& img) {
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->rgba.size() < static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height) * 4)
         return white_;
-    auto& cache = textures_[tiled ? 1 : 0];
-    auto& e = cache[img->id];
+    auto& e = images_[img->id];
     if (e.id && e.version == img->version) return e.id;
     if (!e.id) glGenTextures(1, &e.id);
     e.source = img;
@@ -67,18 +75,28 @@ GLuint GlResources::texture(const std::shared_ptr<const Image2D>& img, bool tile
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
-    // Plain trilinear filtering: anisotropic filtering stalls the software rasteriser.
-    if (tiled) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return e.id;
+}
+
+GLuint GlResources::texture(const std::shared_ptr<const Texture>& t) {
+    if (!t || t->levels.empty()) return white_;
+    auto& e = textures_[t->id];
+    if (e.id) return e.id;
+    glGenTextures(1, &e.id);
+    e.source = t;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t i = 0; i < t->levels.size(); ++i) {
+        const MipLevel& l = t->levels[i];
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     l.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t->levels.size() - 1));
     return e.id;
 }
 
@@ -93,7 +111,7 @@ void GlResources::sweep() {
             ++it;
         }
     }
-    for (auto& cache : textures_)
+    auto sweepTextures = [](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.source.expired()) {
                 glDeleteTextures(1, &it->second.id);
@@ -102,6 +120,9 @@ void GlResources::sweep() {
                 ++it;
             }
         }
+    };
+    sweepTextures(images_);
+    sweepTextures(textures_);
 }
 
 } // namespace zw

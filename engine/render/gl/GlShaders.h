@@ -1,4 +1,5 @@
-// GLSL 3.30 sources of the three passes: lit meshes (instanced), particles, and the 2D overlay.
+// GLSL 3.30 sources of the passes: the sky, lit meshes (instanced), ground-lying and camera-facing
+// soft quads (blob shadows and particles), and the 2D overlay.
 #pragma once
 
 namespace zw::glsl {
@@ -16,6 +17,7 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 uniform vec2 uTiling;
+uniform int uWorldUv;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -23,31 +25,56 @@ void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUv = aUv * uTiling;
+    if (uWorldUv != 0) {
+        // Seen from the side the surface faces most; flat faces pick one side for every corner.
+        vec3 a = abs(vNormal);
+        vec2 p = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+        vUv = p * uTiling;
+    } else {
+        vUv = aUv * uTiling;
+    }
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Built in four variants, with TEXTURED and SPECULAR defined or not, so plain matt surfaces
+// (most of the ground) pay for neither the texture fetch nor the highlight.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
+uniform float uSpecular;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = uColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 c = albedo.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    vec3 toLight = -uLightDirection;
+    float diffuse = max(dot(n, toLight), 0.0);
+    // Sky light from above, light thrown back by the ground from below.
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    float highlight = 0.0;
+#ifdef SPECULAR
+    // A small Blinn highlight on the lit side; the power of 32 by squaring, which the software
+    // rasteriser does far faster than pow().
+    float h = max(dot(n, normalize(toLight + normalize(uCameraPosition - vWorld))), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    highlight = h * uSpecular * step(1e-6, diffuse);
+#endif
+    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
     if (uFog != 0) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         c = mix(c, uFogColor, f);
@@ -60,14 +87,17 @@ inline constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aGround;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vGround;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vWorld = aPosition;
+    vGround = aGround;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -76,15 +106,22 @@ inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vGround;
 uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform float uInner;
+uniform float uBox;
 out vec4 outColor;
 void main() {
-    // A soft round puff inside the square.
-    float r = length(vUv * 2.0 - 1.0);
-    float a = vColor.a * (1.0 - smoothstep(0.5, 1.0, r));
+    // A soft patch inside the square, full out to uInner: round, or with uBox above 0 a
+    // rectangle whose rounded border that wide fades out (a car's shadow is not an ellipse).
+    vec2 q = abs(vUv * 2.0 - 1.0);
+    float r = uBox > 0.0 ? length(max(q - vec2(1.0 - uBox), 0.0)) / uBox : length(q);
+    float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r));
+    // Fades in above the ground rather than being cut off where it enters it.
+    a *= clamp((vWorld.y - vGround.x) / vGround.y, 0.0, 1.0);
     if (a <= 0.003) discard;
     vec3 c = vColor.rgb;
     if (uFog != 0) {
@@ -92,6 +129,66 @@ void main() {
         c = mix(c, uFogColor, f);
     }
     outColor = vec4(c, a);
+}
+)";
+
+// The sky: a grid over the whole window at the far plane, drawn after the opaque scene so the
+// depth test skips every pixel something already covers. Each grid point works out the
+// direction it looks in (from the camera's axes, pre-scaled by the projection) and its colour,
+// so the pixels in between only blend: a full-window sky costs little more than a clear.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vColor;
+void main() {
+    vec3 d = normalize(uForward + aNdc.x * uRight + aNdc.y * uUp);
+    // A wide horizon band; the zenith colour takes over slowly, as on a hazy day.
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.5, d.y)) : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    float glow = max(dot(d, uSunDirection), 0.0);
+    glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow; // ^32: a broad haze round the sun
+    vColor = c + uSunColor * 0.2 * glow;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc: a small square towards the sun at the far plane, a soft-rimmed disc inside.
+inline constexpr const char* kSunVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunRight;
+uniform vec3 uSunUp;
+out vec2 vUv;
+void main() {
+    vUv = aCorner;
+    vec3 d = uSunDirection + aCorner.x * uSunRight + aCorner.y * uSunUp;
+    vec4 p = uViewProjection * vec4(uCameraPosition + d * 10.0, 1.0);
+    gl_Position = vec4(p.xy, p.w, p.w);
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec3 uSunColor;
+out vec4 outColor;
+void main() {
+    float a = 1.0 - smoothstep(0.72, 0.8, length(vUv));
+    if (a <= 0.003) discard;
+    outColor = vec4(uSunColor * 1.2 + vec3(0.1), a);
 }
 )";
 

@@ -71,7 +71,7 @@ TEST(StateDump, SceneAndEveryStaticBlock) {
         "statics": {
             "Profile": {
                 "UNLOCKED": true, "MONEY": 1500, "RATE": 0.1, "NAME": "Ann \"Ace\"",
-                "SPOT": [1, 2.5, -3], "TINT": [1, 0, 0, 0.5], "MODE": 7, "LEVELS": [1, 0, 3],
+                "SPOT": [1, 2.5, -3], "TINT": [1, 0, 0, 0.5], "MODE": "On", "LEVELS": [1, 0, 3],
                 "TUNING": {"grip": 0.75, "level": 2}, "CAR": "Muscle", "NONE": null
             },
             "Counters": {"DOWN": 4}

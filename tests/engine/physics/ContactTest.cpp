@@ -169,43 +169,5 @@ TEST_F(ContactTest, LayerChangedAtRunTimeTakesEffect) {
     EXPECT_LT(crate.transform().position().y, -1.0f);
 }
 
-TEST(CollisionMatrixTest, FilesAndTheirErrors) {
-    CollisionMatrix m;
-    std::string error;
-    ASSERT_TRUE(m.loadFile(std::string(PHYSICS_FIXTURES_DIR) + "/layers.json", &error)) << error;
-    EXPECT_FALSE(m.collides(10, 0));
-    EXPECT_FALSE(m.collides(0, 10)) << "symmetric";
-    EXPECT_FALSE(m.collides(31, 31));
-    EXPECT_TRUE(m.collides(10, 10));
-    EXPECT_TRUE(m.collides(1, 2));
-
-    struct Bad { const char* text; const char* message; };
-    const Bad bad[] = {
-        {"{", "not valid JSON"},
-        {"[]", "expected an object"},
-        {R"({"ignore": [[1, 32]]})", "\"ignore\"[0] names a layer outside 0-31"},
-        {R"({"ignore": [[1, 2], [-1, 2]]})", "\"ignore\"[1] names a layer outside 0-31"},
-        {R"({"ignore": [[1]]})", "\"ignore\"[0] must be a pair"},
-        {R"({"ignore": {"1": 2}})", "must be a list"},
-        {R"({"ignroe": []})", "unknown key \"ignroe\""},
-    };
-    for (const Bad& b : bad) {
-        CollisionMatrix kept = m;
-        error.clear();
-        EXPECT_FALSE(kept.parse(b.text, "layers.json", &error)) << b.text;
-        EXPECT_NE(error.find("layers.json: "), std::string::npos) << error;
-        EXPECT_NE(error.find(b.message), std::string::npos) << error;
-        EXPECT_EQ(kept, m) << "a bad file leaves the matrix as it was";
-    }
-    EXPECT_FALSE(m.loadFile("/nonexistent/physics.json", &error));
-    EXPECT_NE(error.find("/nonexistent/physics.json"), std::string::npos);
-}
-
-TEST(CollisionMatrixTest, ShippedMatrixLoads) {
-    PhysicsWorld physics;
-    std::string error;
-    EXPECT_TRUE(physics.loadCollisionMatrix(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error)) << error;
-}
-
 } // namespace
 } // namespace zw::test

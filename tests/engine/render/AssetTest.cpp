@@ -1,10 +1,12 @@
 // Primitive meshes, mesh files and material files, including the files that must be refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -111,7 +113,11 @@ TEST_F(Files, BadMaterialFilesAreRefusedNamingFileAndKey) {
         {R"({ "emission": [1, 1, 1, 1] })", "\"emission\""},
         {R"({ "tiling": 2 })", "\"tiling\""},
         {R"({ "texture": 5 })", "\"texture\""},
-        {R"({ "texture": "missing.png" })", "missing.png"},
+        {R"({ "texture": "../outside.png" })", "\"texture\""},
+        {R"({ "texture": "/etc/passwd" })", "\"texture\""},
+        {R"({ "wrap": "mirror" })", "\"wrap\""},
+        {R"({ "tint": [1, 1] })", "\"tint\""},
+        {R"({ "specular": 2 })", "\"specular\""},
         {R"({ "colour": [1, 0, 0] })", "unknown key \"colour\""},
     };
     int i = 0;
@@ -128,8 +134,138 @@ TEST_F(Files, BadMaterialFilesAreRefusedNamingFileAndKey) {
     std::string error;
     EXPECT_FALSE(Assets::load<Material>("materials/badtex", error));
     EXPECT_NE(error.find("cannot read image"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"texture\""), std::string::npos) << error;
+    // A PNG cut short is as damaged as one that never was a PNG.
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/truncated.png", dir_ / "materials/cut.png");
+    write("materials/cuttex.json", R"({ "texture": "materials/cut.png" })");
+    EXPECT_FALSE(Assets::load<Material>("materials/cuttex", error));
+    EXPECT_NE(error.find("materials/cuttex.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
     EXPECT_FALSE(Assets::load<Material>("materials/nothere", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST(Primitives, RoundMeshesShadeSmoothlyAndBoxesFlat) {
+    // Smooth: on a curved surface a vertex's normal follows the surface at that very point, so
+    // neighbouring faces share it and the light runs across without facets.
+    auto near = [](const Vec3& a, const Vec3& b) { return (a - b).magnitude() < 1e-3f; };
+    for (const MeshVertex& v : Mesh::primitive("sphere")->vertices)
+        ASSERT_TRUE(near(v.normal, v.position.normalized())) << "sphere at " << v.position.y;
+    std::size_t sides = 0;
+    for (const MeshVertex& v : Mesh::primitive("cylinder")->vertices)
+        if (std::abs(v.normal.y) < 0.5f) {
+            ++sides;
+            ASSERT_TRUE(near(v.normal, Vec3{v.position.x, 0, v.position.z} * 2.0f)) << "cylinder side";
+        }
+    EXPECT_GT(sides, 0u);
+    std::size_t tread = 0;
+    for (const MeshVertex& v : Mesh::primitive("wheel")->vertices)
+        if (std::abs(v.position.x) < 0.101f && Vec3(0, v.position.y, v.position.z).magnitude() > 0.499f) {
+            ++tread;
+            ASSERT_TRUE(near(v.normal, Vec3{0, v.position.y, v.position.z} * 2.0f)) << "wheel tread";
+        }
+    EXPECT_GT(tread, 0u);
+    // Flat: every cube vertex faces straight along one axis, so a corner has three normals.
+    std::size_t atCorner = 0;
+    for (const MeshVertex& v : Mesh::primitive("cube")->vertices) {
+        EXPECT_NEAR(std::abs(v.normal.x) + std::abs(v.normal.y) + std::abs(v.normal.z), 1, 1e-5f);
+        atCorner += near(v.position, {0.5f, 0.5f, 0.5f});
+    }
+    EXPECT_EQ(atCorner, 3u);
+}
+
+TEST_F(Files, TexturedMaterialCarriesItsPictureTilingWrapAndTint) {
+    std::filesystem::create_directories(dir_ / "textures");
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/odd-5x3.png", dir_ / "textures/odd.png");
+    write("materials/fence.json",
+          R"({ "color": [0, 1, 0], "texture": "textures/odd.png", "tint": [1, 0.5, 0.5, 0.5],
+               "tiling": [3, 0.5], "wrap": "clamp", "specular": 0 })");
+    std::string error;
+    auto m = Assets::load<Material>("materials/fence", error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_TRUE(m->texture);
+    EXPECT_EQ(m->texture->width(), 5);
+    EXPECT_EQ(m->texture->height(), 3);
+    EXPECT_EQ(m->texture->path, "textures/odd.png");
+    EXPECT_EQ(m->tiling, Vec2(3, 0.5f));
+    EXPECT_EQ(m->wrap, TextureWrap::Clamp);
+    EXPECT_EQ(m->specular, 0.0f);
+    // With its picture the surface takes the tint, and the tint's alpha decides blending.
+    EXPECT_EQ(m->baseColor(), Color(1, 0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(m->transparent());
+    // The top-left pixel of the picture is (0, 0, 200).
+    EXPECT_EQ(m->texture->levels[0].rgba[0], 0);
+    EXPECT_EQ(m->texture->levels[0].rgba[2], 200);
+}
+
+TEST_F(Files, MissingTextureFallsBackToTheColourAndSaysSoOnce) {
+    Log::clear();
+    Log::setEcho(false);
+    write("materials/grassA.json", R"({ "color": [0.2, 0.6, 0.2], "texture": "textures/not-yet.png", "tint": [0.5, 0.5, 0.5, 0.4] })");
+    write("materials/grassB.json", R"({ "color": [0.3, 0.7, 0.3], "texture": "textures/not-yet.png" })");
+    std::string error;
+    auto a = Assets::load<Material>("materials/grassA", error);
+    auto b = Assets::load<Material>("materials/grassB", error);
+    Log::setEcho(true);
+    ASSERT_TRUE(a) << error;
+    ASSERT_TRUE(b) << error;
+    EXPECT_FALSE(a->texture);
+    EXPECT_EQ(a->texturePath, "textures/not-yet.png");
+    EXPECT_EQ(a->baseColor(), Color(0.2f, 0.6f, 0.2f, 1));
+    EXPECT_FALSE(a->transparent()) << "the tint belongs to the picture that is not there";
+    std::size_t said = 0;
+    for (const std::string& line : Log::lines()) said += line.find("textures/not-yet.png") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+}
+
+TEST(Mipmaps, ChainHalvesEachSideDownToOnePixel) {
+    using Sizes = std::vector<std::pair<int, int>>;
+    struct Case {
+        int w, h;
+        Sizes want;
+    };
+    const Case cases[] = {
+        {1, 1, {{1, 1}}},
+        {4, 4, {{4, 4}, {2, 2}, {1, 1}}},
+        {5, 3, {{5, 3}, {2, 1}, {1, 1}}},
+        {1, 8, {{1, 8}, {1, 4}, {1, 2}, {1, 1}}},
+        {640, 360, {{640, 360}, {320, 180}, {160, 90}, {80, 45}, {40, 22}, {20, 11}, {10, 5}, {5, 2}, {2, 1}, {1, 1}}},
+        {0, 4, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mipChainSizes(c.w, c.h), c.want) << c.w << " x " << c.h;
+        auto t = Texture::fromPixels(c.w, c.h, std::vector<std::uint8_t>(static_cast<std::size_t>(c.w * c.h * 4), 7));
+        if (c.want.empty()) {
+            EXPECT_FALSE(t);
+            continue;
+        }
+        ASSERT_TRUE(t);
+        Sizes got;
+        for (const MipLevel& l : t->levels) {
+            got.emplace_back(l.width, l.height);
+            EXPECT_EQ(l.rgba.size(), static_cast<std::size_t>(l.width * l.height * 4));
+        }
+        EXPECT_EQ(got, c.want) << c.w << " x " << c.h;
+    }
+    EXPECT_FALSE(Texture::fromPixels(2, 2, std::vector<std::uint8_t>(15))) << "fewer bytes than pixels";
+}
+
+TEST(Mipmaps, LevelsAverageTheirBlockKeepingOddEdges) {
+    // Black, white, white in a row: the single pixel below it is two-thirds white, not half
+    // (a dropped third column) and not black or white (a picked pixel).
+    std::vector<std::uint8_t> row;
+    for (int v : {0, 255, 255}) row.insert(row.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 0, 255});
+    auto t = Texture::fromPixels(3, 1, row);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->levels.size(), 2u);
+    EXPECT_EQ(t->levels[1].rgba[0], 170);
+    EXPECT_EQ(t->levels[1].rgba[3], 255);
+    // A 2 × 2 checker of black and white greys out.
+    std::vector<std::uint8_t> checker;
+    for (int v : {0, 255, 255, 0}) checker.insert(checker.end(), {static_cast<std::uint8_t>(v), 0, 0, 255});
+    auto c = Texture::fromPixels(2, 2, checker);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->levels[1].rgba[0], 128);
 }
 
 TEST_F(Files, MeshFieldTakesAPrimitiveNameOrAMeshFile) {

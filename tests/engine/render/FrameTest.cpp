@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace zw;
 
@@ -229,4 +232,188 @@ TEST(Frame, LightAndSettingsReachTheFrame) {
     EXPECT_NEAR(f.lighting.lightColor.g, 1, 1e-5f);
     EXPECT_TRUE(f.lighting.fog);
     EXPECT_GT(f.lighting.fogEnd, f.lighting.fogStart);
+}
+
+TEST(Frame, TexturedMaterialIsWorkedOutAndRunsHeadless) {
+    // The picture and its levels come from the material, not the backend: a headless world
+    // runs frames with it, and the frame the CPU builds hands the same texture to a drawer.
+    std::string error;
+    auto m = Material::parse(R"({ "texture": "render/odd-5x3.png", "tiling": [4, 4] })", "fx.json", ZEDWAY_FIXTURES_DIR, error);
+    ASSERT_TRUE(m) << error;
+    Fixture fx;
+    fx.world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
+    fx.add("cube", {0, 0, 10}, m);
+    fx.add("cube", {1, 0, 10}, fx.red);
+    for (int i = 0; i < 3; ++i) fx.world.frame(1.0f / 60);
+    FrameData f = fx.build();
+    ASSERT_EQ(f.views.size(), 1u);
+    ASSERT_EQ(f.views[0].opaque.size(), 2u) << "textured and plain surfaces batch apart";
+    const DrawBatch& textured = f.views[0].opaque[0].material == fx.red ? f.views[0].opaque[1] : f.views[0].opaque[0];
+    ASSERT_TRUE(textured.material->texture);
+    EXPECT_EQ(textured.material->texture->levels.size(), 3u);
+    EXPECT_EQ(textured.material->tiling, Vec2(4, 4));
+}
+
+TEST(Shadows, LieOnWhatTheProbeFindsTurnWithTheObjectAndFadeWithHeight) {
+    Fixture fx;
+    SceneObject& car = fx.world.create("Car");
+    car.transform().setPosition({2, 1, 10});
+    car.transform().setEulerAngles({0, 90, 0}); // forward is now +x
+    auto& s = car.add<BlobShadow>();
+    s.size = {2, 4};
+    s.opacity = 0.6f;
+    s.fadeHeight = 4;
+    // Ground at y = -1, tilted a little; the probe is told who casts.
+    const SceneObject* askedFor = nullptr;
+    GroundProbe probe = [&](const SceneObject& caster, const Vec3& from, float maxDistance, GroundHit& hit) {
+        askedFor = &caster;
+        if (from.y - maxDistance > -1) return false;
+        hit.point = {from.x, -1, from.z};
+        hit.normal = Vec3::up();
+        return true;
+    };
+    FrameData f;
+    buildFrame(fx.world, 1280, 720, f, &probe);
+    EXPECT_EQ(askedFor, &car);
+    ASSERT_EQ(f.shadows.size(), 4u);
+    EXPECT_EQ(f.stats.shadows, 1u);
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const BillboardVertex& v : f.shadows) {
+        EXPECT_NEAR(v.position.y, -1, 0.05f) << "on the ground, barely lifted";
+        EXPECT_GT(v.position.y, -1);
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minZ = std::min(minZ, v.position.z), maxZ = std::max(maxZ, v.position.z);
+    }
+    // Turned with the car: its 4 m length now runs along x.
+    EXPECT_NEAR(maxX - minX, 4, 1e-3f);
+    EXPECT_NEAR(maxZ - minZ, 2, 1e-3f);
+    EXPECT_NEAR((minX + maxX) / 2, 2, 1e-3f);
+    // Two metres up of a four-metre fade: half as dark.
+    EXPECT_NEAR(f.shadows[0].color.a, 0.6f * 0.5f, 1e-3f);
+    EXPECT_EQ(f.shadows[0].color.r, 0);
+
+    // Beyond the fade height, or with no ground in reach, there is no shadow.
+    car.transform().setPosition({2, 20, 10});
+    buildFrame(fx.world, 1280, 720, f, &probe);
+    EXPECT_TRUE(f.shadows.empty());
+}
+
+TEST(Shadows, WithoutAProbeTheyLieAtTheLowestPointOfTheObjectsMeshes) {
+    Fixture fx;
+    SceneObject& crate = fx.world.create("Crate");
+    crate.transform().setPosition({0, 3, 10});
+    crate.add<BlobShadow>();
+    SceneObject& box = fx.world.create("Box", &crate);
+    box.transform().setLocalPosition({0, -0.5f, 0});
+    auto& r = box.add<MeshRenderer>();
+    r.setPrimitive("cube");
+    FrameData f = fx.build();
+    ASSERT_EQ(f.shadows.size(), 4u);
+    for (const BillboardVertex& v : f.shadows) EXPECT_NEAR(v.position.y, 2.0f, 0.05f) << "the box's bottom at 3 - 0.5 - 0.5";
+    EXPECT_NEAR(f.shadows[0].color.a, 0.55f, 1e-4f) << "resting on that plane: full darkness";
+    crate.setActive(false);
+    EXPECT_TRUE(fx.build().shadows.empty());
+}
+
+TEST(Particles, SoftOnesLiftOutOfTheGroundAndCarryItsHeight) {
+    Fixture fx;
+    SceneObject& o = fx.world.create("Dust");
+    o.transform().setPosition({0, 0.2f, 10});
+    auto& dust = o.add<ParticleEffect>();
+    dust.stop();
+    dust.clear();
+    dust.speed = 0;
+    dust.size = 1;
+    dust.endSize = 1;
+    dust.gravity = 5;
+    dust.lifetime = 10;
+    dust.emit(1);
+    dust.simulate(1); // fallen well into the ground
+    ASSERT_EQ(dust.particleCount(), 1u);
+    ASSERT_LT(dust.particles()[0].position.y, -1);
+    GroundProbe flat = [](const SceneObject&, const Vec3& from, float, GroundHit& hit) {
+        hit.point = {from.x, 0, from.z};
+        return true;
+    };
+    struct Case {
+        bool soft;
+        bool probe;
+        bool lifted;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        dust.softGround = c.soft;
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, c.probe ? &flat : nullptr);
+        ASSERT_EQ(f.views[0].particles.size(), 4u);
+        float lowest = 1e9f;
+        for (const BillboardVertex& v : f.views[0].particles) lowest = std::min(lowest, v.position.y);
+        const BillboardVertex& v = f.views[0].particles[0];
+        if (c.lifted) {
+            EXPECT_NEAR(lowest, -1.0f / 3, 0.02f) << "sunk no deeper than a third of its size";
+            EXPECT_EQ(v.groundY, 0);
+            EXPECT_NEAR(v.groundFade, 0.5f, 1e-4f);
+        } else {
+            EXPECT_LT(lowest, -1.5f) << "soft " << c.soft << " probe " << c.probe;
+            EXPECT_LT(v.groundY, -1e29f);
+        }
+    }
+}
+
+TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
+    Fixture fx;
+    StaticScenery statics;
+    auto glass = makeMaterial({1, 1, 1, 0.5f});
+    // Two red posts near each other, one white, one red far away (its own region), a
+    // see-through pane and a moving red box.
+    for (MeshRenderer* r : {&fx.add("cube", {-1, 0, 10}, fx.red), &fx.add("cube", {1, 0, 10}, fx.red),
+                            &fx.add("cube", {0, 2, 10}, fx.white), &fx.add("cube", {0, 0, 10 + 3 * StaticScenery::kRegionSize}, fx.red),
+                            &fx.add("cube", {0, 0, 12}, glass)})
+        r->isStatic = true;
+    fx.add("cube", {0, -2, 10}, fx.red);
+    fx.camera->farClip = 400;
+    FrameData f;
+    buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+    ASSERT_EQ(statics.chunks().size(), 3u) << "red here, white here, red far away";
+    const auto& v = f.views[0];
+    // In view: the near red merge, the white one, and the moving box on its own.
+    EXPECT_EQ(f.stats.staticChunks, 2u) << "the far region is past the far clip";
+    EXPECT_EQ(f.stats.renderers, 2u) << "only the moving box and the pane are looked at one by one";
+    ASSERT_EQ(v.transparent.size(), 1u);
+    std::size_t redMerged = 0;
+    for (const DrawBatch& b : v.opaque)
+        if (b.material == fx.red && b.mesh->triangleCount() == 24) {
+            ++redMerged;
+            // World-space vertices: the two posts span x from -1.5 to 1.5.
+            EXPECT_NEAR(b.mesh->boundsMin.x, -1.5f, 1e-4f);
+            EXPECT_NEAR(b.mesh->boundsMax.x, 1.5f, 1e-4f);
+            EXPECT_NEAR(b.mesh->boundsMin.z, 9.5f, 1e-4f);
+            ASSERT_EQ(b.instanceCount(), 1u);
+            EXPECT_EQ(b.instances[0], 1) << "drawn where it is, no further matrix";
+            EXPECT_EQ(b.instances[12], 0);
+        }
+    EXPECT_EQ(redMerged, 1u);
+}
+
+TEST(StaticScenery, RebuildsOnlyWhenAStaticRendererChanges) {
+    Fixture fx;
+    StaticScenery statics;
+    MeshRenderer& post = fx.add("cube", {0, 0, 10}, fx.red);
+    post.isStatic = true;
+    FrameData f;
+    auto frame = [&] { buildFrame(fx.world, 1280, 720, f, nullptr, &statics); };
+    frame();
+    frame();
+    EXPECT_EQ(statics.rebuilds(), 1u) << "nothing changed: the merge is kept";
+    post.object().transform().setPosition({3, 0, 10});
+    frame();
+    EXPECT_EQ(statics.rebuilds(), 2u);
+    ASSERT_EQ(statics.chunks().size(), 1u);
+    EXPECT_NEAR(statics.chunks()[0].mesh->boundsMin.x, 2.5f, 1e-4f) << "the moved post is drawn where it went";
+    post.setMaterial(Asset<Material>(fx.white, "white"));
+    frame();
+    EXPECT_EQ(statics.chunks()[0].material, fx.white);
+    post.object().setActive(false);
+    frame();
+    EXPECT_TRUE(statics.chunks().empty());
+    EXPECT_EQ(statics.rebuilds(), 4u);
 }

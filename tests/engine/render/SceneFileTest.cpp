@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -46,11 +47,15 @@ TEST_F(SceneFiles, EveryRenderComponentReadsItsFields) {
         "components": [ { "type": "Camera", "fieldOfView": 45, "nearClip": 0.5, "farClip": 300,
                           "clearColor": [0.1, 0.2, 0.3, 1], "clearFlags": 1, "depth": 2 } ] },
       { "name": "Sun", "components": [ { "type": "Light", "color": [1, 0.9, 0.8, 1], "intensity": 1.5 },
-                                       { "type": "RenderSettings", "fog": true, "fogStart": 40, "fogEnd": 120 } ] },
+                                       { "type": "RenderSettings", "fog": true, "fogStart": 40, "fogEnd": 120,
+                                         "groundAmbientColor": [0.1, 0.2, 0.1], "skyZenithColor": [0, 0, 1],
+                                         "skyHorizonColor": [1, 1, 1], "sunDiscSize": 3 } ] },
+      { "name": "Crate", "components": [ { "type": "BlobShadow", "size": [2, 3], "opacity": 0.4, "fadeHeight": 6 } ] },
       { "name": "Wheel", "components": [ { "type": "MeshRenderer", "mesh": "wheel",
                                            "materials": ["materials/rubber", "materials/metal"] } ] },
       { "name": "Jet", "components": [ { "type": "ParticleEffect", "rate": 80, "lifetime": 0.4, "speed": 9,
                                          "coneAngle": 5, "gravity": -1, "looping": false, "playOnCreate": false,
+                                         "softGround": true,
                                          "startColor": [1, 0.6, 0.1, 1], "endColor": [1, 0, 0, 0] } ] },
       { "name": "Zombie",
         "components": [ { "type": "Animator", "speed": 1.5,
@@ -67,7 +72,17 @@ TEST_F(SceneFiles, EveryRenderComponentReadsItsFields) {
     EXPECT_EQ(cam->depth, 2);
     EXPECT_NEAR(cam->clearColor.b, 0.3f, 1e-6f);
     EXPECT_EQ(w.findFirst<Light>()->intensity, 1.5f);
-    EXPECT_TRUE(w.findFirst<RenderSettings>()->fog);
+    const RenderSettings* rs = w.findFirst<RenderSettings>();
+    EXPECT_TRUE(rs->fog);
+    EXPECT_EQ(rs->groundAmbientColor, Color(0.1f, 0.2f, 0.1f, 1));
+    EXPECT_EQ(rs->skyZenithColor, Color(0, 0, 1, 1));
+    EXPECT_EQ(rs->skyHorizonColor, Color(1, 1, 1, 1));
+    EXPECT_EQ(rs->sunDiscSize, 3);
+    const BlobShadow* shadow = w.findFirst<BlobShadow>();
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->size, Vec2(2, 3));
+    EXPECT_EQ(shadow->opacity, 0.4f);
+    EXPECT_EQ(shadow->fadeHeight, 6);
     const MeshRenderer* r = w.findFirst<MeshRenderer>();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mesh.get(), Mesh::primitive("wheel").get());
@@ -76,6 +91,7 @@ TEST_F(SceneFiles, EveryRenderComponentReadsItsFields) {
     const ParticleEffect* p = w.findFirst<ParticleEffect>();
     EXPECT_EQ(p->rate, 80);
     EXPECT_FALSE(p->looping);
+    EXPECT_TRUE(p->softGround);
     EXPECT_FALSE(p->playing());
     const Animator* a = w.findFirst<Animator>();
     ASSERT_EQ(a->channels.size(), 1u);

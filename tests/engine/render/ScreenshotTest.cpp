@@ -1,6 +1,7 @@
 // Drawing under a real GL context (Xvfb + llvmpipe under ./check): what lands in the picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -135,6 +137,110 @@ TEST_F(GlScene, LightTurnsTheFacingSideBrighterThanAmbientAlone) {
     (void)cube;
 }
 
+TEST_F(GlScene, AmbientComesFromTheSkyAboveAndTheGroundBelow) {
+    // No sun: a white cube seen from below shows its bottom in the ground's light, seen from
+    // above its top in the sky's.
+    world_->findFirst<Light>()->intensity = 0;
+    SceneObject& env = world_->create("Environment");
+    auto& s = env.add<RenderSettings>();
+    s.ambientColor = {0, 0, 1, 1};
+    s.groundAmbientColor = {1, 0, 0, 1};
+    addCube({0, 0, 0}, "materials/white");
+    camera_->clearColor = {0, 0, 0, 1};
+    Transform& cam = camera_->transform();
+    cam.setPosition({0, -5, 0});
+    cam.setEulerAngles({-90, 0, 0}); // looking up
+    frame();
+    const Rgb below = pixel(W / 2, H / 2);
+    cam.setPosition({0, 5, 0});
+    cam.setEulerAngles({90, 0, 0}); // looking down
+    frame();
+    const Rgb above = pixel(W / 2, H / 2);
+    EXPECT_GT(below.r, 150);
+    EXPECT_LT(below.b, 20);
+    EXPECT_GT(above.b, 150);
+    EXPECT_LT(above.r, 20);
+}
+
+TEST_F(GlScene, ShinyMaterialCatchesTheSunsHighlight) {
+    // The camera looks straight at a face the sun lights head-on: where the highlight peaks.
+    world_->findFirst<Light>()->transform().setEulerAngles({0, 0, 0}); // shining along +z, at the face
+    std::string error;
+    auto matt = Material::parse(R"({ "color": [0.3, 0.3, 0.3], "specular": 0 })", "matt.json", ".", error);
+    auto shiny = Material::parse(R"({ "color": [0.3, 0.3, 0.3], "specular": 1 })", "shiny.json", ".", error);
+    ASSERT_TRUE(matt && shiny) << error;
+    MeshRenderer& cube = addCube({0, 0, 0}, "materials/white");
+    cube.setMaterial(Asset<Material>(matt, "matt"));
+    frame();
+    const Rgb m = pixel(W / 2, H / 2);
+    cube.setMaterial(Asset<Material>(shiny, "shiny"));
+    frame();
+    const Rgb sh = pixel(W / 2, H / 2);
+    EXPECT_GT(sh.r, m.r + 100);
+    EXPECT_GT(sh.b, m.b + 100) << "the highlight is the light's colour, not the surface's";
+}
+
+TEST_F(GlScene, SkyDomeRunsFromHorizonToZenithWithTheSunDisc) {
+    SceneObject& env = world_->create("Environment");
+    auto& s = env.add<RenderSettings>();
+    s.skyZenithColor = {0, 0, 1, 1};
+    s.skyHorizonColor = {1, 1, 1, 1};
+    s.sunDiscSize = 8;
+    camera_->clearFlags = CameraClear::Sky;
+    camera_->clearColor = {1, 0, 0, 1}; // never shown under a sky
+    Light* sun = world_->findFirst<Light>();
+    sun->color = {1, 1, 0, 1};
+    // The sun 20 degrees up, straight ahead; the camera level, looking along +z.
+    sun->transform().setEulerAngles({20, 180, 0});
+    frame();
+    const Rgb top = pixel(W / 2 + 40, 2), horizon = pixel(5, H / 2), sunPx = pixel(W / 2, H / 2 - 36);
+    EXPECT_GT(top.b, 200);
+    EXPECT_LT(top.r, top.b - 20) << "bluer towards the zenith";
+    EXPECT_GT(horizon.r, 230);
+    EXPECT_GT(horizon.g, 230) << "white at eye level";
+    EXPECT_GT(sunPx.r, 240);
+    EXPECT_GT(sunPx.g, 240);
+    EXPECT_LT(sunPx.b, 100) << "the disc takes the light's colour";
+    // With fog the horizon takes the fog colour, so far objects fade into it.
+    s.fog = true;
+    s.fogColor = {0, 1, 0, 1};
+    frame();
+    const Rgb fogged = pixel(5, H / 2);
+    EXPECT_LT(fogged.r, 20);
+    EXPECT_GT(fogged.g, 230);
+}
+
+TEST_F(GlScene, BlobShadowDarkensTheGroundUnderItsObject) {
+    SceneObject& ground = world_->create("Ground");
+    ground.transform().setPosition({0, -1, 0});
+    auto& gr = ground.add<MeshRenderer>();
+    ASSERT_TRUE(gr.setPrimitive("plane"));
+    gr.setMaterial(material("materials/white"));
+    Transform& cam = camera_->transform();
+    cam.setPosition({0, 5, 0});
+    cam.setEulerAngles({90, 0, 0}); // looking down at the ground
+    frame();
+    const Rgb bare = pixel(W / 2, H / 2);
+    SceneObject& crate = world_->create("Crate");
+    crate.transform().setPosition({0, -0.5f, 0});
+    crate.add<BlobShadow>().size = {3, 3};
+    SceneObject& box = world_->create("Box", &crate);
+    box.transform().setLocalScale({0.2f, 0.2f, 0.2f}); // small, so the ground around it shows
+    box.transform().setLocalPosition({0, 0.4f, 0});
+    auto& br = box.add<MeshRenderer>();
+    ASSERT_TRUE(br.setPrimitive("cube"));
+    br.setMaterial(material("materials/white"));
+    // The probe finds the ground plane; the shadow's centre is beside the little box.
+    RenderSystem::of(*world_)->setGroundProbe([](const SceneObject&, const Vec3& from, float, GroundHit& hit) {
+        hit.point = {from.x, -1, from.z};
+        return true;
+    });
+    frame();
+    const Rgb shaded = pixel(W / 2 + 12, H / 2), outside = pixel(5, 5);
+    EXPECT_LT(shaded.r, bare.r - 50);
+    EXPECT_NEAR(outside.r, bare.r, 3) << "the shadow ends softly inside its square";
+}
+
 TEST_F(GlScene, MaterialSwappedAtRunTimeShowsOnTheNextFrame) {
     MeshRenderer& cube = addCube({0, 0, 0}, "materials/red");
     frame();
@@ -227,6 +333,45 @@ TEST_F(GlScene, TextureFromPngMultipliesTheMaterialColour) {
     EXPECT_LT(c.r, 10);
     EXPECT_LT(c.g, 10);
     EXPECT_GT(c.b, 150);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(GlScene, TilingAndWrapModeReachTheDrawnSurface) {
+    // A 2 x 1 picture, red then green, across a wide face: at a quarter of the face each, the
+    // samples read red/green/red/green when it repeats twice, and red then green to the end
+    // when the second copy is clamped to the edge pixel.
+    std::string error;
+    auto base = Material::load(std::string(ZEDWAY_ASSETS_DIR) + "/materials/white", ZEDWAY_ASSETS_DIR, error);
+    ASSERT_TRUE(base) << error;
+    const auto dir = tempDir("tiling");
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/red-green-2x1.png", dir / "rg.png");
+    struct Case {
+        const char* json;
+        const char* want; // r or g per quarter, left to right
+    };
+    const Case cases[] = {
+        {R"({ "texture": "rg.png", "specular": 0 })", "rrgg"},
+        {R"({ "texture": "rg.png", "tiling": [2, 1], "specular": 0 })", "rgrg"},
+        {R"({ "texture": "rg.png", "tiling": [2, 1], "wrap": "clamp", "specular": 0 })", "rggg"},
+    };
+    camera_->clearColor = {0, 0, 0, 1};
+    MeshRenderer& wall = addCube({0, 0, 0}, "materials/white");
+    wall.object().transform().setLocalScale({4, 4, 1});
+    for (const Case& c : cases) {
+        auto m = Material::parse(c.json, (dir / "m.json").string(), dir.string(), error);
+        ASSERT_TRUE(m) << error;
+        wall.setMaterial(Asset<Material>(m, c.json));
+        frame();
+        std::string got;
+        // The face is 4 units wide at 4.5 from the camera: about 92 of the 160 pixels.
+        const float faceWidth = 4.0f / (2 * 4.5f * std::tan(30.0f * 3.14159265f / 180) * W / H) * W;
+        for (int q = 0; q < 4; ++q) {
+            const int x = static_cast<int>(W / 2.0f - faceWidth / 2 + faceWidth * (0.125f + 0.25f * q));
+            const Rgb p = pixel(x, H / 2);
+            got += p.r > p.g + 20 ? 'r' : p.g > p.r + 20 ? 'g' : '?';
+        }
+        EXPECT_EQ(got, c.want) << c.json;
+    }
     std::filesystem::remove_all(dir);
 }
 

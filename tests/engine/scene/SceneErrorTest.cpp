@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "SceneProbe.h"
+#include "TempAssets.h"
 #include "engine/scene/SceneDesc.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 using namespace zw;
@@ -13,14 +11,9 @@ using namespace zw;
 namespace {
 
 // A throw-away assets folder holding a good scene, a good template and one that holds itself.
-class AssetFolder {
+class AssetFolder : public zwtest::TempAssets {
 public:
     AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zedway-scene-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        std::filesystem::create_directories(dir_ + "/scenes");
-        std::filesystem::create_directories(dir_ + "/templates");
         write("scenes/Base.json", R"({"objects": [{"name": "Base", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/box.json", R"({"objects": [{"name": "Box", "components": [{"type": "SceneProbe"}]}]})");
         write("templates/loop.json", R"({"objects": [{"name": "Loop", "children": [{"template": "loop"}]}]})");
@@ -28,12 +21,6 @@ public:
         write("templates/huge.json", R"({"objects": [{"name": "Huge", "scale": [1e999, 1, 1]}]})");
         write("templates/broken.json", R"({"objects": [{"name": "Broken", "components": [{"type": "SceneProbe", "count": "x"}]}]})");
     }
-    ~AssetFolder() { std::filesystem::remove_all(dir_); }
-    void write(const std::string& file, const std::string& text) { std::ofstream(dir_ + "/" + file) << text; }
-    const std::string& dir() const { return dir_; }
-
-private:
-    std::string dir_;
 };
 
 struct BadCase {
@@ -48,11 +35,13 @@ const BadCase kBadCases[] = {
      {"scenes/Bad.json: line 2, column ", "number overflow", "'1e999'"}},
     {"template with a number no double holds", R"({"objects": [{"template": "huge", "name": "H"}]})",
      {"scenes/Bad.json", "H", "templates/huge.json: line 1", "'1e999'"}},
+    {"unknown key beside objects", R"({"objects": [], "_generatd": "by hand"})", {"scenes/Bad.json", "unknown key '_generatd'"}},
     {"no objects list", R"({"things": []})", {"scenes/Bad.json", "\"objects\""}},
     {"object not an object", R"({"objects": [3]})", {"scenes/Bad.json", "[0]", "expected an object"}},
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
     {"bad position", R"({"objects": [{"name": "Car", "position": [0, 0]}]})", {"Car", "position"}},
     {"bad layer", R"({"objects": [{"name": "Car", "layer": 32}]})", {"Car", "layer"}},
+    {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a layer name or a whole number 0-31"}},
     {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
      {"Car", "unknown component type 'Engine'"}},
     {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
@@ -67,6 +56,15 @@ const BadCase kBadCases[] = {
      {"SceneProbe.limits.lo", "no such field"}},
     {"bad list element", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "counts": [1, "2"]}]}]})",
      {"SceneProbe.counts[1]"}},
+    {"unknown enum name", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": "fast"}]}]})",
+     {"Car: SceneProbe.mode: unknown name 'fast'; expected one of Off, Slow, Fast"}},
+    {"enum number with no name", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": 3}]}]})",
+     {"SceneProbe.mode: expected one of Off, Slow, Fast (or its number), found 3"}},
+    {"enum of the wrong kind", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": [1]}]}]})",
+     {"SceneProbe.mode: expected one of Off, Slow, Fast (or its number), found [1]"}},
+    {"number beyond a float", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "speed": 1e39}]}]})",
+     {"Car: SceneProbe.speed: expected a number, found 1e+39 (beyond a float)"}},
+    {"position beyond a float", R"({"objects": [{"name": "Car", "position": [0, -1e39, 0]}]})", {"Car: position"}},
     {"bad colour", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "tint": "#12"}]}]})",
      {"SceneProbe.tint"}},
     {"missing id", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "start": "@nowhere"}]}]})",
@@ -89,7 +87,7 @@ const BadCase kBadCases[] = {
      {"scenes/Bad.json", "T", "templates/broken.json", "SceneProbe.count"}},
     {"set without template", R"({"objects": [{"name": "Car", "set": {"SceneProbe.count": 1}}]})", {"Car", "only for template"}},
     {"set on a missing component", R"({"objects": [{"template": "box", "name": "B", "set": {"OtherProbe.self": null}}]})",
-     {"B", "no OtherProbe component"}},
+     {"B", "no 'OtherProbe' component"}},
     {"set of a missing field", R"({"objects": [{"template": "box", "name": "B", "set": {"SceneProbe.nope": 1}}]})",
      {"B", "SceneProbe.nope"}},
     {"set key without a dot", R"({"objects": [{"template": "box", "name": "B", "set": {"count": 1}}]})",
@@ -152,6 +150,46 @@ std::string probeWithCount(const std::string& countJson) {
 }
 
 } // namespace
+
+// "layer" takes a name the World knows (the physics fills in the names) or a number; an unknown
+// name, or a name in a world whose layers have none, names the file, the object and the choices.
+TEST(SceneLayers, NamesAndNumbersBothSetTheLayer) {
+    zwtest::registerSceneProbes();
+    AssetFolder assets;
+    assets.write("templates/rock.json", R"({"objects": [{"name": "Rock", "layer": "debris"}]})");
+    assets.write("scenes/Named.json", R"({"objects": [{"name": "Track", "layer": "track", "children": [
+        {"name": "Wall", "layer": 3}, {"template": "rock"}, {"template": "rock", "name": "Kerb", "layer": "track"}]}]})");
+    assets.write("scenes/Typo.json", R"({"objects": [{"name": "Track", "children": [{"name": "Wall", "layer": "trak"}]}]})");
+    const auto names = [](std::string_view name, std::string* error) -> std::optional<int> {
+        if (name == "track") return 8;
+        if (name == "debris") return 10;
+        *error = "unknown layer \"" + std::string(name) + "\" (the layers are track 8, debris 10)";
+        return std::nullopt;
+    };
+
+    World w;
+    w.setLayerLookup(names);
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Named", &err)) << err;
+    SceneObject* track = w.find("Track");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->layer(), 8);
+    EXPECT_EQ(track->findChild("Wall")->layer(), 3);
+    EXPECT_EQ(track->findChild("Rock")->layer(), 10) << "a name in a template";
+    EXPECT_EQ(track->findChild("Kerb")->layer(), 8) << "the instance's own layer wins over the template's";
+
+    EXPECT_FALSE(scenes.loadNow(w, "Typo", &err));
+    EXPECT_EQ(err, "scenes/Typo.json: Track/Wall: layer: unknown layer \"trak\" (the layers are track 8, debris 10)");
+    EXPECT_EQ(scenes.activeName(), "Named");
+
+    World bare; // no physics: no names to find
+    SceneManager& bareScenes = bare.addSystem<SceneManager>(assets.dir());
+    EXPECT_FALSE(bareScenes.loadNow(bare, "Named", &err));
+    EXPECT_NE(err.find("scenes/Named.json: Track: layer: unknown layer \"track\" (no layer has a name"), std::string::npos)
+        << err;
+    waitForDisposals();
+}
 
 // Depth a file can reach: each is refused with one short line before anything recurses that far.
 TEST(SceneLimits, DeepNestingIsOneShortError) {
@@ -267,4 +305,95 @@ TEST(SceneLimits, LongSceneNameIsCut) {
     EXPECT_FALSE(scenes.loadNow(w, std::string(100000, 'S'), &err));
     EXPECT_NE(err.find("SSS\u2026"), std::string::npos) << err.substr(0, 300);
     EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
+}
+
+namespace {
+
+// A component with more fields than any entry used to be allowed keys: f0 … f99.
+class WideProbe : public zw::Component {
+    ZW_COMPONENT(WideProbe)
+public:
+    static constexpr int kFields = 100;
+    float values[kFields] = {};
+    void reflect(zw::Reflect& r) override {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> n;
+            for (int i = 0; i < kFields; ++i) n.push_back("f" + std::to_string(i));
+            return n;
+        }();
+        for (int i = 0; i < kFields; ++i) r.field(names[static_cast<std::size_t>(i)].c_str(), values[i]);
+    }
+};
+
+// One WideProbe entry with f0 … f(n-1) set to their index, and `extra` keys after them.
+std::string wideEntry(int n, const std::string& extra) {
+    std::string fields;
+    for (int i = 0; i < n; ++i) fields += ", \"f" + std::to_string(i) + "\": " + std::to_string(i);
+    return R"({"objects": [{"name": "Wide", "components": [{"type": "WideProbe")" + fields + extra + "}]}]}";
+}
+
+} // namespace
+
+TEST(SceneLimits, AnEntryMayHoldAHundredKeys) {
+    TypeRegistry::global().add<WideProbe>();
+    AssetFolder assets;
+    assets.write("scenes/Wide.json", wideEntry(100, ""));
+    // The unknown key sits past the 64th, among good ones.
+    assets.write("scenes/Typo.json", wideEntry(99, R"(, "f99x": 1)"));
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Wide", &err)) << err;
+    const WideProbe* p = w.find("Wide")->get<WideProbe>();
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < WideProbe::kFields; ++i) EXPECT_EQ(p->values[i], static_cast<float>(i)) << "f" << i;
+
+    EXPECT_FALSE(scenes.loadNow(w, "Typo", &err));
+    EXPECT_EQ(err, "scenes/Typo.json: Wide: WideProbe.f99x: no such field");
+    waitForDisposals();
+}
+
+namespace {
+enum class Sparse : std::int32_t { First = 0, Later = 7, Last = 63 };
+}
+
+TEST(SceneEnums, NamesComeFromTheDeclaration) {
+    const EnumNames& mode = enumNames<zwtest::Mode>();
+    EXPECT_EQ(mode.list(), "Off, Slow, Fast");
+    EXPECT_EQ(mode.nameOf(2), "Fast");
+    const EnumNames& sparse = enumNames<Sparse>();
+    EXPECT_EQ(sparse.list(), "First, Later, Last");
+    ASSERT_NE(sparse.find("Later"), nullptr);
+    EXPECT_EQ(sparse.find("Later")->value, 7);
+    EXPECT_EQ(sparse.nameOf(3), "") << "a value the enumeration does not name";
+    EXPECT_EQ(sparse.find("later"), nullptr) << "names match as written";
+}
+
+TEST(SceneEnums, FieldsTakeANameOrANumber) {
+    zwtest::registerSceneProbes();
+    const std::pair<const char*, zwtest::Mode> cases[] = {
+        {R"("Slow")", zwtest::Mode::Slow}, {"1", zwtest::Mode::Slow}, {"2.0", zwtest::Mode::Fast}, {R"("Off")", zwtest::Mode::Off}};
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        AssetFolder assets;
+        assets.write("scenes/E.json", std::string(R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "mode": )") +
+                                          value + "}]}]}");
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+        std::string err;
+        ASSERT_TRUE(scenes.loadNow(w, "E", &err)) << err;
+        EXPECT_EQ(w.find("Car")->get<zwtest::SceneProbe>()->mode, expected);
+    }
+    waitForDisposals();
+}
+
+TEST(SceneFile, TheMarkOfAGeneratedFileIsSkipped) {
+    AssetFolder assets;
+    assets.write("scenes/Made.json", R"({"_generated": "written by a tool", "objects": [{"name": "Made"}]})");
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Made", &err)) << err;
+    EXPECT_NE(w.find("Made"), nullptr);
+    waitForDisposals();
 }

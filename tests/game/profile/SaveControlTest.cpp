@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -192,10 +193,18 @@ TEST_F(ProgressFile, BadFilesLoadAsTheDefaultProfileAndStayUntouched) {
     }
 }
 
-TEST_F(ProgressFile, AFolderOrAnOversizedFileInItsPlaceLoadsAsTheDefaultProfile) {
+TEST_F(ProgressFile, AFolderAPipeOrAnOversizedFileInItsPlaceLoadsAsTheDefaultProfile) {
     std::filesystem::create_directory(path());
     save.LoadPlayer();
     EXPECT_EQ(dump(reflectPlayerInfo), defaultState);
+    std::filesystem::remove(path());
+
+    // Nothing will ever write into the pipe: the load must not wait for it.
+    ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+    zwtest::scramblePlayerData(7);
+    save.LoadPlayer();
+    EXPECT_EQ(dump(reflectPlayerInfo), defaultState);
+    EXPECT_TRUE(std::filesystem::is_fifo(path())) << "left alone until the next save";
     std::filesystem::remove(path());
 
     // Sparse, so it costs no disk; the size alone must refuse it before anything is read.

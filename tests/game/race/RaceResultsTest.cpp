@@ -246,11 +246,11 @@ TEST_F(RaceResultsTest, MoneyBeyondTheIntRangeSaturatesInsteadOfWrapping) {
 }
 
 TEST_F(RaceResultsTest, AButtonLeadingToAMissingSceneLogsOneLineAndTheResultScreenStays) {
-    // A game folder whose build list names the scenes but holds none of their files.
+    // A game folder whose build list plans the scenes but holds none of their files yet.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zedway-race-noscenes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.json")
-        << R"({ "scenes": ["Splash", "Menu", "Map", "Garage", "Level_1", "Level_2", "Level_3"] })";
+        << R"({ "scenes": [], "planned": [{"name": "Garage", "number": 3}, {"name": "Level_2", "number": 5}] })";
     zw::SceneManager& bare = world.addSystem<zw::SceneManager>(dir.string());
     std::string error;
     ASSERT_TRUE(bare.loadBuildList(&error)) << error;

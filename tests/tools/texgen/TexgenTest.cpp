@@ -3,6 +3,7 @@
 // tells a stale file from a current one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,13 @@ TEST(TexgenOutputs, EveryOutputIsTheSameOnEachRun) {
         }
         const Pixmap a = o.draw(), b = o.draw();
         EXPECT_EQ(largestDifference(rawBytes(a, o.channels), rawBytes(b, o.channels)), 0);
-        EXPECT_TRUE(a.width == 256 || a.width == 512 || (o.channels == 4 && a.width <= 256)) << a.width;
+        // Textures are square, 256 or 512 across; UI pictures no larger.
+        if (o.channels == 3) {
+            EXPECT_TRUE(a.width == 256 || a.width == 512) << a.width;
+            EXPECT_EQ(a.width, a.height);
+        } else {
+            EXPECT_LE(std::max(a.width, a.height), 256);
+        }
     }
 }
 

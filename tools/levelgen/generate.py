@@ -39,6 +39,9 @@ FLAT_HALF = 20   # flat ground either side of the middle
 BANK_TOP = 30    # where the bank reaches its top
 BANK_HEIGHT = 5
 OUTER = 40       # the outer wall's line
+# Where the result screen's and the pause menu's buttons lead. The game has no garage scene
+# yet, and a button into a missing scene would stop the game, so they lead to the title screen.
+LEAVE_TO = "Splash"
 
 
 def mat(name):
@@ -120,10 +123,12 @@ HOMER = dict(skin="track-skin-pale", shirt="track-vest-orange", trousers="track-
 
 
 def part(name, pivot, rot, collider, mass, visuals):
-    """A body part: its object sits at the joint it swings about, so the animator turns it
-    there; the collider and the meshes hang off that pivot."""
+    """A body part: its object sits at the joint, with the part's body and collider. The
+    meshes hang off a bodiless "Swing" child that the animator turns about the joint: the
+    shamble moves only what is drawn, so standing zombies cost the physics nothing per frame,
+    and the parts fall from their rest pose once the animator stops."""
     return obj(name, pivot, rot, components=[body(mass, isKinematic=True, angularDrag=0.5), collider],
-               children=visuals)
+               children=[obj("Swing", children=visuals)])
 
 
 def limb(center, length, width):
@@ -195,12 +200,12 @@ def zombie(kind):
     # bobbing, the torso rocking and the head lolling.
     f = 0.7 if kind == "zombie" else 0.55
     channels = [
-        {"child": "LegL", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0},
-        {"child": "LegR", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0.5},
-        {"child": "ArmL", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
-        {"child": "ArmR", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
-        {"child": "Torso", "motion": 0, "axis": [0, 0, 1], "amplitude": 3, "frequency": f / 2, "phase": 0},
-        {"child": "Head", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
+        {"child": "LegL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0},
+        {"child": "LegR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0.5},
+        {"child": "ArmL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
+        {"child": "ArmR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
+        {"child": "Torso/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 3, "frequency": f / 2, "phase": 0},
+        {"child": "Head/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
     ]
     top = neck + headS * 1.1
     root = obj("Homer" if kind == "homer" else "Zombie", tag="Zombie", components=[
@@ -346,13 +351,13 @@ def explosion():
         burst("Flash", (0, 1, 0), up, 600, 0.05, lifetime=0.18, speed=2, size=4, endSize=2.5, coneAngle=90,
               startColor=[1, 1, 0.85, 1], endColor=[1, 0.85, 0.4, 0]),
         # The fire ball: orange fire pouring up and out, cooling to red.
-        burst("Fireball", (0, 1, 0), up, 500, 0.3, lifetime=0.8, speed=5, size=1.6, endSize=2.2, coneAngle=70,
+        burst("Fireball", (0, 1, 0), up, 500, 0.25, lifetime=0.6, speed=4.5, size=1.3, endSize=1.8, coneAngle=70,
               gravity=-3, startColor=[1, 0.7, 0.15, 1], endColor=[0.8, 0.1, 0.02, 0], maxParticles=400),
-        # Thick black smoke rising after it.
-        burst("Smoke", (0, 1.5, 0), up, 60, 1.6, lifetime=2.6, speed=2.5, size=1.4, endSize=4, coneAngle=35,
-              gravity=-1.2, startColor=[0.12, 0.11, 0.1, 0.85], endColor=[0.35, 0.34, 0.33, 0]),
+        # Thick black smoke rising above it, thin at first so the fire shows through.
+        burst("Smoke", (0, 2.5, 0), up, 50, 1.6, lifetime=2.6, speed=2.5, size=1.2, endSize=4, coneAngle=30,
+              gravity=-1.2, startColor=[0.15, 0.13, 0.11, 0.35], endColor=[0.3, 0.29, 0.28, 0]),
         # Debris: dark bits thrown high that fall back.
-        burst("Debris", (0, 0.8, 0), up, 800, 0.05, lifetime=1.6, speed=11, size=0.18, endSize=1, coneAngle=60,
+        burst("Debris", (0, 0.8, 0), up, 600, 0.05, lifetime=1.6, speed=11, size=0.12, endSize=1, coneAngle=60,
               gravity=14, startColor=[0.15, 0.1, 0.08, 1], endColor=[0.2, 0.15, 0.1, 1]),
         burst("Sparks", (0, 0.8, 0), up, 500, 0.06, lifetime=0.7, speed=9, size=0.1, endSize=0.5, coneAngle=85,
               gravity=9, startColor=[1, 0.9, 0.4, 1], endColor=[1, 0.4, 0, 0]),
@@ -479,7 +484,9 @@ def tree(name, pos, rng):
         kids += [shape("Crown", "sphere", (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown), "track-leaves"),
                  shape("Crown2", "sphere", (crown * 0.25, h + crown * 0.65, 0.2), (crown * 0.7, crown * 0.7, crown * 0.7),
                        "track-leaves")]
-    return obj(name, pos, (0, rng.uniform(0, 360), 0), children=kids)
+    # Trunks are solid: a car that climbs the bank stops against them rather than through them.
+    return obj(name, pos, (0, rng.uniform(0, 360), 0), layer=GROUND,
+               components=[box_collider((0, h / 2, 0), (0.4, h, 0.4))], children=kids)
 
 
 def wreck(name, pos, rng):
@@ -497,7 +504,7 @@ def wreck(name, pos, rng):
 
 def lamp(name, pos, side):
     arm = -1 if side > 0 else 1
-    return obj(name, pos, children=[
+    return obj(name, pos, layer=GROUND, components=[box_collider((0, 3, 0), (0.15, 6, 0.15))], children=[
         cube("Pole", (0, 3, 0), (0.15, 6, 0.15), "grey"),
         cube("Arm", (arm * 0.7, 6, 0), (1.4, 0.1, 0.1), "grey"),
         cube("Lamp", (arm * 1.3, 5.9, 0), (0.5, 0.15, 0.25), "track-lamp")])
@@ -530,6 +537,9 @@ def place_track(rng):
     def add_zombie(x, z, homer=False):
         nonlocal nz
         nz += 1
+        # Half of them shamble onto the middle of the road, where a car holding its line meets them.
+        if nz % 2 == 0:
+            x *= 0.35
         # Zombies face the oncoming car, a little askew.
         zombies.append(inst("homer" if homer else "zombie", ("Homer%02d" if homer else "Zombie%02d") % nz,
                             (round(x, 2), 0, round(z, 2)), (0, 180 + rng.uniform(-30, 30), 0)))
@@ -548,7 +558,7 @@ def place_track(rng):
     for z in range(40, 140, 14):
         add_zombie(rng.uniform(-5, 5), z + rng.uniform(-3, 3))
     # First box stacks: wooden crates in a line with a barrel.
-    for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
+    for i, x in enumerate((-3.3, -1.1, 1.1, 3.3)):
         add_box("wooden_box", x, 160 + rng.uniform(-1, 1))
     add_box("barrel", 0, 170)
     for x in (-3, 3):
@@ -559,7 +569,7 @@ def place_track(rng):
     # A fence across the road.
     fences = [(240, x) for x in (-6, -3, 0, 3, 6)]
     # Army boxes with a barrel in the middle and zombies around it.
-    for i, x in enumerate((-5, -2.5, 2.5, 5)):
+    for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
         add_box("army_box", x, 280 + (i % 2) * 3)
     add_box("barrel", 0, 282)
     for x in (-1.5, 1.5):
@@ -578,7 +588,7 @@ def place_track(rng):
     add_box("barrel", 3, 455)
     fences += [(500, x) for x in (-6, -3, 0, 3, 6)]
     # Metal boxes: they hurt.
-    for i, x in enumerate((-4, 0, 4)):
+    for i, x in enumerate((-3.5, 0, 3.5)):
         add_box("metal_box", x, 530 + i * 4)
     add_box("barrel", 2, 545)
     for i in range(6):
@@ -617,143 +627,6 @@ def place_scenery(rng):
     return items
 
 
-# --- HUD and result screen ------------------------------------------------------------------
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "size": list(size)}
-
-
-def label(name, text, amin, amax, font=24, align=4, colour=(1, 1, 1, 1), **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "TextLabel", "text": text, "fontSize": font,
-                                                    "alignment": align, "color": list(colour)}], **extra)
-
-
-def panel(name, amin, amax, colour, children=(), **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "Image", "color": list(colour)}],
-               children=list(children), **extra)
-
-
-def button(name, text, amin, amax, colour, calls, **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "Image", "color": list(colour)},
-                                 {"type": "Button", "onClick": calls}],
-               children=[label("Caption", text, (0, 0), (1, 1), font=26)], **extra)
-
-
-TEXT = 3   # middle-left
-CENTRE = 4
-RIGHT = 5  # middle-right
-
-
-def hud():
-    dark = (0.05, 0.06, 0.08, 0.7)
-    zombie_panel = panel("ZombiePanel", (0.01, 0.86), (0.17, 0.98), dark, [
-        panel("Icon", (0.04, 0.15), (0.28, 0.85), (0.38, 0.55, 0.3, 1), [
-            panel("EyeL", (0.2, 0.55), (0.4, 0.7), (0.9, 0.1, 0.05, 1)),
-            panel("EyeR", (0.6, 0.55), (0.8, 0.7), (0.9, 0.1, 0.05, 1)),
-            panel("Mouth", (0.25, 0.2), (0.75, 0.3), (0.1, 0.1, 0.1, 1))]),
-        # The race controller animates this label's anchors inside the panel.
-        label("ZombieCounter", "0", (0.32, 0.05), (1, 0.95), font=40, align=CENTRE, id="zombieCounter"),
-    ])
-    progress = panel("ProgressBar", (0.3, 0.93), (0.7, 0.97), dark, [
-        panel("Track", (0.02, 0.35), (0.98, 0.65), (0.5, 0.5, 0.5, 1)),
-        panel("StartMark", (0.02, 0.1), (0.03, 0.9), (0.2, 0.9, 0.2, 1), id="raceStartMark"),
-        panel("FinishMark", (0.89, 0.1), (0.9, 0.9), (1, 1, 1, 1), id="raceFinishMark"),
-        obj("CarMarker", id="carMarker", components=[rect((0.02, 0.0), (0.11, 1.0)),
-                                                     {"type": "Image", "color": [1, 0.8, 0.1, 1]},
-                                                     {"type": "RaceProgressControl",
-                                                      "StartPositionLabel": "@raceStartMark",
-                                                      "FinishPositionLabel": "@raceFinishMark",
-                                                      "RaceController": "@race"}]),
-    ])
-    names = [label("CarName", "", (0.72, 0.935), (0.98, 0.985), font=26, align=RIGHT, id="carName"),
-             label("LevelName", "", (0.72, 0.885), (0.98, 0.935), font=22, align=RIGHT, id="levelName",
-                   colour=(0.85, 0.9, 1, 1))]
-    homer = label("HomerText", "HOMER DOWN!", (0.35, 0.7), (0.65, 0.8), font=44, align=CENTRE,
-                  colour=(1, 0, 0, 1), id="homerText", active=False)
-    status = label("RaceResultLabel", "", (0.1, 0.45), (0.9, 0.6), font=64, align=CENTRE, id="statusLabel",
-                   active=False)
-    pause_btn = button("PauseButton", "II", (0.935, 0.8), (0.985, 0.87), dark,
-                       [{"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "true"},
-                        {"target": "@race", "call": "RaceControl.ShowMenu"}], id="pauseButton")
-    no2 = button("BtnNO2", "NO2", (0.88, 0.1), (0.98, 0.26), (0.1, 0.35, 0.8, 0.85), [], id="btnNO2",
-                 active=False)
-    return [zombie_panel, progress] + names + [homer, status, pause_btn, no2]
-
-
-def results():
-    rows = [("Zombies", "statsZombies", "bestZombies", "priceZombies"),
-            ("Homers", "statsHomers", "bestHomers", "priceHomers"),
-            ("Wooden boxes", "statsWooden", "bestWooden", "priceWooden"),
-            ("Army boxes", "statsArmy", "bestArmy", "priceArmy"),
-            ("Metal boxes", "statsMetal", "bestMetal", "priceMetal")]
-    names = {"statsZombies": "StatsZombies", "statsHomers": "StatsHomers", "statsWooden": "StatsWoodenboxes",
-             "statsArmy": "StatsArmyboxes", "statsMetal": "StatsMetalboxes",
-             "bestZombies": "BestZombies", "bestHomers": "BestHomers", "bestWooden": "BestWoodenboxes",
-             "bestArmy": "BestArmyboxes", "bestMetal": "BestMetalboxes",
-             "priceZombies": "TextZombiePrice", "priceHomers": "TextHomersPrice", "priceWooden": "TextWoodenBoxesPrice",
-             "priceArmy": "TextArmyBoxesPrice", "priceMetal": "TextMetalBoxesPrice"}
-    kids = [label("Title", "RACE RESULTS", (0.05, 0.88), (0.95, 0.97), font=40, align=CENTRE),
-            label("StatsRaceResult", "", (0.05, 0.8), (0.95, 0.88), font=30, align=CENTRE, id="statsRaceResult"),
-            label("HeadCount", "count", (0.4, 0.74), (0.55, 0.8), font=20, align=CENTRE, colour=(0.7, 0.7, 0.7, 1)),
-            label("HeadPrice", "price", (0.55, 0.74), (0.7, 0.8), font=20, align=CENTRE, colour=(0.7, 0.7, 0.7, 1))]
-    top = 0.74
-    for i, (title, stat, best, price) in enumerate(rows):
-        y1 = top - i * 0.065
-        y0 = y1 - 0.06
-        kids.append(label(title.replace(" ", "") + "Caption", title, (0.08, y0), (0.4, y1), font=26, align=TEXT))
-        kids.append(label(names[stat], "0", (0.4, y0), (0.55, y1), font=28, align=CENTRE, id=stat))
-        kids.append(label(names[price], "0", (0.55, y0), (0.7, y1), font=24, align=CENTRE, id=price,
-                          colour=(1, 0.85, 0.3, 1)))
-        kids.append(label(names[best], "NEW BEST!", (0.72, y0), (0.95, y1), font=22, align=TEXT, id=best,
-                          colour=(0.3, 1, 0.4, 1), active=False))
-    y = top - 5 * 0.065
-    kids += [label("CarMultiplierCaption", "Car multiplier", (0.08, y - 0.06), (0.4, y), font=24, align=TEXT),
-             label("StatsCarLevelMultiplier", "X 1", (0.4, y - 0.06), (0.55, y), font=26, align=CENTRE, id="statsCarMul"),
-             label("LevelMultiplierCaption", "Level multiplier", (0.08, y - 0.12), (0.4, y - 0.06), font=24, align=TEXT),
-             label("StatsLevelMultiplier", "X 1", (0.4, y - 0.12), (0.55, y - 0.06), font=26, align=CENTRE,
-                   id="statsLevelMul"),
-             label("MoneyCaption", "Money earned", (0.08, y - 0.2), (0.4, y - 0.13), font=30, align=TEXT,
-                   colour=(1, 0.85, 0.3, 1)),
-             label("StatsMoneyEarned", "0", (0.4, y - 0.2), (0.7, y - 0.13), font=34, align=CENTRE, id="statsMoney",
-                   colour=(1, 0.85, 0.3, 1))]
-    # This race's progress against the last one on this level.
-    kids.append(panel("ResultProgress", (0.08, 0.15), (0.92, 0.2), (0.2, 0.2, 0.22, 1), [
-        panel("Track", (0.02, 0.4), (0.98, 0.6), (0.5, 0.5, 0.5, 1)),
-        panel("StartMark", (0.02, 0), (0.025, 1), (0.2, 0.9, 0.2, 1), id="resStartMark"),
-        panel("FinishMark", (0.93, 0), (0.935, 1), (1, 1, 1, 1), id="resFinishMark"),
-        panel("LastRaceMark", (0.02, 0.1), (0.07, 0.9), (0.6, 0.6, 0.7, 0.8), id="lastRaceMark"),
-        panel("CurrentRaceMark", (0.02, 0.1), (0.07, 0.9), (1, 0.8, 0.1, 1), id="currentRaceMark")]))
-    kids += [button("BtnNextLevel", "NEXT LEVEL", (0.55, 0.03), (0.92, 0.12), (0.15, 0.5, 0.2, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnNextLevel"),
-             button("BtnToGarage", "TO GARAGE", (0.08, 0.03), (0.45, 0.12), (0.2, 0.3, 0.55, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}], id="btnToGarage")]
-    return panel("RaceResultsPanel", (0.2, 0.06), (0.8, 0.94), (0.06, 0.07, 0.1, 0.92), kids, id="resultsPanel",
-                 active=False)
-
-
-def tips():
-    return panel("TipsPanel", (0.25, 0.3), (0.75, 0.7), (0.1, 0.12, 0.2, 0.95), [
-        label("TipsTitle", "TIP", (0.05, 0.78), (0.95, 0.95), font=34, align=CENTRE, colour=(1, 0.85, 0.3, 1)),
-        label("TipsText", "Your engine overheated. Buy better cooling in the garage so it runs longer, "
-                          "and keep your speed up: the finish is further than it looks.",
-              (0.06, 0.28), (0.94, 0.76), font=24, align=CENTRE),
-        button("TipsClose", "OK", (0.35, 0.05), (0.65, 0.22), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@race", "call": "RaceControl.HideTips"}]),
-    ], id="tipsPanel", active=False)
-
-
-def pause_menu():
-    return panel("MenuPanel", (0, 0), (1, 1), (0, 0, 0, 0.6), [
-        label("PauseTitle", "PAUSED", (0.3, 0.6), (0.7, 0.72), font=56, align=CENTRE),
-        button("ResumeButton", "RESUME", (0.38, 0.44), (0.62, 0.54), (0.15, 0.5, 0.2, 0.95),
-               [{"target": "@race", "call": "RaceControl.HideMenu"},
-                {"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "false"}]),
-        button("QuitButton", "TO GARAGE", (0.38, 0.3), (0.62, 0.4), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": "Garage"}]),
-    ], id="menuPanel", active=False)
-
-
 def level():
     rng = random.Random(1)
     zombies, objects = place_track(rng)
@@ -761,28 +634,10 @@ def level():
     race = {"type": "RaceControl",
             "LevelMultiplier": 1, "LevelName": "Level 1: Dead Man's Highway",
             "StartPosition": "@start", "FinishPosition": "@finish",
-            "TipsPanel": "@tipsPanel", "ZombieCounter": "@zombieCounter", "HomerText": "@homerText",
             "HomerMinNormal": [0.35, 0.7], "HomerMaxNormal": [0.65, 0.8],
             "HomerMinBlink": [0.3, 0.68], "HomerMaxBlink": [0.7, 0.83],
-            "Fader": "@fader",
-            "StartPositionLabel": "@resStartMark", "FinishPositionLabel": "@resFinishMark",
-            "CurrentRaceProgressLabel": "@currentRaceMark", "LastRaceProgressLabel": "@lastRaceMark",
-            "RaceResultsPanel": "@resultsPanel", "MenuPanel": "@menuPanel",
-            "StatsRaceResult": "@statsRaceResult",
-            "StatsZombies": "@statsZombies", "BestZombies": "@bestZombies",
-            "StatsHomers": "@statsHomers", "BestHomers": "@bestHomers",
-            "StatsWoodenboxes": "@statsWooden", "BestWoodenboxes": "@bestWooden",
-            "StatsArmyboxes": "@statsArmy", "BestArmyboxes": "@bestArmy",
-            "StatsMetalboxes": "@statsMetal", "BestMetalboxes": "@bestMetal",
-            "StatsCarLevelMultiplier": "@statsCarMul", "StatsLevelMultiplier": "@statsLevelMul",
-            "StatsMoneyEarned": "@statsMoney",
-            "TextZombiePrice": "@priceZombies", "TextHomersPrice": "@priceHomers",
-            "TextWoodenBoxesPrice": "@priceWooden", "TextArmyBoxesPrice": "@priceArmy",
-            "TextMetalBoxesPrice": "@priceMetal",
-            "RaceResultLabel": "@statusLabel", "CarNameText": "@carName", "LevelNameText": "@levelName",
             "PriceZombies": 10, "PriceHomers": 50, "PriceWoodenBoxes": 5, "PriceArmyBoxes": 15,
             "PriceMetalBoxes": 25,
-            "BtnNextLevel": "@btnNextLevel", "BtnToGarage": "@btnToGarage", "BtnNO2": "@btnNO2",
             "LevelToUnlock": 2, "CarToUnlock": 1,
             "trackObjects": ["@objects", "@scenery"], "terrains": ["@terrain"]}
     objs = [
@@ -796,7 +651,6 @@ def level():
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},
-        {"id": "sceneLink", "name": "SceneLinks", "components": [{"type": "SceneLink"}]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
         {"id": "finish", "name": "FinishPosition", "position": [0, 0, TRACK_LENGTH]},
         banner("StartLine", 2, "track-sign-green"),
@@ -806,11 +660,8 @@ def level():
         obj("Zombies", children=zombies),
         obj("TrackObjects", id="objects", children=objects),
         obj("Scenery", id="scenery", children=scenery),
-        obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=hud() + [
-            results(), tips(), pause_menu(),
-            # Over everything while the level fades in; it must not swallow clicks meanwhile.
-            obj("Fader", id="fader", components=[rect((0, 0), (1, 1)),
-                                                 {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}])]),
+        # The race screen every level shares; it hands its parts to this level's race controller.
+        {"template": "ui/RaceScreen", "name": "RaceScreen", "set": {"RaceScreen.raceController": "@race"}},
     ]
     doc = {"_generated": "written by " + COMMAND, "objects": r3(objs)}
     return doc

@@ -1,0 +1,46 @@
+// Texture: a surface picture with its whole mipmap chain worked out on the CPU, so every backend
+// (and the headless one) sees the same levels and the GL side only uploads them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/DrawList2D.h"
+
+namespace zw {
+
+enum class TextureWrap : std::int32_t {
+    Repeat = 0, // tiles, for ground, walls and anything with "tiling" above 1
+    Clamp = 1,  // stretches the edge pixels, for decals and liveries that must not bleed
+};
+
+struct MipLevel {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class Texture {
+public:
+    Texture();
+    std::string path;                  // as named in the material, relative to the assets folder
+    std::vector<MipLevel> levels;      // level 0 is the picture, each next halves, the last is 1 × 1
+    std::uint64_t id;                  // unique per texture, for GPU caches
+
+    int width() const { return levels.empty() ? 0 : levels[0].width; }
+    int height() const { return levels.empty() ? 0 : levels[0].height; }
+
+    // Builds the chain from RGBA8 rows. Each level halves both sides (rounding down, never
+    // below 1) and averages the 2 × 2 block it covers; an odd last row or column folds into
+    // its neighbour so no pixel is dropped.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+};
+
+// The sizes of a full mipmap chain for a picture of that size, level 0 first.
+std::vector<std::pair<int, int>> mipChainSizes(int width, int height);
+
+// Decodes a PNG (or any image stb_image reads) into RGBA8 rows from the top.
+std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& error);
+
+} // namespace zw
