@@ -6,8 +6,6 @@
 #include "game/garage/GarageCarName.h"
 #include "game/garage/GarageColdStart.h"
 #include "game/garage/GarageControl.h"
-#include "game/garage/GarageRaceStart.h"
-#include "game/garage/SupportPageLink.h"
 #include "game/garage/btnExtended.h"
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
@@ -20,6 +18,4 @@ void registerGarageTypes(zw::TypeRegistry& r) {
     r.add<btnExtended>();
     r.add<GarageCarName>();
     r.add<GarageColdStart>();
-    r.add<GarageRaceStart>();
-    r.add<SupportPageLink>();
 }

@@ -311,6 +311,13 @@ MESSAGES = {
     "UpgradeText_MaxLevel": "This part is already the best there is.",
 }
 
+LOADING_HINTS = [
+    "Homers are worth more than zombies: aim for the fat ones.",
+    "Overheating? Better cooling keeps the engine running longer.",
+    "Save your NO2 for the long straights.",
+    "Armor lets you plough through more boxes before the car breaks down.",
+]
+
 SOUNDS = [("UpgradeSound_Motor", "upgrade_motor"), ("UpgradeSound_Transmission", "upgrade_transmission"),
           ("UpgradeSound_Cooling", "upgrade_cooling"), ("UpgradeSound_Wheels", "upgrade_wheels"),
           ("UpgradeSound_Armor", "upgrade_armor"), ("UpgradeSound_Weapon", "upgrade_weapon"),
@@ -354,7 +361,7 @@ def canvas():
                [call("@garage", "GarageControl.ShowDonatePanel")], font=22),
         upgrades_panel(),
         button("BtnRaceStart", at([1, 0], [1, 0], [-16, bottom], [250, 80]), "RACING",
-               [call("@racestart", "GarageRaceStart.StartRace")], oid="racebutton", font=34),
+               [call("@loader", "LoaderControl.LoadCurrentLevel")], oid="racebutton", font=34),
     ] + orbit_buttons(bottom + 12) + [
         panel("LockedPanel", at([0.5, 1], [0.5, 1], [0, -130], [560, 116]), [
             label("Title", at([0.5, 1], [0.5, 1], [0, -14], [500, 44]), "LOCKED", 34, color=[1, 0.5, 0.4, 1], bold=True),
@@ -370,12 +377,18 @@ def canvas():
                   "Zedway is made by a small team. If you enjoy smashing zombies, our page tells you how to "
                   "help us build the next levels.", 24, wrap=True),
             button("OpenSupportPage", at([0.5, 0], [1, 0], [-10, 28], [280, 70]), "Open our page",
-                   [call("@supportlink", "SupportPageLink.Open")], font=24),
+                   [call("@loader", "LoaderControl.OpenLink", SUPPORT_URL)], font=24),
             button("CloseSupport", at([0.5, 0], [0, 0], [10, 28], [200, 70]), "Close",
                    [call("@garage", "GarageControl.HideDonatePanel")], font=24),
         ], oid="donatepanel", active=False),
         panel("LoadingPanel", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), [
-            label("LoadingText", at([0.5, 0.5], [0.5, 0.5], [0, 0], [600, 60]), "Loading", 40, bold=True, oid="loadingtext"),
+            label("LoadingTitle", at([0.5, 0.5], [0.5, 0.5], [0, 70], [600, 60]), "Off to the race...", 40, bold=True),
+            {"id": "loadingbar", "name": "LoadingBar", "components": [
+                at([0.5, 0.5], [0.5, 0.5], [0, 0], [520, 26]),
+                {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
+                {"type": "Slider", "interactable": False, "disabledColor": WHITE, "showHandle": False,
+                 "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 0}]},
+            label("LoadingHint", at([0.5, 0.5], [0.5, 0.5], [0, -70], [900, 60]), "", 24, wrap=True, oid="loadinghint"),
         ], oid="loadingpanel", active=False),
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": tiny}
@@ -432,10 +445,11 @@ def scene():
                                                  "rotationSpeed": 1, "Current_camera": "@camera"}]},
         {"name": "CarNameDisplay", "components": [{"type": "GarageCarName", "GarageController": "@garage",
                                                     "NameText": "@carname"}]},
-        {"id": "racestart", "name": "RaceStart", "components": [{"type": "GarageRaceStart", "BuildNumber": 4,
-                                                                  "LoadingPanel": "@loadingpanel",
-                                                                  "LoadingText": "@loadingtext"}]},
-        {"id": "supportlink", "name": "SupportLink", "components": [{"type": "SupportPageLink", "Url": SUPPORT_URL}]},
+        {"id": "loader", "name": "LoaderController", "components": [{"type": "LoaderControl",
+                                                                     "loadingPanel": "@loadingpanel",
+                                                                     "slider": "@loadingbar",
+                                                                     "MessageText": "@loadinghint",
+                                                                     "Messages": LOADING_HINTS}]},
         {"name": "Sounds", "children": [
             {"id": field.lower(), "name": field, "components": [{"type": "SoundSource", "clip": "sounds/" + clip,
                                                                    "volume": 0.8}]} for field, clip in SOUNDS] + [
