@@ -29,7 +29,9 @@ SUPPORT_URL = "https://zedway.example/support"
 TICK_ON = [1.0, 0.74, 0.12, 1.0]
 TICK_OFF = [1.0, 1.0, 1.0, 0.16]
 WHITE = [1, 1, 1, 1]
-GOLD = [1.0, 0.84, 0.3, 1]
+GOLD = [0.949, 0.761, 0.188, 1]  # title gold of the style sheet
+CAPTION_SHADOW = [0.25, 0.09, 0, 0.85]
+OUTLINE = [0, 0, 0, 0.8]
 SHADOW = [0, 0, 0, 0.7]
 
 # ---------------------------------------------------------------- materials
@@ -200,6 +202,13 @@ def label(name, r, value, size, align=4, color=WHITE, bold=False, wrap=False, oi
     return o
 
 
+def outlined(o):
+    """Text straight over the 3D scene: an outline keeps it readable over bright backdrops."""
+    o["components"][1]["outlineColor"] = OUTLINE
+    o["components"][1]["outlineWidth"] = 2
+    return o
+
+
 def image(name, r, picture=None, color=WHITE, oid=None, raycast=False):
     img = {"type": "Image", "color": color, "raycastTarget": raycast}
     if picture:
@@ -230,7 +239,9 @@ def button(name, r, caption=None, on_click=(), icon=None, oid=None, font=26, ext
     o = {"name": name, "components": [r, {"type": "Image", "picture": "ui/button_normal.png", "color": WHITE,
                                           "borderScale": 0.6}, b] + list(extra), "children": []}
     if caption is not None:
-        o["children"].append(label("Caption", rect([0, 0], [1, 1], [0.5, 0.5], [0, 2], [-12, 0]), caption, font, bold=True))
+        cap = label("Caption", rect([0, 0], [1, 1], [0.5, 0.5], [0, 2], [-12, 0]), caption, font, bold=True)
+        cap["components"][1]["shadowColor"] = CAPTION_SHADOW
+        o["children"].append(cap)
     if oid:
         o["id"] = oid
     return o
@@ -259,8 +270,8 @@ ROWS = [
     ("Aerodynamics", "Spoiler", "aerodynamics", 4, "UpgradeAerodynamics", "BtnUpgradeAerodynamics",
      "UpgradePriceAerodynamics", "TickAerodynamicsUpgrades"),
 ]
-ROW_HEIGHT = 52
-ROW_GAP = 4
+ROW_HEIGHT = 60  # room for a buy button of touch size
+ROW_GAP = 2
 
 
 def row(i, spec):
@@ -268,18 +279,18 @@ def row(i, spec):
     top = -14 - (i % 4) * (ROW_HEIGHT + ROW_GAP)
     children = [
         image("Icon", at([0, 0.5], [0, 0.5], [8, 0], [42, 42]), "ui/icon_%s.png" % icon),
-        label("Name", at([0, 0.5], [0, 0.5], [60, 9], [170, 26]), shown, 21, align=3, bold=True),
+        label("Name", at([0, 0.5], [0, 0.5], [60, 10], [170, 26]), shown, 22, align=3, bold=True),
     ]
     for t in range(ticks):
-        children.append(image("Tick%d" % (t + 1), at([0, 0.5], [0, 0.5], [60 + t * 17, -12], [13, 9]),
+        children.append(image("Tick%d" % (t + 1), at([0, 0.5], [0, 0.5], [60 + t * 17, -13], [13, 10]),
                               color=TICK_OFF, oid="%s_tick%d" % (kind, t + 1)))
-    children.append({"name": "Price", "components": [at([1, 0.5], [1, 0.5], [-110, 0], [118, 34])], "children": [
+    children.append({"name": "Price", "components": [at([1, 0.5], [1, 0.5], [-114, 0], [118, 34])], "children": [
         image("Coin", at([0, 0.5], [0, 0.5], [0, 0], [26, 26]), "ui/icon_coin.png"),
         label(price, rect([0, 0], [1, 1], [0.5, 0.5], [15, 0], [-30, 0]), "", 22, align=5, color=GOLD, bold=True,
               oid="%s_price" % kind),
     ]})
-    children.append(button(btn, at([1, 0.5], [1, 0.5], [-6, 0], [96, 42]), "BUY", [call("@garage", "GarageControl." + op)],
-                           oid="%s_buy" % kind, font=22))
+    children.append(button(btn, at([1, 0.5], [1, 0.5], [-4, 0], [100, 56]), "BUY", [call("@garage", "GarageControl." + op)],
+                           oid="%s_buy" % kind, font=24))
     return {"name": "Row" + kind, "components": [rect([0, 1], [1, 1], [0.5, 1], [0, top], [-20, ROW_HEIGHT]),
                                                  {"type": "Image", "color": [0, 0, 0, 0.18], "raycastTarget": False}],
             "children": children}
@@ -335,7 +346,7 @@ def orbit_buttons(bottom):
         extra = [{"type": "ExtendedButton", "buttonCameraControlType": control}]
         if label_type is not None:
             extra.append({"type": "btnExtended", "buttonControlType": label_type})
-        r = at([0, 0], [0, 0], [16 + k * 62, bottom], [56, 56])
+        r = at([0, 0], [0, 0], [16 + k * 72, bottom], [64, 64])
         if face.endswith(".png"):
             out.append(button(name, r, icon=face, extra=extra))
         else:
@@ -350,7 +361,7 @@ def canvas():
             image("Coin", at([0, 0.5], [0, 0.5], [16, 0], [40, 40]), "ui/icon_coin.png"),
             label("Money", rect([0, 0], [1, 1], [0.5, 0.5], [24, 2], [-80, 0]), "0", 36, color=GOLD, bold=True, oid="money"),
         ]),
-        label("CarName", at([0.5, 1], [0.5, 1], [0, -78], [420, 46]), "", 38, bold=True, oid="carname"),
+        outlined(label("CarName", at([0.5, 1], [0.5, 1], [0, -78], [420, 46]), "", 40, bold=True, oid="carname")),
         button("ScrollCarLeft", at([0, 0.5], [0, 0.5], [16, 110], [84, 84]), icon="ui/icon_arrow_left.png",
                on_click=[call("@garage", "GarageControl.ScrollCarLeft")]),
         button("ScrollCarRight", at([1, 0.5], [1, 0.5], [-16, 110], [84, 84]), icon="ui/icon_arrow_right.png",
