@@ -23,6 +23,17 @@ Buffer musicLoop();     // loop, 13 s: eight bars of driving minor-key tune (Mus
 Buffer menuTrack();     // loop, 20 s: the menus, calmer: pad, slow bass, bells (Music.cpp)
 Buffer raceTrack();     // loop, 13 s: the driving tune pushed harder, for the levels (Music.cpp)
 
+// The garage (GarageSounds.cpp): a purchase sound per upgrade kind, and "not enough money".
+Buffer upgradeMotor();
+Buffer upgradeTransmission();
+Buffer upgradeCooling();
+Buffer upgradeWheels();
+Buffer upgradeArmor();
+Buffer upgradeWeapon();
+Buffer upgradeAerodynamics();
+Buffer upgradeNO2();
+Buffer noMoney();
+
 struct Recipe {
     const char* name; // file name without ".wav"; scene files say "sounds/<name>"
     bool loops;

@@ -193,11 +193,14 @@ def body_bevel(bh):
 
 
 def body_mesh(key, c, bodyBottom, bh, cabW, cabH, cabL, cabZ):
-    """The painted body in one mesh file: a bevelled lower body, and the cabin with its glass
-    (sub-mesh 1); the truck's cargo box is its own bevelled part elsewhere."""
+    """The body in one mesh file: a bevelled lower body and the cabin roof (sub-mesh 0, paint),
+    the cabin's glass (1) and the bumpers (2); the truck's cargo box is a mesh of its own."""
     L, W = c["length"], c["width"]
-    m = MeshBuilder(parts=2)
+    m = MeshBuilder(parts=3)
     bevel_box(m, (0, bodyBottom + bh / 2, 0), (W / 2, bh / 2, L / 2), body_bevel(bh))
+    # Bumpers (sub-mesh 2), rounded off like the body they wrap.
+    for end in (1, -1):
+        bevel_box(m, (0, bodyBottom + 0.12, end * (L / 2 + 0.05)), (W * 0.48, 0.12, 0.08), 0.05, part=2)
     top = bodyBottom + bh
     taper = 0.82 if key != "Truck" else 0.95
     rake = 0.22 if key not in ("Truck", "Minivan") else 0.08
@@ -299,9 +302,7 @@ def build(key, c):
     bev = body_bevel(bh)
     body = [
         {"name": "Shell", "components": [{"type": "MeshRenderer", "mesh": meshName,
-                                          "materials": [mat(c["paint"]), mat("car-window")]}]},
-        cube("FrontBumper", (0, bodyBottom + 0.12, L / 2 + 0.06), (W * 0.96, 0.24, 0.14), "black"),
-        cube("RearBumper", (0, bodyBottom + 0.12, -L / 2 - 0.06), (W * 0.96, 0.24, 0.14), "black"),
+                                          "materials": [mat(c["paint"]), mat("car-window"), mat("black")]}]},
         cube("HeadlightL", (-W / 2 + bev + 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
         cube("HeadlightR", (W / 2 - bev - 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
         cube("Grille", (0, bodyTop - bev - 0.09, L / 2 + 0.01), (W * 0.32, 0.15, 0.03), "black"),
@@ -565,6 +566,14 @@ def test_ground():
         objs.append(crate)
     for n, z in enumerate(range(820, 940, 30)):
         objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
+
+    # Everything laid out so far stays put (the crates move and keep their own draws): merged into
+    # a few meshes per material by the renderer.
+    for o in objs:
+        kinds = [comp["type"] for comp in o.get("components", [])]
+        for comp in o.get("components", []):
+            if comp["type"] == "MeshRenderer" and "RigidBody" not in kinds:
+                comp["isStatic"] = True
 
     objs.append({"name": "Sun", "rotation": [50, -30, 0],
                  "components": [{"type": "Light", "intensity": 1.0},

@@ -321,7 +321,7 @@ TEST_F(GlScene, TextureFromPngMultipliesTheMaterialColour) {
     std::filesystem::create_directories(dir / "materials");
     const std::uint8_t blue[4] = {0, 0, 255, 255};
     ASSERT_TRUE(stbi_write_png((dir / "blue.png").string().c_str(), 1, 1, 4, blue, 4));
-    std::ofstream(dir / "materials/tinted.json") << R"({ "color": [1, 1, 1], "texture": "blue.png", "specular": 0 })";
+    std::ofstream(dir / "materials/tinted.json") << R"({ "color": [1, 1, 1], "texture": "blue.png" })";
     std::string error;
     auto m = Material::load((dir / "materials/tinted").string(), dir.string(), error);
     ASSERT_TRUE(m) << error;
