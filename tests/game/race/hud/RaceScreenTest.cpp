@@ -162,12 +162,13 @@ TEST_F(RaceScreenTest, BackToTheMapWithoutAMapSceneLogsOneLineAndStaysPaused) {
     ASSERT_TRUE(scenes.loadBuildList(nullptr));
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
+    s.mapScene = 7; // a number kept for a level not made yet: no scene file behind it
     steps(2);
     s.Pause();
     zw::Log::clear();
     part(s, "MenuPanel/Panel/MapButton").get<zw::Button>()->click();
     steps(2);
-    EXPECT_EQ(logLinesWith("build number 2"), 1);
+    EXPECT_EQ(logLinesWith("build number 7"), 1);
     EXPECT_EQ(zw::Log::lines().size(), 1u);
     EXPECT_TRUE(s.paused());
     EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
