@@ -25,6 +25,7 @@ constexpr ActionName kActions[] = {
     {"press", ScriptStep::Action::Press},     {"tap", ScriptStep::Action::Tap},
     {"waitScene", ScriptStep::Action::WaitScene}, {"screenshot", ScriptStep::Action::Screenshot},
     {"end", ScriptStep::Action::End},         {"pad", ScriptStep::Action::Pad},
+    {"type", ScriptStep::Action::Type},
 };
 
 constexpr const char* kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
@@ -76,7 +77,7 @@ public:
             if (found) return fail(std::string("has both \"") + found->name + "\" and \"" + a.name + "\"; one action per step");
             found = &a;
         }
-        if (!found) return fail("names no action (hold, release, wait, click, press, tap, pad, waitScene, screenshot, end)");
+        if (!found) return fail("names no action (hold, release, wait, click, press, tap, pad, type, waitScene, screenshot, end)");
         s.action = found->action;
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == found->name) continue;
@@ -123,6 +124,10 @@ public:
             break;
         case A::Screenshot:
             if (!name(v, "screenshot", s.target)) return false;
+            break;
+        case A::Type:
+            if (!v.is_string()) return fail("\"type\" needs the text to type, as a string");
+            s.target = v.get<std::string>();
             break;
         case A::Pad:
             if (!padControls(v, s.pad)) return false;
@@ -214,7 +219,8 @@ std::string ScriptStep::describe() const {
         break;
     }
     case Action::WaitScene: s += " \"" + cutForMessage(target) + "\" within " + std::to_string(within) + " frames"; break;
-    case Action::Screenshot: s += " \"" + cutForMessage(target) + "\""; break;
+    case Action::Screenshot:
+    case Action::Type: s += " \"" + cutForMessage(target) + "\""; break;
     case Action::Pad:
         for (const PadControl& c : pad)
             s += std::string(" ") + (c.axis ? kPadAxisNames[c.index] : kPadButtonNames[c.index]) + "=" + std::to_string(c.value);

@@ -13,7 +13,7 @@
 namespace zw {
 
 struct ScriptStep {
-    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End, Pad };
+    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End, Type, Pad };
     Action action = Action::Wait;
     std::vector<Key> keys;     // Hold, Release
     struct PadControl {
@@ -22,7 +22,7 @@ struct ScriptStep {
         float value = 0;          // button: 1 down, 0 up; axis: its position
     };
     std::vector<PadControl> pad; // Pad: the controller's buttons and axes to set
-    std::string target;        // Click/Press: object name; WaitScene: scene name; Screenshot: file
+    std::string target;        // Click/Press: object name; WaitScene: scene name; Screenshot: file; Type: the text
     Vec2 point;                // Tap: pixels, y from the bottom
     std::int64_t frames = -1;  // Hold/Press/Tap: how long; Release/Wait: frames to wait
     std::int64_t within = -1;  // Click/Press/WaitScene: frames to wait for the object or scene

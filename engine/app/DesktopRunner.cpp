@@ -1,5 +1,7 @@
 #include "engine/app/DesktopRunner.h"
 
+#include "engine/io/App.h"
+
 #include <cstdlib>
 
 #include <SDL.h>
@@ -44,6 +46,7 @@ bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = o.fullscreen;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -93,6 +96,12 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
                 SDL_Delay(ms >= 2 ? static_cast<Uint32>(ms - 1) : 0);
                 now = SDL_GetPerformanceCounter();
             }
+        }
+        // The game's own fullscreen switch (its options); the window follows between frames.
+        const bool wantFull = App::fullscreenWanted(fullscreen_);
+        if (wantFull != fullscreen_ && window_) {
+            if (SDL_SetWindowFullscreen(window_, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = wantFull;
+            else App::setFullscreen(fullscreen_); // refused: the options show what the window is
         }
         int w = 0, h = 0;
         drawableSize(w, h);

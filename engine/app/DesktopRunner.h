@@ -55,6 +55,7 @@ public:
     RunResult run(World& world, FrameDriver* driver, RunLimits limits);
 
 private:
+    bool fullscreen_ = false; // what the window is now
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInit_ = false;

@@ -153,6 +153,15 @@ bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
         }
         return true;
 
+    case A::Type:
+        // Typed into whatever text field has the focus, in one frame, as a keyboard would.
+        if (phase_ == 0) {
+            input_.type(s.target);
+            phase_ = 1;
+            return false;
+        }
+        return true;
+
     case A::WaitScene:
         if (w.activeScene().name == s.target) return true;
         if (elapsed_ >= s.within)

@@ -170,4 +170,15 @@ void setLinkOpener(LinkOpener opener) {
     gOpener = std::move(opener);
 }
 
+namespace {
+std::atomic<int> gFullscreen{-1}; // -1: never asked
+} // namespace
+
+void setFullscreen(bool on) { gFullscreen = on ? 1 : 0; }
+
+bool fullscreenWanted(bool current) {
+    const int v = gFullscreen;
+    return v < 0 ? current : v == 1;
+}
+
 } // namespace zw::App

@@ -40,6 +40,12 @@ void quit();
 bool quitRequested();
 void clearQuit();
 
+// ---- fullscreen ----------------------------------------------------------------------------
+// The game asks for fullscreen or a window; a desktop runner follows between frames (headless
+// runs ignore it). Until asked, fullscreenWanted() answers `current`, what the window is.
+void setFullscreen(bool on);
+bool fullscreenWanted(bool current);
+
 // ---- links ---------------------------------------------------------------------------------
 
 // True for http:// and https:// links (scheme in any case) with a host, and no spaces or control

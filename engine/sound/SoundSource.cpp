@@ -51,6 +51,7 @@ void SoundSource::onDestroy() { stop(); }
 void SoundSource::reflect(Reflect& r) {
     r.field("clip", clip);
     r.field("volume", volume);
+    r.field("group", group);
     r.field("pitch", pitch);
     r.field("pan", pan);
     r.field("loop", loop);
@@ -58,5 +59,16 @@ void SoundSource::reflect(Reflect& r) {
     r.method("play", &SoundSource::play);
     r.method("stop", &SoundSource::stop);
 }
+
+namespace {
+// Only the main thread sets and reads them (sources push volumes from the frame loop).
+float gGroupVolume[2] = {1, 1};
+} // namespace
+
+void SoundSource::setGroupVolume(std::int32_t g, float v) {
+    if (g == kEffects || g == kMusic) gGroupVolume[g] = v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+
+float SoundSource::groupVolume(std::int32_t g) { return g == kEffects || g == kMusic ? gGroupVolume[g] : 1.0f; }
 
 } // namespace zw

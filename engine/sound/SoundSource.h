@@ -17,6 +17,14 @@ public:
     float pan = 0;             // −1 left … +1 right
     bool loop = false;         // plays until stopped
     bool playOnCreate = false; // starts playing whenever the source is switched on
+    std::int32_t group = 0;    // kEffects or kMusic: which of the two player volumes scales it
+
+    static constexpr std::int32_t kEffects = 0;
+    static constexpr std::int32_t kMusic = 1;
+    // The player's volume for a group, 0 … 1, multiplying every source of it; playing voices
+    // follow at the sound system's next update.
+    static void setGroupVolume(std::int32_t group, float volume);
+    static float groupVolume(std::int32_t group);
 
     // Starts the clip from its beginning (restarting it if it was playing). Does nothing without
     // a clip or while the source is switched off.
@@ -36,7 +44,7 @@ public:
     void syncVoice();
 
 private:
-    VoiceParams params() const { return VoiceParams{volume, pitch, pan, loop}; }
+    VoiceParams params() const { return VoiceParams{volume * groupVolume(group), pitch, pan, loop}; }
     SoundBackend& backend() const;
     double now() const;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/App.h"
 #include "engine/io/Files.h"
+#include "engine/sound/SoundSource.h"
 #include "game/profile/PlayerInfo.h"
 
 namespace {
@@ -96,4 +97,19 @@ bool GameSettings::save() {
 void GameSettings::applyDrivingButtons() {
     if (drivingButtons == DrivingButtons::On) PlayerInfo::MOBILE_CONTROL = true;
     else if (drivingButtons == DrivingButtons::Off) PlayerInfo::MOBILE_CONTROL = false;
+}
+
+void GameSettings::apply() {
+    zw::SoundSource::setGroupVolume(zw::SoundSource::kMusic, musicVolume);
+    zw::SoundSource::setGroupVolume(zw::SoundSource::kEffects, effectsVolume);
+    applyDrivingButtons();
+    if (fullscreen) zw::App::setFullscreen(true);
+}
+
+void GameSettings::ensureLoaded() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    load();
+    apply();
 }

@@ -35,4 +35,9 @@ public:
 
     // On or Off overrides whether the driving buttons show; Automatic leaves the game's choice.
     static void applyDrivingButtons();
+    // Volumes to the two sound groups, the driving buttons, and fullscreen when it is on (off
+    // leaves the window as the command line opened it).
+    static void apply();
+    // Loads and applies the file once per run; later calls do nothing.
+    static void ensureLoaded();
 };

@@ -15,6 +15,9 @@ class Button;
 class MapControl : public zw::Component {
     ZW_COMPONENT(MapControl)
 public:
+    // After the save component has loaded the progress file: the map saves when it starts.
+    static constexpr int executionOrder = 10;
+
     zw::Ref<zw::SceneObject> PanelStory_1, PanelStory_2, PanelStory_3, PanelStory_4, PanelStory_5;
     zw::Ref<zw::SceneObject> PanelDonate;
     zw::Ref<zw::SceneObject> SaveController;

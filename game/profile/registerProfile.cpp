@@ -2,6 +2,7 @@
 #include "game/profile/GlobalParameters.h"
 #include "game/profile/MapControl.h"
 #include "game/profile/MenuStart.h"
+#include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerController.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/PlayerInformation.h"
@@ -14,6 +15,8 @@ void registerProfileTypes(zw::TypeRegistry& r) {
     r.add<MenuStart>();
     r.add<MapControl>();
     r.add<PlayerController>();
+    r.add<OptionsPanel>();
+    r.add<SettingsControl>();
 
     // The class-wide state that the automation harness dumps at exit.
     r.addStatics("PlayerInfo", reflectPlayerInfo);

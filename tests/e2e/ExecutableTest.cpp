@@ -266,14 +266,15 @@ TEST(Executable, ProgressSavedByOneRunIsLoadedByTheNext) {
     EXPECT_NE(money(dir + "/third.json"), developerMoney) << "without the file the default profile loads";
 }
 
-// The game starts at the splash; its buttons open the test ground and the showcase.
-TEST(Executable, SplashButtonsOpenTheirScenes) {
+// The game starts at the splash, which leads to the menu; the menu's extras open the test
+// ground and the showcase.
+TEST(Executable, MenuExtrasOpenTheTestGroundAndTheShowcase) {
     const std::string dir = scratchDir();
     for (const auto& [button, scene] : {std::pair{"TestGroundButton", "TestGround"}, std::pair{"ShowcaseButton", "Showcase"}}) {
         SCOPED_TRACE(button);
         const std::string file = dir + "/" + button + ".json";
-        std::ofstream(file) << R"([{"waitScene": "Splash", "within": 5}, {"click": ")" << button
-                            << R"("}, {"waitScene": ")" << scene << R"(", "within": 5}, {"wait": 30}])";
+        std::ofstream(file) << R"([{"waitScene": "Menu", "within": 400}, {"click": "ExtrasButton"}, {"click": ")"
+                            << button << R"("}, {"waitScene": ")" << scene << R"(", "within": 5}, {"wait": 30}])";
         const Outcome o = run({"--headless", "--play", file}, ZEDWAY_ASSETS_DIR);
         EXPECT_EQ(o.status, 0) << o.err;
     }

@@ -318,6 +318,8 @@ const std::vector<Recipe>& recipes() {
         {"purchase_chime", false, &purchaseChime},
         {"error_buzz", false, &errorBuzz},
         {"music_loop", true, &musicLoop},
+        {"menu_track", true, &menuTrack},
+        {"race_track", true, &raceTrack},
         {"zombie_groan", false, &zombieGroan},
         {"button_click", false, &buttonClick},
         {"metal_crash", false, &metalCrash},

@@ -20,6 +20,8 @@ Buffer errorBuzz();     // two low buzzes: not enough money
 Buffer zombieGroan();   // a low, wavering moan
 Buffer buttonClick();   // a short tick for UI buttons
 Buffer musicLoop();     // loop, 13 s: eight bars of driving minor-key tune (Music.cpp)
+Buffer menuTrack();     // loop, 20 s: the menus, calmer: pad, slow bass, bells (Music.cpp)
+Buffer raceTrack();     // loop, 13 s: the driving tune pushed harder, for the levels (Music.cpp)
 
 // The garage (GarageSounds.cpp): a purchase sound per upgrade kind, and "not enough money".
 Buffer upgradeMotor();

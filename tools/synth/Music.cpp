@@ -172,3 +172,74 @@ Buffer musicLoop() {
 }
 
 } // namespace zw::synth
+
+namespace zw::synth {
+
+namespace {
+
+// A soft, detuned saw chord that swells in and out over its length.
+Buffer padChord(const int (&tones)[3], std::size_t length) {
+    Buffer b(length, 0.0f);
+    Biquad lp(Biquad::Kind::LowPass, 1400.0f, 0.6f);
+    Phasor ph[6];
+    const float len = static_cast<float>(length) / kRate;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = timeOf(i);
+        float v = 0;
+        for (int k = 0; k < 6; ++k) {
+            const float hz = hzOf(tones[k % 3] - 12) * (k < 3 ? 1.003f : 0.997f);
+            v += saw(ph[k].next(hz), ph[k].step);
+        }
+        b[i] = lp.process(v / 6) * attackRelease(t, 0.6f, 0.8f, len);
+    }
+    return b;
+}
+
+} // namespace
+
+// The menus' track: the same chords at half the drive, 98 beats a minute (13,500 samples a
+// beat), a pad, a slow bass and a sparse bell arpeggio; eight bars, folded like the race loop.
+Buffer menuTrack() {
+    constexpr std::size_t beat = 13500, eighth = beat / 2;
+    constexpr std::size_t loop = kBars * 4 * beat;
+    const std::size_t total = loop + samplesFor(2.0);
+    Buffer pad(total, 0.0f), bass(total, 0.0f), bells(total, 0.0f), drums(total, 0.0f);
+    Noise rng(0x6E2F);
+    const Buffer kickHit = kick();
+    for (int bar = 0; bar < kBars; ++bar) {
+        const std::size_t start = static_cast<std::size_t>(bar) * 4 * beat;
+        mixInto(pad, padChord(kChords[bar].tones, 4 * beat), start, 1.0f);
+        mixInto(bass, bassNote(kChords[bar].root, 3 * beat), start, 1.0f);
+        mixInto(bass, bassNote(kChords[bar].root + 7, beat * 8 / 10), start + 3 * beat, 0.8f);
+        for (int e = 0; e < 8; e += (bar % 2 == 0 ? 3 : 2))
+            mixInto(bells, arpNote(kChords[bar].tones[e % 3] + 12), start + static_cast<std::size_t>(e) * eighth, 1.0f);
+        mixInto(drums, kickHit, start, 0.8f);
+        mixInto(drums, kickHit, start + 2 * beat + eighth, 0.5f);
+        for (int b = 0; b < 4; ++b) mixInto(drums, hat(rng), start + b * beat + eighth, 0.15f);
+    }
+    echo(bells, 3 * eighth / 2, 0.45f);
+    Buffer out(total, 0.0f);
+    mixInto(out, pad, 0, 0.5f);
+    mixInto(out, bass, 0, 0.35f);
+    mixInto(out, bells, 0, 0.18f);
+    mixInto(out, drums, 0, 0.45f);
+    foldLoop(out, loop);
+    normalise(out, 0.8f);
+    return out;
+}
+
+// The race's track: the driving loop pushed harder, with a double-time kick under it.
+Buffer raceTrack() {
+    Buffer out = musicLoop();
+    const Buffer kickHit = kick();
+    Buffer extra(out.size() + kickHit.size(), 0.0f);
+    for (std::size_t at = kEighth; at < out.size(); at += kBeat) mixInto(extra, kickHit, at, 0.35f);
+    extra.resize(kLoop + kickHit.size());
+    foldLoop(extra, kLoop);
+    mixInto(out, extra, 0, 1.0f);
+    for (float& s : out) s = std::tanh(1.6f * s) / std::tanh(1.6f);
+    normalise(out, 0.85f);
+    return out;
+}
+
+} // namespace zw::synth

@@ -236,5 +236,20 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
     }
 }
 
+TEST(ScriptParse, TypeTakesTheTextAndNothingElse) {
+    AutomationScript s;
+    std::string error;
+    ASSERT_TRUE(parseScript(R"([{"type": "Ada Lovelace"}, {"type": ""}])", s, error)) << error;
+    EXPECT_EQ(s.steps[0].action, ScriptStep::Action::Type);
+    EXPECT_EQ(s.steps[0].target, "Ada Lovelace");
+    EXPECT_EQ(s.steps[0].describe(), "type \"Ada Lovelace\"");
+    EXPECT_EQ(s.steps[1].target, "");
+    for (const char* bad : {R"([{"type": 3}])", R"([{"type": ["A"]}])", R"([{"type": "A", "frames": 2}])"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseScript(bad, s, error));
+        EXPECT_NE(error.find("step 1"), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace zw

@@ -52,7 +52,9 @@ TEST_F(SynthClips, EveryCommittedClipLoadsAndMatchesTheSynthesiser) {
         EXPECT_EQ(clip->sampleRate, synth::kRate);
         // Small files: effects last a few seconds at most, the music under twenty.
         EXPECT_GT(clip->duration(), 0.02);
-        EXPECT_LE(clip->duration(), std::string(r.name) == "music_loop" ? 20.0 : 3.0);
+        const std::string name = r.name;
+        const bool music = name == "music_loop" || name == "menu_track" || name == "race_track";
+        EXPECT_LE(clip->duration(), music ? 20.0 : 3.0);
 
         // Stale files (a recipe changed, the assets not rewritten) differ from a fresh run.
         const Buffer fresh = r.make();

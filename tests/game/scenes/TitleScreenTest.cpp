@@ -1,4 +1,4 @@
-// The title screen (assets/scenes/Splash.json), headless: the car stays on its turning stand
+// The title screen (the menu, assets/scenes/Menu.json), headless: the car stays on its turning stand
 // and in view, Escape quits, and so does the Quit button.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/register.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/register.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -34,7 +35,7 @@ protected:
 
     void load() {
         std::string err;
-        ASSERT_TRUE(scenes.loadNow(world, "Splash", &err)) << err;
+        ASSERT_TRUE(scenes.loadNow(world, "Menu", &err)) << err;
     }
 };
 
@@ -92,9 +93,10 @@ TEST_F(TitleScreenTest, QuitButtonQuits) {
     ASSERT_NE(quit, nullptr);
     ASSERT_NE(quit->get<zw::Button>(), nullptr);
     // The other buttons leave it alone; only Quit quits.
-    const zw::Vec3 at = quit->transform().position();
-    EXPECT_EQ(ui.hitTest({at.x, at.y + 36}), quit);
-    pointers.tap(0, {at.x + 180, at.y + 36});
+    const zw::Rect2D r = quit->get<zw::UiRect>()->screenRect();
+    const zw::Vec2 centre = r.center();
+    EXPECT_EQ(ui.hitTest(centre), quit);
+    pointers.tap(0, centre);
     frames(1);
     EXPECT_TRUE(zw::App::quitRequested());
 }

@@ -89,8 +89,11 @@ TEST(TexgenOutputs, EveryOutputIsTheSameOnEachRun) {
         }
         const Pixmap a = o.draw(), b = o.draw();
         EXPECT_EQ(largestDifference(rawBytes(a, o.channels), rawBytes(b, o.channels)), 0);
-        // Textures are square, 256 or 512 across; UI pictures no larger.
-        if (o.channels == 3) {
+        // Textures are square, 256 or 512 across; UI pictures no larger. The menus' full-size
+        // pictures (logo, map) are drawn at the size they are shown.
+        if (o.path == "ui/logo.png" || o.path == "ui/level_map.png") {
+            EXPECT_LE(std::max(a.width, a.height), 1024);
+        } else if (o.channels == 3) {
             EXPECT_TRUE(a.width == 256 || a.width == 512) << a.width;
             EXPECT_EQ(a.width, a.height);
         } else {

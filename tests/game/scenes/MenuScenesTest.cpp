@@ -1,0 +1,97 @@
+// The game's own splash, menu and map scenes, headless: the splash hands over to the menu, the
+// menu finds everything it works on, and the map's buttons reach the story panel and the
+// loading screen.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/DropDown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "game/profile/MenuStart.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/scenes/MusicController.h"
+#include "tests/game/profile/StateTestSupport.h"
+#include "tests/game/vehicle/VehicleFixture.h"
+
+namespace {
+
+class MenuScenesTest : public zwtest::StateTest {
+protected:
+    MenuScenesTest() { vehicle_test::registerAllOnce(); }
+    void SetUp() override {
+        zwtest::StateTest::SetUp();
+        std::string err;
+        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
+    }
+
+    zw::GameWorld game{options()};
+    zw::World& world = game.world();
+    zw::SceneManager& scenes = game.scenes();
+
+    static zw::WorldOptions options() {
+        zw::WorldOptions o;
+        o.assetsDir = ZEDWAY_ASSETS_DIR;
+        return o;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+    }
+    void load(const char* name) {
+        std::string err;
+        ASSERT_TRUE(scenes.loadNow(world, name, &err)) << err;
+    }
+};
+
+TEST_F(MenuScenesTest, SplashFadesThenLoadsTheMenu) {
+    load("Splash");
+    frames(60);
+    EXPECT_EQ(scenes.activeName(), "Splash");
+    frames(60 * 5);
+    EXPECT_EQ(scenes.activeName(), "Menu");
+}
+
+TEST_F(MenuScenesTest, TheMenuHasEverythingItWorksOnAndHidesItsPanels) {
+    load("Menu");
+    for (const char* name : {"PlayerChoosePanel", "NewPlayerPanel", "Button_male", "Button_female",
+                             "Dropdown_Players", "Text_PlayerName", "Image_PlayerPhoto", "Input_name"})
+        EXPECT_NE(world.find(name), nullptr) << name;
+    frames(2);
+    EXPECT_EQ(world.find("PlayerChoosePanel"), nullptr) << "hidden at start";
+    EXPECT_EQ(world.find("NewPlayerPanel"), nullptr);
+    EXPECT_EQ(world.find("OptionsPanel"), nullptr);
+    // Start without a player asks for one.
+    world.find("StartButton")->get<zw::Button>()->click();
+    frames(1);
+    EXPECT_NE(world.find("PlayerChoosePanel"), nullptr);
+    EXPECT_EQ(scenes.activeName(), "Menu");
+}
+
+TEST_F(MenuScenesTest, MenuMusicPlaysOnThroughTheMapAndBack) {
+    load("Menu");
+    frames(2);
+    load("Map");
+    frames(2);
+    load("Menu");
+    frames(2);
+    EXPECT_EQ(world.findAll<MusicController>(true).size(), 1u);
+}
+
+TEST_F(MenuScenesTest, MapLevelOneShowsItsStoryThenContinuesBehindTheLoadingScreen) {
+    load("Map");
+    frames(2);
+    world.find("Level_1_button")->get<zw::Button>()->click();
+    zw::SceneObject* story = world.find("PanelStory_1");
+    ASSERT_NE(story, nullptr) << "a level never raced shows its story";
+    EXPECT_EQ(PlayerInfo::ACTIVE_LEVEL_SCENENUMBER, 4);
+    frames(1);
+    EXPECT_EQ(scenes.activeName(), "Map");
+    zw::SceneObject* go = nullptr;
+    for (zw::Button* b : story->getAllInChildren<zw::Button>())
+        if (b->object().name() == "ContinueButton") go = &b->object();
+    ASSERT_NE(go, nullptr);
+    go->get<zw::Button>()->click();
+    frames(1);
+    EXPECT_EQ(scenes.activeName(), "Garage");
+}
+
+} // namespace

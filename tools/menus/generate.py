@@ -1,0 +1,475 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes (Splash, Menu, Map) and the shared loading screen template.
+
+    tools/menus/generate.py          writes assets/scenes/{Splash,Menu,Map}.json and
+                                     assets/templates/ui/Loading.json
+    tools/menus/generate.py --check  writes nothing; exits 1 naming each file that differs
+
+The screens are laid out on the 1280 x 720 canvas by anchors, so they keep their places on
+wide and on 4:3 windows; the look follows docs/style.md.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+COMMAND = "tools/menus/generate.py"
+
+WHITE = [1, 1, 1, 1]
+BODY = [0.91, 0.93, 0.96, 1]
+INK = [0.106, 0.137, 0.188, 1]        # text on light panels
+GOLD = [0.95, 0.76, 0.19, 1]
+DANGER = [1, 0.29, 0.23, 1]
+GOOD = [0.62, 0.89, 0.35, 1]
+SHADOW = [0, 0, 0, 0.7]
+BACKDROP = [0.05, 0.067, 0.094]
+
+# Where the level stops lie on the map picture, as fractions (x right, y down); the texture
+# generator draws the road through the same points.
+STOPS = [(0.14, 0.74), (0.33, 0.42), (0.52, 0.68), (0.70, 0.30), (0.87, 0.58)]
+
+HINTS = [
+    "Upgrades stay with the car: a stronger motor or better armor helps on every level.",
+    "NO2 gives a short burst of speed. Hold it on a straight, not into a crowd of barrels.",
+    "Barrels explode. Keep clear of them, or hit them fast with good armor.",
+    "Cooling keeps the engine running longer before it overheats.",
+    "Every zombie and box you knock down is paid for at the end of the race.",
+    "Metal boxes pay the most and slow you the most.",
+    "",  # never shown: the loader does not draw the last hint
+]
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "size": list(size)}
+
+
+def label(name, text, r, size=22, bold=False, align=0, color=BODY, wrap=True, outline=False, **extra):
+    comp = {"type": "TextLabel", "text": text, "fontSize": size, "bold": bold, "alignment": align,
+            "wrap": wrap, "color": color}
+    if outline:
+        comp.update({"outlineColor": [0, 0, 0, 0.8], "outlineWidth": 2})
+    elif color is not INK:
+        comp.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
+    comp.update(extra)
+    return {"name": name, "components": [r, comp]}
+
+
+def call(target, method, arg=None):
+    c = {"target": target, "call": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(name, text, r, calls, wide_font=28, **extra):
+    s = {"UiRect." + k: v for k, v in r.items() if k != "type"}
+    s["TextLabel.text"] = text
+    s["TextLabel.fontSize"] = wide_font
+    s["Button.onClick"] = calls
+    s.update(extra)
+    return {"template": "ui/Button", "name": name, "set": s}
+
+
+def hide(target):
+    return call(target, "SceneObject.setActive", False)
+
+
+def show(target):
+    return call(target, "SceneObject.setActive", True)
+
+
+def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
+    s = {"UiRect." + k: v for k, v in r.items() if k != "type"}
+    s["TextLabel.text"] = title
+    if light:
+        s["Image.picture"] = "ui/panel_light.png"
+        s["TextLabel.color"] = INK
+        s["TextLabel.shadowColor"] = [0, 0, 0, 0]
+    o = {"template": "ui/Panel", "name": name, "set": s, "children": children}
+    if id_:
+        o["id"] = id_
+    if not active:
+        o["active"] = False
+    if extra_components:
+        o["components"] = extra_components
+    return o
+
+
+def stretch(margin=0):
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
+
+
+def loading_template():
+    return {"objects": [
+        {"name": "Loading", "components": [
+            {"type": "Canvas", "sortOrder": 50},
+        ], "children": [
+            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": BACKDROP + [1]}]},
+            {"name": "Logo", "components": [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 150), size=(480, 180)),
+                                            {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
+            label("Title", "Loading…", rect((0.5, 0.5), pos=(0, 10), size=(600, 52)), size=40, bold=True,
+                  align=4, color=WHITE),
+            {"name": "Bar", "components": [
+                rect((0.5, 0.5), pos=(0, -50), size=(640, 24)),
+                {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
+                {"type": "Slider", "interactable": False, "disabledColor": WHITE, "showHandle": False,
+                 "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 0}]},
+            {"name": "HintPanel", "components": [
+                rect((0.5, 0), pivot=(0.5, 0), pos=(0, 48), size=(900, 120)),
+                {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
+                label("HintTitle", "Hint", rect((0, 1), (1, 1), (0.5, 1), (0, -14), (-64, 30)), size=22,
+                      bold=True, align=1, color=GOLD),
+                label("Hint", "", rect((0, 0), (1, 1), (0.5, 0.5), (0, -14), (-64, -56)), size=22, align=1)]},
+        ]}]}
+
+
+def loader(id_="loader"):
+    """The loader object with its loading screen, hidden until a load starts."""
+    return [
+        {"id": id_, "name": "LoaderController", "components": [{
+            "type": "LoaderControl", "loadingPanel": "@loading", "slider": "@loading/Bar",
+            "MessageText": "@loading/HintPanel/Hint", "Messages": HINTS}]},
+        {"template": "ui/Loading", "id": "loading", "name": "LoadingScreen", "active": False},
+    ]
+
+
+def music():
+    return {"name": "Music", "components": [
+        {"type": "SoundSource", "clip": "sounds/menu_track", "volume": 0.45, "loop": True, "playOnCreate": True,
+         "group": 1},
+        {"type": "MusicController"}]}
+
+
+def generated(objects):
+    settings = {"name": "PlayerSettings", "components": [{"type": "SettingsControl"}]}
+    return {"_generated": "written by " + COMMAND + "; edit the script, not this file",
+            "objects": [settings] + objects}
+
+
+# ---------------------------------------------------------------------------------------------
+def splash():
+    return generated(loader() + [
+        {"name": "Camera", "components": [{"type": "Camera", "clearColor": BACKDROP}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            {"name": "Logo", "components": [rect(size=(880, 330), pos=(0, 30)),
+                                            {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
+            label("Tagline", "Drive through. Do not stop.", rect((0.5, 0.5), pos=(0, -190), size=(800, 40)),
+                  size=28, bold=True, align=4, color=BODY),
+            # Drawn last: the black cover the splash fades.
+            {"name": "Cover", "components": [
+                stretch(), {"type": "Image", "color": [0, 0, 0, 1]},
+                {"type": "SplashController", "LoaderController": "@loader", "SplashRampUp": 1.2,
+                 "SplashRampDown": 1.5, "SplashPresenceTime": 1.6}]},
+        ]},
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+def menu():
+    left = lambda y, w=340: rect((0, 0), pivot=(0, 0), pos=(40, y), size=(w, 64))
+    col = [
+        button("StartButton", "Start", left(40 + 4 * 80), [call("@menu", "MenuStart.startGame", "Map")]),
+        button("ChoosePlayerButton", "Choose player", left(40 + 3 * 80),
+               [call("@menu", "MenuStart.playerChooseDialogShow")]),
+        button("NewPlayerButton", "New player", left(40 + 2 * 80), [call("@menu", "MenuStart.showNewPlayerDialog")]),
+        button("OptionsButton", "Options", left(40 + 80), [show("@options")]),
+        button("ExtrasButton", "Extras", left(40), [show("@extras")]),
+    ]
+    quit_button = button("QuitButton", "Quit", rect((1, 0), pivot=(1, 0), pos=(-40, 40), size=(220, 64)),
+                         [call("@loader", "LoaderControl.QuitGame")])
+    player_card = {"name": "PlayerCard", "components": [
+        rect((1, 1), pivot=(1, 1), pos=(-40, -40), size=(380, 128)),
+        {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
+        {"name": "Image_PlayerPhoto", "components": [rect((0, 0.5), pivot=(0, 0.5), pos=(20, 0), size=(96, 96)),
+                                                     {"type": "Image", "picture": "ui/photo_male.png",
+                                                      "color": [1, 1, 1, 0.35]}]},
+        label("PlayerCaption", "Player", rect((0, 1), (1, 1), (0, 1), (132, -22), (-152, 26)), size=16, color=BODY),
+        label("Text_PlayerName", "No player chosen", rect((0, 0), (1, 1), (0, 0.5), (132, -8), (-152, -60)),
+              size=28, bold=True, color=WHITE, wrap=False)]}
+
+    choose = panel("PlayerChoosePanel", "Choose a player", rect(size=(620, 360)), [
+        label("ChooseText", "Saved players on this computer:", rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 30)),
+              size=22),
+        {"name": "Dropdown_Players", "components": [
+            rect((0, 1), (1, 1), (0.5, 1), (0, -132), (-64, 56)),
+            {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
+            {"type": "DropDown", "fontSize": 22, "textColor": INK}]},
+        button("ChooseButton", "Choose", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(170, 64)),
+               [call("@menu", "MenuStart.choosePlayer")]),
+        button("ChooseNewButton", "New player", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(200, 64)),
+               [call("@menu", "MenuStart.showNewPlayerDialog")]),
+        button("ChooseCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(170, 64)),
+               [hide("@choose")]),
+    ], id_="choose")
+
+    photo = lambda name, pic, x: {"name": name, "components": [
+        rect((0.5, 1), pivot=(0.5, 1), pos=(x, -170), size=(120, 120)),
+        {"type": "Image", "picture": pic, "color": WHITE},
+        {"type": "Button", "onClick": [call("@menu", "MenuStart.setPhotoMale" if "male" == name[7:] else
+                                            "MenuStart.setPhotoFemale")]}]}
+    create = panel("NewPlayerPanel", "New player", rect(size=(620, 480)), [
+        {"name": "Input_name", "components": [
+            rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)),
+            {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
+            {"type": "TextInput", "placeholder": "Type your name", "fontSize": 24, "characterLimit": 24,
+             "textColor": INK}]},
+        photo("Button_male", "ui/photo_male.png", -80),
+        photo("Button_female", "ui/photo_female.png", 80),
+        label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
+              size=18, align=1),
+        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 108), (-64, 30)), size=20, align=1,
+              color=DANGER, bold=True),
+        button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
+               [call("@menu", "MenuStart.createPlayer")]),
+        button("NewCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 64)),
+               [hide("@create")]),
+    ], id_="create")
+
+    row = lambda name, text, y, control: [
+        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(40, y), size=(260, 48)), size=24, align=3),
+        control]
+    slider = lambda name, y: {"name": name, "components": [
+        rect((1, 1), pivot=(1, 1), pos=(-40, y - 12), size=(300, 24)),
+        {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
+        {"type": "Slider", "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 1}]}
+    toggle = lambda name, y, method: button(name, "", rect((1, 1), pivot=(1, 1), pos=(-40, y), size=(300, 52)),
+                                            [call("@options", method)], wide_font=24)
+    options = panel("OptionsPanel", "Options", rect(size=(700, 520)),
+                    row("Music", "Music volume", -96, slider("MusicSlider", -96)) +
+                    row("Effects", "Effects volume", -160, slider("EffectsSlider", -160)) +
+                    row("Fullscreen", "Fullscreen", -224, toggle("FullscreenButton", -224, "OptionsPanel.toggleFullscreen")) +
+                    row("Buttons", "Driving buttons", -288, toggle("DrivingButtonsButton", -288, "OptionsPanel.nextDrivingButtons")) +
+                    row("FrameRate", "Frame rate", -352, toggle("FrameRateButton", -352, "OptionsPanel.toggleFrameRate")) + [
+        button("OptionsCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
+               [hide("@options")]),
+    ], id_="options", active=False, extra_components=[
+        {"type": "OptionsPanel", "musicVolume": "@options/MusicSlider", "effectsVolume": "@options/EffectsSlider",
+         "fullscreenText": "@options/FullscreenButton/Caption", "drivingButtonsText": "@options/DrivingButtonsButton/Caption",
+         "frameRateText": "@options/FrameRateButton/Caption"}])
+
+    extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400)), [
+        label("ExtrasText", "Places to try the cars and the engine outside the story.",
+              rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)), size=22),
+        button("TestGroundButton", "Drive the test ground", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(400, 64)),
+               [call("@links", "SceneLink.openScene", "TestGround")]),
+        button("ShowcaseButton", "Engine showcase", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -240), size=(400, 64)),
+               [call("@links", "SceneLink.openScene", "Showcase")]),
+        button("ExtrasCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
+               [hide("@extras")]),
+    ], id_="extras", active=False)
+
+    return generated(loader() + [
+        {"id": "title", "name": "Title", "components": [{"type": "TitleScreen"}]},
+        {"id": "menu", "name": "Menu", "components": [{"type": "MenuStart"}]},
+        {"id": "links", "name": "SceneLinks", "components": [{"type": "SceneLink"}]},
+        music(),
+        {"name": "Settings", "components": [
+            {"type": "RenderSettings", "ambientColor": [0.5, 0.52, 0.6], "fog": True,
+             "fogColor": [0.05, 0.07, 0.1], "fogStart": 10, "fogEnd": 34}]},
+        {"name": "Sun", "rotation": [42, -35, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.86], "intensity": 1.0}]},
+        {"name": "Floor", "scale": [6, 1, 6],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["materials/title-floor"]}]},
+        {"name": "Stand",
+         "components": [{"type": "Collider", "shape": 0, "center": [0, 0.1, 0], "size": [3.6, 0.2, 3.6]}],
+         "children": [
+             {"name": "Disc", "position": [0, 0.1, 0], "scale": [5.2, 0.1, 5.2],
+              "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/title-stand"]}]},
+             {"name": "Rim", "position": [0, 0.09, 0], "scale": [5.5, 0.09, 5.5],
+              "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/black"]}]}]},
+        {"template": "cars/Muscle", "name": "Muscle", "position": [0, 0.25, 0]},
+        {"name": "CameraRig", "components": [{"type": "Animator", "channels": [
+            {"child": "Camera", "motion": 2, "axis": [0, 1, 0], "frequency": 0.05}]}],
+         "children": [{"name": "Camera", "children": [
+             {"name": "Lens", "position": [3.4, 2.3, -7.3], "rotation": [11, -38, 0],
+              "components": [{"type": "Camera", "fieldOfView": 45, "nearClip": 0.3, "farClip": 80,
+                              "clearColor": [0.05, 0.07, 0.1]}]}]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Logo", "components": [rect((0, 1), pivot=(0, 1), pos=(28, -20), size=(560, 210)),
+                                            {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
+            player_card, quit_button] + col + [
+            label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
+                  align=8, color=[0.75, 0.8, 0.88, 1], wrap=False),
+            choose, create, options, extras]},
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+STORIES = [
+    ("The outskirts", "The town's edge was the first to fall. Our radio says a convoy waits past the "
+     "bridge. Drive through the fields, keep the car in one piece, and do not stop for anyone walking."),
+    ("The market", "The old market road is full of crates the traders left behind. Some hide fuel, most "
+     "hide nothing, and every one of them is in your way."),
+    ("The army depot", "The soldiers are gone, but their boxes and barrels are not. The barrels still "
+     "burn. Armor up before you go."),
+    ("The quarry", "Steel boxes and broken fences all the way down. Whoever gets through the quarry "
+     "gets to the coast."),
+    ("The coast", "The last road to the harbour. Nobody has come back from it yet."),
+]
+
+LEVEL_NAMES = [s[0] for s in STORIES]
+SUPPORT_LINK = "https://zedway.example.org/support"
+
+
+def map_scene():
+    story_panels = []
+    for i, (title, text) in enumerate(STORIES, start=1):
+        pid = "story%d" % i
+        extra = None
+        if i >= 2:
+            # The panel's voice-over, stopped when the donate panel opens.
+            extra = [{"type": "SoundSource", "volume": 0.8}]
+        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 440)), [
+            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=24),
+            button("ContinueButton", "Continue", rect((1, 0), pivot=(1, 0), pos=(-40, 36), size=(260, 64)),
+                   [call("@loader", "LoaderControl.LoadScene", 3)]),
+            button("CloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(40, 36), size=(200, 64)),
+                   [hide("@" + pid)]),
+        ], active=False, id_=pid, extra_components=extra))
+
+    level_buttons, labels = [], []
+    for i, (fx, fy) in enumerate(STOPS, start=1):
+        a = (fx, 1 - fy)
+        level_buttons.append({"template": "ui/Button", "id": "level%d" % i, "name": "Level_%d_button" % i, "set": {
+            "UiRect.anchorMin": list(a), "UiRect.anchorMax": list(a), "UiRect.pivot": [0.5, 0.5],
+            "UiRect.anchoredPosition": [0, 0], "UiRect.size": [72, 72], "TextLabel.text": str(i),
+            "TextLabel.fontSize": 32, "Button.onClick": [call("@map", "MapControl.SetActiveLevel", 3 + i)]}})
+        labels.append({"id": "label%d" % i, "name": "label_Level_%d" % i, "components": [
+            rect(a, pivot=(0.5, 1), pos=(0, -42), size=(220, 30))], "children": [
+            {"name": "Back", "components": [stretch(), {"type": "Image", "picture": "ui/panel.png",
+                                                      "borderScale": 0.4, "color": [1, 1, 1, 0.9]}]},
+            label("Name", LEVEL_NAMES[i - 1], stretch(), size=18, bold=True, align=4, color=WHITE, wrap=False)]})
+
+    cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
+    car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 0), size=(140, 52)),
+                          [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22)
+                   for i, name in enumerate(cars)]
+    car_bar = {"name": "CarBar", "components": [
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(880, 76)),
+        {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
+        label("CarText", "Car", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(80, 40)), size=24, bold=True,
+              align=3, color=GOLD)] + car_buttons}
+
+    stat = lambda key, text, col, row: [
+        label(key + "Name", text, rect((0, 1), pivot=(0, 1), pos=(40 + col * 360, -96 - row * 36), size=(200, 32)),
+              size=22, align=3),
+        label(key, "0", rect((0, 1), pivot=(0, 1), pos=(240 + col * 360, -96 - row * 36), size=(120, 32)),
+              size=22, bold=True, align=5, color=WHITE, wrap=False)]
+    stats = []
+    for row, (key, text) in enumerate([("Zmoney", "Money"), ("ZmoneyEarned", "Money earned"),
+                                       ("ZmoneySpent", "Money spent"), ("RacesPlayed", "Races"),
+                                       ("Zombies", "Zombies"), ("Homers", "Homers"),
+                                       ("WoodenBoxes", "Wooden boxes"), ("ArmyBoxes", "Army boxes"),
+                                       ("MetalBoxes", "Metal boxes")]):
+        stats += stat(key, text, 0, row)
+    for row, (key, text) in enumerate([("Car_Muscle", "Muscle"), ("Car_4X4", "4X4"), ("Car_Miniwan", "Minivan"),
+                                       ("Car_Truck", "Truck")]):
+        stats += stat(key, text, 1, row)
+    for row in range(5):
+        stats += stat("LevelStatus_%d" % (row + 1), "Level %d" % (row + 1), 1, row + 4)
+    info = panel("PlayerInfoPanel", "Player", rect(size=(800, 560)), stats + [
+        button("ResetButton", "Reset progress", rect((0, 0), pivot=(0, 0), pos=(40, 32), size=(300, 64)),
+               [call("@players", "PlayerController.ShowPlayerResetMessage")]),
+        button("InfoCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-40, 32), size=(200, 64)),
+               [call("@players", "PlayerController.HidePlayerInfo")]),
+    ], active=False, id_="info")
+    reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 320)), [
+        label("ResetText", "Your money, cars, upgrades and levels go back to those of a new player. "
+              "This cannot be undone.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
+        button("ResetConfirmButton", "Reset", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(220, 64)),
+               [call("@players", "PlayerController.ResetPlayerInfo")]),
+        button("ResetKeepButton", "Keep my progress", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(300, 64)),
+               [call("@players", "PlayerController.HidePlayerResetMessage")]),
+    ], active=False, id_="reset")
+    donate = panel("PanelDonate", "Support the game", rect(size=(640, 360)), [
+        label("DonateText", "Zedway is made by a few people in their spare time. If you enjoy it, the "
+              "project page tells how to support it.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
+        button("DonateLinkButton", "Open the project page", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(360, 64)),
+               [call("@loader", "LoaderControl.OpenLink", SUPPORT_LINK)], wide_font=24),
+        button("DonateCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(180, 64)),
+               [hide("@donate")]),
+    ], active=False, id_="donate")
+
+    map_fields = {"type": "MapControl", "SaveController": "@save", "LoaderController": "@loader",
+                  "PanelDonate": "@donate"}
+    for i in range(1, 6):
+        map_fields["PanelStory_%d" % i] = "@story%d" % i
+        map_fields["Level_%d_button" % i] = "@level%d" % i
+        map_fields["label_Level_%d" % i] = "@label%d" % i
+    players = {"type": "PlayerController", "PlayerInfoPanel": "@info", "PlayerResetPanel": "@reset",
+               "SaveController": "@save"}
+    for key in ["Zmoney", "ZmoneyEarned", "ZmoneySpent", "RacesPlayed", "Zombies", "Homers", "WoodenBoxes",
+                "ArmyBoxes", "MetalBoxes", "Car_Muscle", "Car_4X4", "Car_Miniwan", "Car_Truck"] + \
+            ["LevelStatus_%d" % i for i in range(1, 6)]:
+        players[key] = "@info/" + key
+
+    # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for.
+    board = {"name": "Board", "components": [rect(size=(1100, 619), pos=(0, -4)),
+                                           {"type": "Image", "picture": "ui/level_map.png", "color": WHITE}],
+             "children": level_buttons + labels}
+    top = lambda: [
+        button("BackButton", "Menu", rect((0, 1), pivot=(0, 1), pos=(24, -16), size=(170, 56)),
+               [call("@loader", "LoaderControl.LoadScene", 1)], wide_font=24),
+        label("MapTitle", "Choose a level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(600, 56)), size=40,
+              bold=True, align=4, color=WHITE, outline=True),
+        button("PlayerButton", "Player", rect((1, 1), pivot=(1, 1), pos=(-214, -16), size=(170, 56)),
+               [call("@players", "PlayerController.ShowPlayerInfo")], wide_font=24),
+        button("SupportButton", "Support", rect((1, 1), pivot=(1, 1), pos=(-24, -16), size=(170, 56)),
+               [call("@map", "MapControl.ShowDonate")], wide_font=24),
+    ]
+    return generated([
+        # The progress file loads before the map reads it.
+        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "zedway"}]},
+    ] + loader() + [
+        {"id": "map", "name": "Map", "components": [map_fields]},
+        {"id": "players", "name": "PlayerPanel", "components": [players]},
+        music(),
+        {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.09, 0.11, 0.16]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            board] + top() + [car_bar] + story_panels + [info, reset, donate]},
+    ])
+
+
+OUTPUTS = {
+    "assets/templates/ui/Loading.json": loading_template,
+    "assets/scenes/Splash.json": splash,
+    "assets/scenes/Menu.json": menu,
+    "assets/scenes/Map.json": map_scene,
+}
+
+
+def text_of(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def main(argv):
+    check = argv[1:] == ["--check"]
+    if argv[1:] and not check:
+        print("usage: %s [--check]" % COMMAND, file=sys.stderr)
+        return 2
+    stale = []
+    for rel, make in OUTPUTS.items():
+        path = os.path.join(ROOT, rel)
+        want = text_of(make())
+        try:
+            with open(path, encoding="utf-8") as f:
+                have = f.read()
+        except OSError:
+            have = None
+        if have == want:
+            continue
+        if check:
+            stale.append(rel)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(want)
+            print("wrote " + rel)
+    for rel in stale:
+        print("%s: differs from what %s writes; run it and commit the result" % (rel, COMMAND), file=sys.stderr)
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

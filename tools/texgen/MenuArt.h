@@ -1,0 +1,14 @@
+// The pictures of the menus: the game's logo (for the splash and the title), the level map,
+// and the two player photos a new profile can pick.
+#pragma once
+
+#include "tools/texgen/Pixmap.h"
+
+namespace zw::tex {
+
+Pixmap logo();        // 1024 × 384 with alpha: the block-letter name over a road slash
+Pixmap levelMap();    // 1024 × 576, opaque: the region the five levels lie in
+Pixmap photoMale();   // 256 × 256 with alpha
+Pixmap photoFemale(); // 256 × 256 with alpha
+
+} // namespace zw::tex
