@@ -633,7 +633,7 @@ THEMES = {
                  ("wreck_teal", 0.6, "verge")],
         lamps="street_light", lamp_every=40),
     "desert": dict(
-        ground=dict(road="lvl-desert-road", kerb="red", verge="lvl-desert-sand", bank="lvl-desert-dune",
+        ground=dict(road="lvl-desert-road", kerb="lvl-desert-kerb", verge="lvl-desert-sand", bank="lvl-desert-dune",
                     top="lvl-desert-sand", wall="lvl-desert-rock", marking="yellow"),
         ambient=[0.58, 0.5, 0.42], ground_ambient=[0.36, 0.27, 0.17], fog=[0.86, 0.74, 0.58], fog_start=110,
         fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.25, sun_rot=[58, 20, 0],
@@ -686,9 +686,10 @@ THEME_MATERIALS = {
     "lvl-desert-dune": {"texture": "textures/sand.png", "tint": [0.95, 0.78, 0.6], "mapping": "world",
                         "tiling": [0.1, 0.1], "specular": 0},
     "lvl-desert-rock": {"color": [0.62, 0.42, 0.3]},
+    "lvl-desert-kerb": {"color": [0.72, 0.4, 0.28]},
     "lvl-cactus": {"color": [0.24, 0.46, 0.22], "specular": 0.1},
-    "lvl-forest-road": {"texture": "textures/dirt.png", "tint": [0.85, 0.8, 0.75], "mapping": "world",
-                        "tiling": [0.25, 0.25], "specular": 0},
+    "lvl-forest-road": {"texture": "textures/asphalt.png", "tint": [0.85, 0.9, 0.82], "mapping": "world",
+                        "tiling": [0.25, 0.25], "specular": 0.05},
     "lvl-forest-floor": {"texture": "textures/dirt.png", "tint": [0.6, 0.62, 0.45], "mapping": "world",
                          "tiling": [0.2, 0.2], "specular": 0},
     "lvl-forest-moss": {"texture": "textures/grass.png", "tint": [0.55, 0.7, 0.5], "mapping": "world",
@@ -710,12 +711,12 @@ THEME_MATERIALS = {
     "lvl-night-verge": {"texture": "textures/grass.png", "tint": [0.45, 0.5, 0.55], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0},
     # Lit windows: the facade glows a little of its own, so the towers stand out of the dark.
-    "lvl-night-facade": {"texture": "textures/window_facade.png", "tint": [0.7, 0.7, 0.8], "mapping": "world",
-                         "tiling": [0.125, 0.125], "specular": 0.2, "emission": [0.1, 0.08, 0.05]},
+    "lvl-night-facade": {"texture": "textures/window_facade.png", "tint": [0.45, 0.46, 0.58], "mapping": "world",
+                         "tiling": [0.125, 0.125], "specular": 0.2, "emission": [0.12, 0.1, 0.06]},
     "lvl-beacon": {"color": [1, 0.1, 0.05], "emission": [1, 0.1, 0.05]},
     "lvl-lamp-lit": {"color": [1, 0.9, 0.6], "emission": [1, 0.85, 0.5]},
     "lvl-lamp-glow": {"color": [1, 0.85, 0.5, 0.35], "emission": [0.8, 0.65, 0.35]},
-    "lvl-lamp-pool": {"color": [1, 0.8, 0.45, 0.16], "emission": [0.35, 0.28, 0.15]},
+    "lvl-lamp-pool": {"color": [1, 0.78, 0.4, 0.22], "emission": [0.9, 0.68, 0.32]},
     "lvl-neon-pink": {"color": [1, 0.2, 0.7], "emission": [1, 0.2, 0.7]},
     "lvl-neon-cyan": {"color": [0.2, 0.9, 1], "emission": [0.2, 0.9, 1]},
 }
@@ -883,10 +884,12 @@ def ground_tile(lv, theme, ground, i):
     low = min(ground.road[z] for z in rows)
     # Only its top shows above the bank, a low stone wall.
     mid = (top + 3 + low - 2) / 2
+    foot = min(ground.road[z] + ground.bank[z] for z in rows) - 0.3
+    height = top + 1.8 - foot
     for side, x in (("L", -OUTER - 0.5), ("R", OUTER + 0.5)):
         kids.append(obj("Wall" + side, (x, mid, 0), layer=GROUND,
                         components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))],
-                        children=[cube("Stones", (0, top + 0.6 - mid, 0), (1, 2.4, TILE + 0.2), g["wall"])]))
+                        children=[cube("Stones", (0, foot + height / 2 - mid, 0), (1, height, TILE + 0.2), g["wall"])]))
     return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND, components=[tile_collider(ground, i)], children=kids)
 
 
