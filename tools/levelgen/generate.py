@@ -988,10 +988,11 @@ def place_track(lv, ground, rng):
         elif feature == "ramp":
             x = rng.choice((-1, 1)) * 4.5 if not lv["ramps_on_line"] else rng.uniform(-1.5, 1.5)
             pitch = RAMP_PITCH + ground.slope(zc)
-            # The low end's top meets the road, the rest rises above it along +z.
-            half = RAMP_LENGTH / 2
-            y = ground.height(x, zc) + half * math.sin(math.radians(pitch)) - RAMP_THICK / 2 * math.cos(
-                math.radians(pitch)) - 0.04
+            # The deck's top edge at the low end meets the road (a little under it, so no wheel
+            # catches on it); the rest rises above the road along +z.
+            half, up = RAMP_LENGTH / 2, math.radians(pitch)
+            z_low = zc - RAMP_THICK / 2 * math.sin(up) - half * math.cos(up)
+            y = ground.height(x, z_low) - RAMP_THICK / 2 * math.cos(up) + half * math.sin(up) - 0.04
             groups["Ramps"].append(inst("ramp", "Ramp%02d" % (len(groups["Ramps"]) + 1),
                                         (round(x, 2), round(y, 3), round(zc, 2)), (-round(pitch, 2), 0, 0)))
         else:
