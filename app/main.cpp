@@ -41,14 +41,16 @@ int problem(int status, const std::string& line) {
     return status;
 }
 
-// Stops the run when a scene switch fails: a bad scene file is bad assets, status 2.
+// Stops the run when a scene switch fails on a bad scene file (bad assets, status 2). A switch
+// to a scene that is not there is logged by the scene manager and the game stays where it is.
 class SceneErrorWatch final : public FrameDriver {
 public:
     explicit SceneErrorWatch(FrameDriver* inner) : inner_(inner) {}
     bool beforeFrame(World& w) override { return !inner_ || inner_->beforeFrame(w); }
     bool afterFrame(World& w) override {
-        const std::string& err = SceneManager::of(w).lastError();
-        if (!err.empty()) {
+        const SceneManager& scenes = SceneManager::of(w);
+        const std::string& err = scenes.lastError();
+        if (!err.empty() && !scenes.lastErrorIsMissingScene()) {
             error = err;
             return false;
         }
@@ -89,6 +91,8 @@ int run(const RunOptions& o) {
     if (!o.headless) {
         WindowOptions wo;
         wo.fullscreen = o.fullscreen;
+        wo.width = o.width;
+        wo.height = o.height;
         if (!desktop.open(wo, err)) {
             if (!DesktopRunner::displayAvailable())
                 return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
@@ -124,6 +128,8 @@ int run(const RunOptions& o) {
     wo.assetsDir = assets;
     wo.input = std::move(backend);
     wo.headless = o.headless;
+    wo.width = o.width; // a headless run lays its UI out for this screen
+    wo.height = o.height;
     if (!o.headless) {
         int w = 0, h = 0;
         desktop.drawableSize(w, h);

@@ -1,8 +1,11 @@
 // Rendered frames per second at 1280 × 720: 5,000 lit cubes in 50 materials with a HUD of 40
 // text labels drawn by the UI (DejaVu Sans through the glyph atlas), beside a loop that only
-// clears the window, in the same run. Prints one JSON line per figure and the ratio.
+// clears the window, in the same run; and the 5,000-cube frame taken apart by stage (the walk
+// over the renderers, culling and batching, GL submission, the rasteriser's finish). Prints
+// one JSON line per figure and the ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +25,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+
+#include <epoxy/gl.h>
 
 using namespace zw;
 
@@ -166,12 +172,62 @@ void BM_LitCubesWithHud(benchmark::State& state) {
 }
 BENCHMARK(BM_LitCubesWithHud)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// One frame by stage, each timed on its own: the walk (every live renderer's placement), the
+// frame build (walk again, culling, batching), GL submission, then glFinish for the rasteriser.
+void BM_StagesLitCubes(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto w = std::make_unique<World>();
+    auto backend = std::make_unique<GlRenderer>(kWidth, kHeight);
+    GlRenderer* gl = backend.get();
+    w->addSystem<RenderSystem>(std::move(backend));
+    SceneObject& cam = w->create("Camera");
+    cam.transform().setPosition({0, 60, -45});
+    cam.transform().setEulerAngles({45, 0, 0});
+    cam.add<Camera>().farClip = 400;
+    addCubes(*w, static_cast<int>(state.range(0)), 50);
+    w->frame(1.0f / 60.0f); // starts everything
+    FrameData frame;
+    using Clock = std::chrono::steady_clock;
+    double walk = 0, build = 0, submit = 0, finish = 0;
+    float sink = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const MeshRenderer* r : w->live<MeshRenderer>()) sink += r->placement().boundsMin.y;
+        const auto t1 = Clock::now();
+        buildFrame(*w, kWidth, kHeight, frame);
+        const auto t2 = Clock::now();
+        gl->draw(frame);
+        const auto t3 = Clock::now();
+        glFinish();
+        const auto t4 = Clock::now();
+        SDL_GL_SwapWindow(window().window);
+        auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        walk += ms(t0, t1);
+        build += ms(t1, t2);
+        submit += ms(t2, t3);
+        finish += ms(t3, t4);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["walk_ms"] = walk / n;
+    state.counters["cull_batch_ms"] = (build - walk) / n; // the build walks again, then culls and batches
+    state.counters["submit_ms"] = submit / n;
+    state.counters["raster_finish_ms"] = finish / n;
+}
+BENCHMARK(BM_StagesLitCubes)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 // Keeps each run's fps so the ratio can be printed at the end.
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> fps;
+    std::map<std::string, double> stages;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            if (r.benchmark_name().rfind("BM_Stages", 0) == 0 && !r.error_occurred) {
+                for (const char* k : {"walk_ms", "cull_batch_ms", "submit_ms", "raster_finish_ms"})
+                    if (auto it = r.counters.find(k); it != r.counters.end()) stages[k] = it->second.value;
+                continue;
+            }
             auto it = r.counters.find("fps");
             if (it != r.counters.end() && !r.error_occurred) fps[r.benchmark_name()] = it->second.value;
         }
@@ -207,6 +263,8 @@ int main(int argc, char** argv) {
         if (clear > 0 && fps > 0 && figureName(name) != "clear_only" && figureName(name) != "hud_only")
             std::printf("{\"figure\": \"render_clear_only_over_%s\", \"ratio\": %.2f}\n", figureName(name).c_str(),
                         clear / fps);
+    for (const auto& [stage, ms] : collector.stages)
+        std::printf("{\"figure\": \"render_stage_lit_cubes_5000_%s\", \"ms\": %.3f}\n", stage.c_str(), ms);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/app/AutomationScript.h"
 
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -23,8 +24,14 @@ constexpr ActionName kActions[] = {
     {"wait", ScriptStep::Action::Wait},       {"click", ScriptStep::Action::Click},
     {"press", ScriptStep::Action::Press},     {"tap", ScriptStep::Action::Tap},
     {"waitScene", ScriptStep::Action::WaitScene}, {"screenshot", ScriptStep::Action::Screenshot},
-    {"end", ScriptStep::Action::End},
+    {"end", ScriptStep::Action::End},         {"pad", ScriptStep::Action::Pad},
 };
+
+constexpr const char* kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
+                                           "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft",
+                                           "DpadRight"};
+constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+static_assert(std::size(kPadButtonNames) == kPadButtonCount && std::size(kPadAxisNames) == kPadAxisCount);
 
 const char* actionName(ScriptStep::Action a) {
     for (const ActionName& n : kActions)
@@ -35,7 +42,7 @@ const char* actionName(ScriptStep::Action a) {
 // Which modifiers each action takes besides its own key.
 bool allows(ScriptStep::Action a, const std::string& modifier) {
     using A = ScriptStep::Action;
-    if (modifier == "frames") return a == A::Hold || a == A::Release || a == A::Press || a == A::Tap;
+    if (modifier == "frames") return a == A::Hold || a == A::Release || a == A::Press || a == A::Tap || a == A::Pad;
     if (modifier == "within") return a == A::Click || a == A::Press || a == A::WaitScene;
     return false;
 }
@@ -69,7 +76,7 @@ public:
             if (found) return fail(std::string("has both \"") + found->name + "\" and \"" + a.name + "\"; one action per step");
             found = &a;
         }
-        if (!found) return fail("names no action (hold, release, wait, click, press, tap, waitScene, screenshot, end)");
+        if (!found) return fail("names no action (hold, release, wait, click, press, tap, pad, waitScene, screenshot, end)");
         s.action = found->action;
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == found->name) continue;
@@ -117,6 +124,10 @@ public:
         case A::Screenshot:
             if (!name(v, "screenshot", s.target)) return false;
             break;
+        case A::Pad:
+            if (!padControls(v, s.pad)) return false;
+            if (j.contains("frames") && !number(j.at("frames"), 1, "frames", s.frames)) return false;
+            break;
         case A::End:
             if (!v.is_boolean() || !v.get<bool>()) return fail("write an end step as {\"end\": true} or \"end\"");
             break;
@@ -155,6 +166,27 @@ private:
         return true;
     }
 
+    bool padControls(const json& v, std::vector<ScriptStep::PadControl>& out) {
+        if (!v.is_object() || v.empty())
+            return fail("\"pad\" needs controls and values such as {\"A\": 1, \"LeftX\": -0.8}");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            ScriptStep::PadControl c;
+            bool known = false;
+            for (std::size_t i = 0; i < kPadButtonCount && !known; ++i)
+                if (it.key() == kPadButtonNames[i]) known = true, c.index = static_cast<std::uint8_t>(i);
+            for (std::size_t i = 0; i < kPadAxisCount && !known; ++i)
+                if (it.key() == kPadAxisNames[i]) known = true, c.axis = true, c.index = static_cast<std::uint8_t>(i);
+            if (!known) return fail("unknown controller button or axis \"" + cutForMessage(it.key()) + "\"");
+            if (!it->is_number()) return fail("pad \"" + it.key() + "\" needs a number");
+            c.value = it->get<float>();
+            if (!c.axis && c.value != 0 && c.value != 1)
+                return fail("pad button \"" + it.key() + "\" is 1 (down) or 0 (up)");
+            if (c.axis && !(c.value >= -1 && c.value <= 1)) return fail("pad axis \"" + it.key() + "\" lies in -1 to 1");
+            out.push_back(c);
+        }
+        return true;
+    }
+
     std::size_t number_;
     std::string& error_;
 };
@@ -183,6 +215,11 @@ std::string ScriptStep::describe() const {
     }
     case Action::WaitScene: s += " \"" + cutForMessage(target) + "\" within " + std::to_string(within) + " frames"; break;
     case Action::Screenshot: s += " \"" + cutForMessage(target) + "\""; break;
+    case Action::Pad:
+        for (const PadControl& c : pad)
+            s += std::string(" ") + (c.axis ? kPadAxisNames[c.index] : kPadButtonNames[c.index]) + "=" + std::to_string(c.value);
+        if (frames >= 0) s += " for " + std::to_string(frames) + " frames";
+        break;
     case Action::End: break;
     }
     return s;

@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputBackend.h"
 #include "engine/input/Key.h"
 #include "engine/math/Vec2.h"
 
 namespace zw {
 
 struct ScriptStep {
-    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End };
+    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End, Pad };
     Action action = Action::Wait;
     std::vector<Key> keys;     // Hold, Release
+    struct PadControl {
+        bool axis = false;        // an axis (else a button)
+        std::uint8_t index = 0;   // PadButton or PadAxis
+        float value = 0;          // button: 1 down, 0 up; axis: its position
+    };
+    std::vector<PadControl> pad; // Pad: the controller's buttons and axes to set
     std::string target;        // Click/Press: object name; WaitScene: scene name; Screenshot: file
     Vec2 point;                // Tap: pixels, y from the bottom
     std::int64_t frames = -1;  // Hold/Press/Tap: how long; Release/Wait: frames to wait

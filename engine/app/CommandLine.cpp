@@ -90,6 +90,23 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
                 return false;
             }
             out.frames = *n;
+        } else if (opt == "--size") {
+            std::string v;
+            if (!value(v)) return false;
+            const std::size_t x = v.find_first_of("xX");
+            std::optional<std::int64_t> w, h;
+            if (x != std::string::npos) {
+                w = parseWhole(v.substr(0, x));
+                h = parseWhole(v.substr(x + 1));
+            }
+            // Past 16384 no GL implementation makes the drawable, and the UI would be unreadable
+            // below 320 × 240.
+            if (!w || !h || *w < 320 || *h < 240 || *w > 16384 || *h > 16384) {
+                error = "--size: \"" + v + "\" is not WIDTHxHEIGHT in pixels (320x240 to 16384x16384)";
+                return false;
+            }
+            out.width = static_cast<int>(*w);
+            out.height = static_cast<int>(*h);
         } else if (opt == "--dt") {
             std::string v;
             if (!value(v)) return false;
@@ -115,6 +132,7 @@ const char* usageText() {
            "  --data-dir DIR      keep saves and profiles in DIR\n"
            "  --assets-dir DIR    read scenes, templates and other assets from DIR\n"
            "  --fullscreen        open the window full screen\n"
+           "  --size WxH          window size in pixels, also the screen of a headless run (default 1280x720)\n"
            "  --headless          no window and no sound, fixed frame time\n"
            "  --dt SECONDS        fixed frame time (default 1/60; desktop runs use real time without it)\n"
            "  --frames N          stop after N frames\n"

@@ -12,6 +12,8 @@ struct RunOptions {
     std::string assetsDir;    // --assets-dir: build.json, scenes/, templates/; empty = built-in
     std::string scene;        // --scene: the first scene; empty = build number 0
     bool fullscreen = false;  // --fullscreen
+    int width = 1280;         // --size WxH: the window, and the screen a headless run lays out for
+    int height = 720;
     bool headless = false;    // --headless: no window, no sound, fixed frame time
     float dt = 1.0f / 60.0f;  // --dt: seconds per frame when the frame time is fixed
     bool dtGiven = false;     // a desktop run uses a fixed frame time only when --dt is given

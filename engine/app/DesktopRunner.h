@@ -58,6 +58,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoInit_ = false;
+    bool padsInit_ = false;
     bool vsync_ = false;
     std::function<void(int, int)> onResize_;
 };

@@ -84,6 +84,25 @@ bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
         for (Key k : s.keys) input_.release(k);
         return true;
 
+    case A::Pad: {
+        auto apply = [this, &s](bool set) {
+            for (const ScriptStep::PadControl& c : s.pad) {
+                const float v = set ? c.value : 0.0f;
+                if (c.axis) input_.padAxis(static_cast<PadAxis>(c.index), v);
+                else input_.padButton(static_cast<PadButton>(c.index), v != 0);
+            }
+        };
+        if (phase_ == 0) {
+            apply(true);
+            if (s.frames < 0) return true; // left as set until another pad step
+            phase_ = 1;
+            elapsed_ = 0;
+        }
+        if (elapsed_ < s.frames) return false;
+        apply(false);
+        return true;
+    }
+
     case A::Release:
         if (phase_ == 0) {
             for (Key k : s.keys) input_.release(k);

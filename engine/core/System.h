@@ -14,6 +14,7 @@ class World;
 class System {
 public:
     virtual ~System() = default;
+    virtual void addedTo(World&) {}                   // once, as World::addSystem files it
     virtual void pollInput(World&) {}                 // phase 1
     virtual void physicsStep(World&, float /*dt*/) {} // phase 4, after onPhysicsStep; contact hooks too
     virtual void render(World&) {}                    // phase 8

@@ -23,6 +23,13 @@ World::~World() {
     objectGraveyard_.clear();
 }
 
+std::optional<int> World::layerByName(std::string_view name, std::string* error) const {
+    if (layerLookup_) return layerLookup_(name, error);
+    if (error) *error = "unknown layer \"" + std::string(name.substr(0, 40)) + (name.size() > 40 ? "..." : "") +
+                        "\" (no layer has a name: this world has no physics)";
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The frame
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -83,12 +85,20 @@ public:
         T& ref = *owned;
         systems_.push_back(std::move(owned));
         systemIndex_[std::type_index(typeid(T))] = &ref;
+        ref.addedTo(*this);
         return ref;
     }
     template <class T> T* system() const {
         auto it = systemIndex_.find(std::type_index(typeid(T)));
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    // Layers by name for data files ("layer": "debris"). The physics names the layers and sets
+    // the lookup when it is added; the core and the scene loader only ask.
+    using LayerLookup = std::function<std::optional<int>(std::string_view name, std::string* error)>;
+    void setLayerLookup(LayerLookup lookup) { layerLookup_ = std::move(lookup); }
+    // The layer called `name`; nullopt and `error` naming the known layers when there is none.
+    std::optional<int> layerByName(std::string_view name, std::string* error) const;
 
     // Scene bookkeeping, for the scene manager.
     const Scene& activeScene() const { return *activeScene_; }
@@ -177,6 +187,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objectGraveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
 
+    LayerLookup layerLookup_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
 };

@@ -85,6 +85,7 @@ void Input::pollInput(World& w) {
 }
 
 void Input::beginFrame() {
+    focusLost_ = false;
     pressed_.fill(false);
     presses_.fill(0);
     released_.fill(false);
@@ -128,7 +129,7 @@ void Input::apply(const std::vector<InputEvent>& events) {
             if (i == 0) break;
             ++presses_[i];
             if (e.repeat) break;
-            if (!keys_[i]) {
+            if (!keys_[i] && !padKeys_[i]) {
                 pressed_[i] = true;
                 anyPressed_ = true;
             }
@@ -138,7 +139,7 @@ void Input::apply(const std::vector<InputEvent>& events) {
         case K::KeyUp: {
             const std::size_t i = index(e.key);
             if (i == 0) break;
-            if (keys_[i]) released_[i] = true;
+            if (keys_[i] && !padKeys_[i]) released_[i] = true;
             keys_[i] = false;
             break;
         }
@@ -191,6 +192,24 @@ void Input::apply(const std::vector<InputEvent>& events) {
         case K::Resize:
             screen_ = e.position;
             break;
+        case K::PadButtonDown:
+        case K::PadButtonUp:
+            if (e.padButton < PadButton::Count)
+                pad(e.pad).buttons[static_cast<std::size_t>(e.padButton)] = e.kind == K::PadButtonDown;
+            updatePadKeys();
+            break;
+        case K::PadAxisMove:
+            if (e.padAxis < PadAxis::Count)
+                pad(e.pad).axes[static_cast<std::size_t>(e.padAxis)] = std::clamp(e.axisValue, -1.0f, 1.0f);
+            updatePadKeys();
+            break;
+        case K::PadRemoved:
+            std::erase_if(pads_, [&](const Pad& p) { return p.id == e.pad; });
+            updatePadKeys();
+            break;
+        case K::FocusLost:
+            focusLost_ = true;
+            break;
         }
     }
     mouseDelta_ += mouse_ - mouseBefore;
@@ -198,6 +217,58 @@ void Input::apply(const std::vector<InputEvent>& events) {
     for (Finger& f : fingers_) {
         f.touch.delta = f.touch.position - f.lastFramePosition;
         touches_.push_back(f.touch);
+    }
+}
+
+Input::Pad& Input::pad(std::int64_t id) {
+    for (Pad& p : pads_)
+        if (p.id == id) return p;
+    pads_.push_back(Pad{id, {}, {}});
+    return pads_.back();
+}
+
+bool Input::padHeld(PadButton b) const {
+    const auto i = static_cast<std::size_t>(b);
+    if (i >= kPadButtonCount) return false;
+    return std::any_of(pads_.begin(), pads_.end(), [i](const Pad& p) { return p.buttons[i]; });
+}
+
+float Input::padAxis(PadAxis a) const {
+    const auto i = static_cast<std::size_t>(a);
+    float best = 0;
+    if (i >= kPadAxisCount) return best;
+    for (const Pad& p : pads_)
+        if (std::fabs(p.axes[i]) > std::fabs(best)) best = p.axes[i];
+    return best;
+}
+
+void Input::updatePadKeys() {
+    using B = PadButton;
+    using A = PadAxis;
+    std::array<bool, kKeyCount> now{};
+    auto set = [&now](Key k) { now[index(k)] = true; };
+    for (const Pad& p : pads_) {
+        auto b = [&p](B x) { return p.buttons[static_cast<std::size_t>(x)]; };
+        auto ax = [&p](A x) { return p.axes[static_cast<std::size_t>(x)]; };
+        if (b(B::DpadLeft) || ax(A::LeftX) < -kStickThreshold) set(Key::Left);
+        if (b(B::DpadRight) || ax(A::LeftX) > kStickThreshold) set(Key::Right);
+        if (b(B::A) || ax(A::RightTrigger) > kTriggerThreshold) set(Key::Up);
+        if (b(B::B) || ax(A::LeftTrigger) > kTriggerThreshold) set(Key::Down);
+        if (b(B::X) || b(B::LeftShoulder) || b(B::RightShoulder)) set(Key::Space);
+        if (b(B::Start)) set(Key::Escape);
+    }
+    for (std::size_t i = 1; i < kKeyCount; ++i) {
+        if (now[i] == padKeys_[i] || keys_[i]) {
+            padKeys_[i] = now[i];
+            continue; // the keyboard holds it anyway: no edge
+        }
+        if (now[i]) {
+            pressed_[i] = true;
+            anyPressed_ = true;
+        } else {
+            released_[i] = true;
+        }
+        padKeys_[i] = now[i];
     }
 }
 

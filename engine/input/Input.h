@@ -63,7 +63,10 @@ public:
     static Input& of(World& w);
 
     // ---- keys ----------------------------------------------------------------------------
-    bool held(Key k) const { return keys_[index(k)]; }
+    // A key counts as held while the keyboard or a game controller holds it: the controllers'
+    // driving controls arrive as the keys they stand for (see padKeys), so code that reads
+    // keys drives by either.
+    bool held(Key k) const { return keys_[index(k)] || padKeys_[index(k)]; }
     bool pressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
     bool released(Key k) const { return released_[index(k)]; } // came up this frame
     bool anyPressed() const { return anyPressed_; }
@@ -93,6 +96,20 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     std::size_t touchCount() const { return touches_.size(); }
     const Touch* touchById(int id) const;
+
+    // ---- game controllers -------------------------------------------------------------------
+    // Steering by the left stick or the D-pad (Left, Right), gas by the right trigger or A (Up),
+    // reverse by the left trigger or B (Down), NO2 by X or a shoulder (Space), Start for the
+    // menu (Escape). Sticks count past kStickThreshold, triggers past kTriggerThreshold.
+    static constexpr float kStickThreshold = 0.5f;
+    static constexpr float kTriggerThreshold = 0.3f;
+    bool padHeld(PadButton b) const; // on any controller
+    float padAxis(PadAxis a) const;  // the largest deflection over all controllers
+    std::size_t padCount() const { return pads_.size(); }
+
+    // ---- window ---------------------------------------------------------------------------
+    // The window lost the player's input this frame (another window took it over).
+    bool focusLost() const { return focusLost_; }
 
     // ---- text ----------------------------------------------------------------------------
     // UTF-8 text typed this frame, for text entry fields (Backspace arrives as a key).
@@ -133,6 +150,18 @@ private:
     World* world_ = nullptr;
 
     std::array<bool, kKeyCount> keys_{}, pressed_{}, released_{};
+    std::array<bool, kKeyCount> padKeys_{}; // keys the controllers hold
+    struct Pad {
+        std::int64_t id = 0;
+        std::array<bool, kPadButtonCount> buttons{};
+        std::array<float, kPadAxisCount> axes{};
+    };
+    std::vector<Pad> pads_;
+    bool focusLost_ = false;
+    Pad& pad(std::int64_t id);
+    // Recomputes padKeys_ from the controllers, with press and release edges where the merged
+    // key state changes.
+    void updatePadKeys();
     std::array<int, kKeyCount> presses_{};
     bool anyPressed_ = false;
 

@@ -3,6 +3,7 @@
 // positions already in pixels, y counted from the bottom of the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,15 @@
 
 namespace zw {
 
+// A game controller's buttons and axes, in the platform's standard layout.
+enum class PadButton : std::uint8_t {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+inline constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(PadButton::Count);
+inline constexpr std::size_t kPadAxisCount = static_cast<std::size_t>(PadAxis::Count);
+
 struct InputEvent {
     enum class Kind : std::uint8_t {
         KeyDown, KeyUp,
@@ -19,6 +29,10 @@ struct InputEvent {
         TouchDown, TouchMove, TouchUp,
         Text,
         Resize, // the window's size in pixels changed: `position` holds (width, height)
+        PadButtonDown, PadButtonUp, // `pad` is the controller, `padButton` the button
+        PadAxisMove,                // `padAxis` moved to `axisValue`: sticks -1..1 (y up), triggers 0..1
+        PadRemoved,                 // the controller `pad` was unplugged: whatever it held lets go
+        FocusLost,                  // the window stopped receiving the player's input
     };
     Kind kind = Kind::KeyDown;
     Key key = Key::Unknown;
@@ -31,6 +45,10 @@ struct InputEvent {
     Vec2 position;           // pixels, y from the bottom (Resize: width, height)
     float wheel = 0;         // wheel steps, positive away from the user
     std::string text;        // UTF-8 typed text
+    std::int64_t pad = 0;    // the backend's own controller id
+    PadButton padButton = PadButton::A;
+    PadAxis padAxis = PadAxis::LeftX;
+    float axisValue = 0;
 
     static InputEvent keyDown(Key k, bool repeat = false) {
         InputEvent e; e.kind = Kind::KeyDown; e.key = k; e.repeat = repeat; return e;
@@ -49,6 +67,14 @@ struct InputEvent {
         InputEvent e; e.kind = k; e.finger = finger; e.position = p; return e;
     }
     static InputEvent typed(std::string utf8) { InputEvent e; e.kind = Kind::Text; e.text = std::move(utf8); return e; }
+    static InputEvent padButtonEvent(std::int64_t pad, PadButton b, bool down) {
+        InputEvent e; e.kind = down ? Kind::PadButtonDown : Kind::PadButtonUp; e.pad = pad; e.padButton = b; return e;
+    }
+    static InputEvent padAxisEvent(std::int64_t pad, PadAxis a, float value) {
+        InputEvent e; e.kind = Kind::PadAxisMove; e.pad = pad; e.padAxis = a; e.axisValue = value; return e;
+    }
+    static InputEvent padRemoved(std::int64_t pad) { InputEvent e; e.kind = Kind::PadRemoved; e.pad = pad; return e; }
+    static InputEvent focusLost() { InputEvent e; e.kind = Kind::FocusLost; return e; }
     static InputEvent resize(float w, float h) { InputEvent e; e.kind = Kind::Resize; e.position = {w, h}; return e; }
 };
 

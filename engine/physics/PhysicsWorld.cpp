@@ -86,6 +86,13 @@ bool PhysicsWorld::loadSettings(const std::string& path, std::string* error) {
     return true;
 }
 
+void PhysicsWorld::addedTo(World& world) {
+    // Read at each lookup, so settings loaded after this still count.
+    world.setLayerLookup([this](std::string_view name, std::string* error) {
+        return impl_->layerNames.layerByName(name, error);
+    });
+}
+
 std::size_t PhysicsWorld::objectCount() const { return static_cast<std::size_t>(impl_->world.getNumCollisionObjects()); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 

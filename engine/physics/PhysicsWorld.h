@@ -65,6 +65,8 @@ public:
     // Physics steps run so far.
     std::uint64_t stepCount() const;
 
+    // Lends the World its layer names, so scene files may say "layer": "debris".
+    void addedTo(World& world) override;
     void physicsStep(World& world, float dt) override;
 
     // For the physics components' hooks.

@@ -36,7 +36,7 @@ public:
     Vec2 tiling{1, 1};                     // texture repeats per unit of uv
     TextureWrap wrap = TextureWrap::Repeat;
     bool worldMapping = false;             // uv from world position, tiling per unit
-    float specular = 0.15f;                // strength of the sun's highlight; 0 for matt ground
+    float specular = 0;                    // strength of the sun's highlight; 0 (matt) costs least
     std::uint64_t id;                      // unique per material, for batching
 
     // What the surface is drawn with before lighting: the tint over a texture, else the colour.

@@ -61,6 +61,7 @@ const MeshRenderer::Placement& MeshRenderer::placement() const {
 void MeshRenderer::reflect(Reflect& r) {
     r.field("mesh", mesh);
     r.field("materials", materials);
+    r.field("isStatic", isStatic);
 }
 
 } // namespace zw

@@ -17,6 +17,10 @@ class MeshRenderer : public Component {
 public:
     Asset<Mesh> mesh;                       // scene files: "mesh": "cube" or "meshes/road_03"
     std::vector<Asset<Material>> materials; // scene files: "materials": ["materials/red"]
+    // Scenery that stays put (ground, road, posts, buildings): merged with the other static
+    // renderers of its material and region into a few big meshes, so a frame neither walks nor
+    // batches it object by object. Moving or swapping one still shows, by rebuilding its merge.
+    bool isStatic = false;
 
     // The first material, and a way to replace it.
     Asset<Material> material() const { return materials.empty() ? Asset<Material>{} : materials[0]; }

@@ -73,9 +73,97 @@ void appendInstance(std::vector<float>& out, const MeshRenderer::Placement& p) {
     std::memcpy(out.data() + at + 16, p.normal.data(), 9 * sizeof(float));
 }
 
+// Static and wholly opaque: see-through surfaces keep their far-to-near order, object by object.
+bool mergeable(const MeshRenderer& r) {
+    if (!r.isStatic) return false;
+    for (const Asset<Material>& m : r.materials)
+        if (m && m->transparent()) return false;
+    return true;
+}
+
+std::uint64_t materialIds(const MeshRenderer& r) {
+    std::uint64_t h = r.materials.size();
+    for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
+    return h;
+}
+
 } // namespace
 
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe) {
+void StaticScenery::update(World& world) {
+    scratch_.clear();
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
+    }
+    if (scratch_ == seen_) return;
+    seen_.swap(scratch_);
+    ++rebuilds_;
+    chunks_.clear();
+
+    // Region × material → one merged mesh.
+    struct Key {
+        std::int64_t x, z;
+        std::uint64_t material;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::int64_t>()(k.x * 73856093 ^ k.z * 19349663) ^ std::hash<std::uint64_t>()(k.material);
+        }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> index;
+    std::vector<std::shared_ptr<Mesh>> merged;
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        const Mesh& src = *r->mesh.get();
+        const auto& place = r->placement();
+        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+        // Regions centred on the origin, where scenes are laid out around, not split across it.
+        const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
+        const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
+        const auto& n = place.normal;
+        for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
+            std::shared_ptr<const Material> mat;
+            if (!r->materials.empty())
+                mat = std::static_pointer_cast<const Material>(r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
+            if (!mat) mat = defaultMaterial();
+            auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+            if (fresh) {
+                auto m = std::make_shared<Mesh>();
+                m->name = "static " + mat->name;
+                m->subMeshes.push_back({});
+                merged.push_back(m);
+                chunks_.push_back({nullptr, mat});
+            }
+            Mesh& dst = *merged[it->second];
+            const SubMesh& sm = src.subMeshes[s];
+            // Each sub-mesh copies only the vertices its triangles use.
+            std::unordered_map<std::uint32_t, std::uint32_t> remap;
+            for (std::uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
+                const std::uint32_t v = src.indices[i];
+                auto [vi, added] = remap.try_emplace(v, static_cast<std::uint32_t>(dst.vertices.size()));
+                if (added) {
+                    const MeshVertex& sv = src.vertices[v];
+                    const Vec3 p = place.world.transformPoint(sv.position);
+                    const Vec3 nn = Vec3{n[0] * sv.normal.x + n[3] * sv.normal.y + n[6] * sv.normal.z,
+                                         n[1] * sv.normal.x + n[4] * sv.normal.y + n[7] * sv.normal.z,
+                                         n[2] * sv.normal.x + n[5] * sv.normal.y + n[8] * sv.normal.z}
+                                        .normalized();
+                    dst.vertices.push_back({p, nn, sv.uv});
+                }
+                dst.indices.push_back(vi->second);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        merged[i]->subMeshes[0].indexCount = static_cast<std::uint32_t>(merged[i]->indices.size());
+        merged[i]->computeBounds();
+        chunks_[i].mesh = merged[i];
+    }
+}
+
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,
+               const StaticScenery* statics) {
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
     out.projection = camera.projectionMatrix();
@@ -96,7 +184,7 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
 
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
     for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh) continue;
+        if (!r->mesh || (statics && mergeable(*r))) continue;
         ++stats.renderers;
         const auto& place = r->placement();
         if (boxOutside(planes, place.boundsMin, place.boundsMax)) {
@@ -123,6 +211,17 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             auto [it, fresh] = index.try_emplace(key, out.opaque.size());
             if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, 0});
             appendInstance(out.opaque[it->second].instances, place);
+        }
+    }
+    if (statics) {
+        static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
+        for (const StaticScenery::Chunk& c : statics->chunks()) {
+            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
+            DrawBatch b{c.mesh, 0, c.material, {}, 0};
+            appendInstance(b.instances, identity);
+            stats.triangles += c.mesh->triangleCount();
+            ++stats.staticChunks;
+            out.opaque.push_back(std::move(b));
         }
     }
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
@@ -209,7 +308,7 @@ void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& s
     }
 }
 
-void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe) {
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe, StaticScenery* statics) {
     out.width = width;
     out.height = height;
     out.stats = FrameStats{};
@@ -243,7 +342,8 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
     // Lowest depth first; later cameras draw over earlier ones.
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe);
+    if (statics && !cameras.empty()) statics->update(world);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics);
     if (cameras.empty()) out.shadows.clear();
     else buildShadows(world, out.shadows, out.stats, probe);
 }

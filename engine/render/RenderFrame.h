@@ -75,11 +75,39 @@ struct SceneLighting {
     float sunDiscCos = 0.99991f;                 // cosine of the disc's angular radius
 };
 
+// Static renderers merged per material and region, rebuilt only when one of them is added,
+// removed, moved or given another mesh or material. Kept by the RenderSystem across frames.
+class StaticScenery {
+public:
+    static constexpr float kRegionSize = 200; // metres of ground per merged mesh, for culling
+
+    struct Chunk {
+        std::shared_ptr<const Mesh> mesh; // world-space vertices
+        std::shared_ptr<const Material> material;
+    };
+    // Checks the world's static renderers against the last merge and merges anew if they differ.
+    void update(World& world);
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+    std::uint64_t rebuilds() const { return rebuilds_; }
+
+private:
+    struct Seen {
+        const void* renderer;
+        std::uint32_t revision;
+        std::uint64_t mesh, materials; // mesh id; all material ids folded together
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen_, scratch_;
+    std::vector<Chunk> chunks_;
+    std::uint64_t rebuilds_ = 0;
+};
+
 struct FrameStats {
     std::size_t renderers = 0; // live mesh renderers looked at, summed over cameras
     std::size_t culled = 0;    // of those, outside the view
     std::size_t drawn = 0;
     std::size_t batches = 0;   // instanced draws of meshes
+    std::size_t staticChunks = 0; // merged static meshes drawn (each also counts as a batch)
     std::size_t triangles = 0;
     std::size_t particles = 0;
     std::size_t shadows = 0;
@@ -97,9 +125,12 @@ struct FrameData {
 
 // Gathers cameras, light, settings and every live renderer, particle effect and blob shadow of
 // the world. `probe` finds the ground under shadows and soft particles (may be null).
-void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe = nullptr);
+// With `statics`, static renderers are drawn from its merged meshes instead of one by one.
+void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe = nullptr,
+                StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
-void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr);
+void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
+               const StaticScenery* statics = nullptr);
 // The blob shadows of the world as ground quads.
 void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 

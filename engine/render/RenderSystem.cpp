@@ -13,7 +13,7 @@ RenderSystem* RenderSystem::of(const World& w) { return w.system<RenderSystem>()
 
 void RenderSystem::renderFrame(World& w) {
     if (backend_->draws()) {
-        buildFrame(w, backend_->width(), backend_->height(), frame_, probe_ ? &probe_ : nullptr);
+        buildFrame(w, backend_->width(), backend_->height(), frame_, probe_ ? &probe_ : nullptr, &statics_);
         frame_.overlay = &w.overlay();
         frame_.stats.overlayQuads = w.overlay().quads.size();
         backend_->draw(frame_);

@@ -43,6 +43,9 @@ public:
     // physics. Without it shadows lie at their object's lowest point and particles do not fade.
     void setGroundProbe(GroundProbe probe) { probe_ = std::move(probe); }
 
+    // The merged static scenery (see MeshRenderer::isStatic).
+    const StaticScenery& staticScenery() const { return statics_; }
+
     // What the last frame drew (empty with the null renderer).
     const FrameStats& lastStats() const { return frame_.stats; }
 
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     FrameData frame_;
     GroundProbe probe_;
+    StaticScenery statics_;
     float renderScale_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -508,10 +509,18 @@ private:
             o->setTag(tag->get<std::string>());
         }
         if (const json* layer = at(Key::Layer)) {
-            // Read wide: a 64-bit number cut to int could land in 0-31 by chance.
-            if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31)
-                return ctx_.fail(here.text(), "layer: expected a whole number 0-31, found " + describe(*layer));
-            o->setLayer(static_cast<int>(layer->get<std::int64_t>()));
+            if (layer->is_string()) {
+                std::string why;
+                const std::optional<int> named = ctx_.world.layerByName(layer->get_ref<const std::string&>(), &why);
+                if (!named) return ctx_.fail(here.text(), "layer: " + why);
+                o->setLayer(*named);
+            } else {
+                // Read wide: a 64-bit number cut to int could land in 0-31 by chance.
+                if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31)
+                    return ctx_.fail(here.text(), "layer: expected a layer name or a whole number 0-31, found " +
+                                                      describe(*layer));
+                o->setLayer(static_cast<int>(layer->get<std::int64_t>()));
+            }
         }
         if (const json* active = at(Key::Active)) {
             if (!active->is_boolean()) return ctx_.fail(here.text(), "active: expected true or false, found " + describe(*active));

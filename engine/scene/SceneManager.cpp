@@ -206,6 +206,7 @@ bool SceneManager::switchTo(World& w, const std::string& name, std::shared_ptr<S
     if (!ok) return false;
     w.switchScene(name, buildIndexOf(name), roots);
     lastError_.clear();
+    lastErrorMissing_ = false;
     return true;
 }
 
@@ -224,6 +225,7 @@ void SceneManager::load(int buildIndex) {
     const std::string name = nameOf(buildIndex);
     if (name.empty()) {
         lastError_ = "load: " + noSceneNumbered(buildIndex);
+        lastErrorMissing_ = true;
         log(lastError_);
         return;
     }
@@ -245,6 +247,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadInBackground(int buildInde
         auto op = std::make_shared<SceneLoadOperation>();
         op->error = noSceneNumbered(buildIndex);
         lastError_ = "loadInBackground: " + op->error;
+        lastErrorMissing_ = true;
         log(lastError_);
         op->progress = 1;
         op->done = true;
@@ -284,17 +287,19 @@ void SceneManager::endFrame(World& w) {
     }
     std::unique_ptr<Pending> done = std::move(pending_);
     std::string err;
-    bool ok = false;
+    bool ok = false, missing = false;
     if (!isPlainFileName(done->name)) {
         err = quote(done->name) + " is not a scene name";
     } else {
         if (!done->op) done->desc = readScene(done->name, &done->error);
         else if (!done->desc && !fileExists(assetsDir_ + "/" + sceneFile(done->name))) done->error = noSceneNamed(done->name);
+        missing = !done->desc && !fileExists(assetsDir_ + "/" + sceneFile(done->name));
         if (done->desc) ok = switchTo(w, done->name, std::move(done->desc), &err);
         else err = done->error;
     }
     if (!ok) {
         lastError_ = "load " + quote(done->name) + ": " + err;
+        lastErrorMissing_ = missing;
         log(lastError_);
     }
     if (done->op) {

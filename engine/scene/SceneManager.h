@@ -59,6 +59,9 @@ public:
     const std::string& activeName() const;
     // The error of the last failed switch ("" if none).
     const std::string& lastError() const { return lastError_; }
+    // True when that error is a scene that is not there (not made yet, or not listed), as
+    // opposed to a scene file that is there and bad: the game goes on where it is.
+    bool lastErrorIsMissingScene() const { return lastErrorMissing_; }
 
     // The original of a template (assets/templates/PATH.json), loaded once and kept switched
     // off outside every scene. Null and `error` when the file is bad.
@@ -86,6 +89,7 @@ private:
     World* world_ = nullptr;
     bool blocking_ = false;
     std::string lastError_;
+    bool lastErrorMissing_ = false;
 };
 
 } // namespace zw

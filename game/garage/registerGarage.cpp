@@ -1,7 +1,23 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/garage/CarUpgradeControl.h"
+#include "game/garage/ExtendedButton.h"
+#include "game/garage/GARAGE_CameraControl.h"
+#include "game/garage/GarageCameraControl.h"
+#include "game/garage/GarageCarName.h"
+#include "game/garage/GarageControl.h"
+#include "game/garage/GarageRaceStart.h"
+#include "game/garage/SupportPageLink.h"
+#include "game/garage/btnExtended.h"
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
 void registerGarageTypes(zw::TypeRegistry& r) {
     r.add<CarUpgradeControl>();
+    r.add<GarageControl>();
+    r.add<GarageCameraControl>();
+    r.add<GARAGE_CameraControl>();
+    r.add<ExtendedButton>();
+    r.add<btnExtended>();
+    r.add<GarageCarName>();
+    r.add<GarageRaceStart>();
+    r.add<SupportPageLink>();
 }

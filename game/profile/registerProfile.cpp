@@ -1,5 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/profile/GlobalParameters.h"
+#include "game/profile/MapControl.h"
+#include "game/profile/MenuStart.h"
+#include "game/profile/PlayerController.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/PlayerInformation.h"
 #include "game/profile/SaveControl.h"
@@ -8,6 +11,9 @@ void registerProfileTypes(zw::TypeRegistry& r) {
     r.add<SaveControl>();
     r.add<GlobalParameters>();
     r.add<PlayerInformation>();
+    r.add<MenuStart>();
+    r.add<MapControl>();
+    r.add<PlayerController>();
 
     // The class-wide state that the automation harness dumps at exit.
     r.addStatics("PlayerInfo", reflectPlayerInfo);

@@ -4,10 +4,24 @@
 #include "game/race/BrakeBox.h"
 #include "game/race/BrakeTheFence.h"
 #include "game/race/CameraControl.h"
+#include "game/race/CarControlButton.h"
+#include "game/race/MenuButtonScript.h"
 #include "game/race/RaceCameraControl.h"
 #include "game/race/RaceControl.h"
 #include "game/race/RaceProgressControl.h"
+#include "game/race/RestartLevel.h"
 #include "game/race/ZombieControl.h"
+#include "game/race/hud/CheckEngineLampScript.h"
+#include "game/race/hud/FPSMeter.h"
+#include "game/race/hud/HPBarScript.h"
+#include "game/race/hud/NO2ArrowScript.h"
+#include "game/race/hud/OverheatedLampScript.h"
+#include "game/race/hud/RaceScreen.h"
+#include "game/race/hud/SpeedArrowScript.h"
+#include "game/race/hud/SpeedmeterScript.h"
+#include "game/race/hud/TArrowScript.h"
+#include "game/race/hud/TemperatureArrowScript.h"
+#include "game/race/hud/UI_main_script.h"
 
 namespace {
 
@@ -31,6 +45,20 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<RaceCameraControl>();
     r.add<CameraControl>();
     r.add<RaceProgressControl>();
+    r.add<CarControlButton>();
+    r.add<MenuButtonScript>();
+    r.add<RestartLevel>();
+    r.add<SpeedmeterScript>();
+    r.add<SpeedArrowScript>();
+    r.add<TArrowScript>();
+    r.add<NO2ArrowScript>();
+    r.add<HPBarScript>();
+    r.add<CheckEngineLampScript>();
+    r.add<OverheatedLampScript>();
+    r.add<FPSMeter>();
+    r.add<TemperatureArrowScript>();
+    r.add<UI_main_script>();
+    r.add<RaceScreen>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);

@@ -1,4 +1,18 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/scenes/LoaderControl.h"
+#include "game/scenes/MusicController.h"
+#include "game/scenes/SceneLoader.h"
+#include "game/scenes/SplashController.h"
+#include "game/scenes/StartGame.h"
+#include "game/scenes/Test.h"
 #include "game/scenes/TitleScreen.h"
 
-void registerSceneFlowTypes(zw::TypeRegistry& r) { r.add<TitleScreen>(); }
+void registerSceneFlowTypes(zw::TypeRegistry& r) {
+    r.add<TitleScreen>();
+    r.add<LoaderControl>();
+    r.add<SceneLoader>();
+    r.add<SplashController>();
+    r.add<StartGame>();
+    r.add<MusicController>();
+    r.add<Test>();
+}

@@ -114,6 +114,20 @@ TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
     }
 }
 
+// A button that leads to a scene which is not there is one log line per press and the game
+// stays where it is; a button into a scene file that is there and bad stops the run as bad assets.
+TEST(Executable, ADoorToAMissingSceneIsALogLineAndADoorToABadOneStops) {
+    const Outcome missing = run({"--headless", "--scene", "Doors", "--play", script("door-to-nowhere.json")});
+    EXPECT_EQ(missing.status, 0) << missing.err;
+    ASSERT_EQ(missing.errLines.size(), 2u) << missing.err;
+    for (const std::string& line : missing.errLines) EXPECT_NE(line.find("'Nowhere'"), std::string::npos) << line;
+
+    const Outcome bad = run({"--headless", "--scene", "Doors", "--play", script("door-to-broken.json")});
+    EXPECT_EQ(bad.status, 2);
+    ASSERT_EQ(bad.errLines.size(), 1u) << bad.err;
+    EXPECT_NE(bad.errLines[0].find("NoSuchComponent"), std::string::npos) << bad.errLines[0];
+}
+
 TEST(Executable, ScriptPlaysHeadlessAndDumpsState) {
     const std::string dump = scratchDir() + "/state.json";
     std::filesystem::remove(dump);
@@ -294,4 +308,31 @@ TEST(Executable, RaceOfLevelOneReachesTheResultScreenAndPays) {
     EXPECT_GT(knocked, 0) << "the car went the whole way without hitting anything";
     EXPECT_GT(info["MONEY"].get<int>(), start["MONEY"].get<int>());
     EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the car hardly got going";
+}
+
+// The same race driven by a game controller: the right trigger is the accelerator, Start opens
+// the pause menu (its resume button is there to be clicked) and the race runs on after it.
+TEST(Executable, AControllerDrivesLevelOneAndItsStartButtonPauses) {
+    const std::string dir = scratchDir();
+    const Outcome race = run({"--headless", "--scene", "Level_1", "--play", script("race-level1-controller.json"),
+                              "--dump-state", dir + "/end.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(race.status, 0) << race.err;
+    const nlohmann::json info = nlohmann::json::parse(readAll(dir + "/end.json"))["statics"]["PlayerInfo"];
+    EXPECT_EQ(info["RACES_COUNT"].get<int>(), 1);
+    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the trigger hardly drove the car";
+}
+
+// --size lays the headless UI out for that screen: the pause button sits at the top right of a
+// 1024 × 768 screen, where a tap opens the menu; on the default 1280 × 720 screen the same
+// point is bare road and the menu never opens.
+TEST(Executable, SizeLaysTheScreenOutForThatWindow) {
+    const std::string file = scratchDir() + "/pause-tap.json";
+    std::ofstream(file) << R"([{"wait": 5}, {"tap": [955, 700]}, {"click": "ResumeButton", "within": 3}, "end"])";
+    const Outcome sized = run({"--headless", "--scene", "Level_1", "--size", "1024x768", "--play", file},
+                              ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(sized.status, 0) << sized.err;
+    const Outcome plain = run({"--headless", "--scene", "Level_1", "--play", file}, ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(plain.status, 1) << plain.err;
+    EXPECT_NE(plain.err.find("ResumeButton"), std::string::npos) << plain.err;
 }

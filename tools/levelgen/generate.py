@@ -35,9 +35,6 @@ ASSETS = os.path.join(ROOT, "assets")
 COMMAND = "tools/levelgen/generate.py"
 
 GROUND = 8       # layer of the ground tiles, banks, walls and scenery
-# Where the result screen's and the pause menu's buttons lead. The game has no garage scene
-# yet, and a button into a missing scene would stop the game, so they lead to the title screen.
-LEAVE_TO = "Splash"
 
 
 def mat(name):
@@ -1076,144 +1073,6 @@ def place_scenery(lv, theme, ground, rng):
     return items
 
 
-# --- HUD and result screen ------------------------------------------------------------------
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "size": list(size)}
-
-
-def label(name, text, amin, amax, font=24, align=4, colour=(1, 1, 1, 1), **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "TextLabel", "text": text, "fontSize": font,
-                                                    "alignment": align, "color": list(colour)}], **extra)
-
-
-def panel(name, amin, amax, colour, children=(), **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "Image", "color": list(colour)}],
-               children=list(children), **extra)
-
-
-def button(name, text, amin, amax, colour, calls, **extra):
-    return obj(name, components=[rect(amin, amax), {"type": "Image", "color": list(colour)},
-                                 {"type": "Button", "onClick": calls}],
-               children=[label("Caption", text, (0, 0), (1, 1), font=26)], **extra)
-
-
-TEXT = 3   # middle-left
-CENTRE = 4
-RIGHT = 5  # middle-right
-
-
-def hud():
-    dark = (0.05, 0.06, 0.08, 0.7)
-    zombie_panel = panel("ZombiePanel", (0.01, 0.86), (0.17, 0.98), dark, [
-        panel("Icon", (0.04, 0.15), (0.28, 0.85), (0.38, 0.55, 0.3, 1), [
-            panel("EyeL", (0.2, 0.55), (0.4, 0.7), (0.9, 0.1, 0.05, 1)),
-            panel("EyeR", (0.6, 0.55), (0.8, 0.7), (0.9, 0.1, 0.05, 1)),
-            panel("Mouth", (0.25, 0.2), (0.75, 0.3), (0.1, 0.1, 0.1, 1))]),
-        # The race controller animates this label's anchors inside the panel.
-        label("ZombieCounter", "0", (0.32, 0.05), (1, 0.95), font=40, align=CENTRE, id="zombieCounter"),
-    ])
-    progress = panel("ProgressBar", (0.3, 0.93), (0.7, 0.97), dark, [
-        panel("Track", (0.02, 0.35), (0.98, 0.65), (0.5, 0.5, 0.5, 1)),
-        panel("StartMark", (0.02, 0.1), (0.03, 0.9), (0.2, 0.9, 0.2, 1), id="raceStartMark"),
-        panel("FinishMark", (0.89, 0.1), (0.9, 0.9), (1, 1, 1, 1), id="raceFinishMark"),
-        obj("CarMarker", id="carMarker", components=[rect((0.02, 0.0), (0.11, 1.0)),
-                                                     {"type": "Image", "color": [1, 0.8, 0.1, 1]},
-                                                     {"type": "RaceProgressControl",
-                                                      "StartPositionLabel": "@raceStartMark",
-                                                      "FinishPositionLabel": "@raceFinishMark",
-                                                      "RaceController": "@race"}]),
-    ])
-    names = [label("CarName", "", (0.72, 0.935), (0.98, 0.985), font=26, align=RIGHT, id="carName"),
-             label("LevelName", "", (0.72, 0.885), (0.98, 0.935), font=22, align=RIGHT, id="levelName",
-                   colour=(0.85, 0.9, 1, 1))]
-    homer = label("HomerText", "HOMER DOWN!", (0.35, 0.7), (0.65, 0.8), font=44, align=CENTRE,
-                  colour=(1, 0, 0, 1), id="homerText", active=False)
-    status = label("RaceResultLabel", "", (0.1, 0.45), (0.9, 0.6), font=64, align=CENTRE, id="statusLabel",
-                   active=False)
-    pause_btn = button("PauseButton", "II", (0.935, 0.8), (0.985, 0.87), dark,
-                       [{"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "true"},
-                        {"target": "@race", "call": "RaceControl.ShowMenu"}], id="pauseButton")
-    no2 = button("BtnNO2", "NO2", (0.88, 0.1), (0.98, 0.26), (0.1, 0.35, 0.8, 0.85), [], id="btnNO2",
-                 active=False)
-    return [zombie_panel, progress] + names + [homer, status, pause_btn, no2]
-
-
-def results():
-    rows = [("Zombies", "statsZombies", "bestZombies", "priceZombies"),
-            ("Homers", "statsHomers", "bestHomers", "priceHomers"),
-            ("Wooden boxes", "statsWooden", "bestWooden", "priceWooden"),
-            ("Army boxes", "statsArmy", "bestArmy", "priceArmy"),
-            ("Metal boxes", "statsMetal", "bestMetal", "priceMetal")]
-    names = {"statsZombies": "StatsZombies", "statsHomers": "StatsHomers", "statsWooden": "StatsWoodenboxes",
-             "statsArmy": "StatsArmyboxes", "statsMetal": "StatsMetalboxes",
-             "bestZombies": "BestZombies", "bestHomers": "BestHomers", "bestWooden": "BestWoodenboxes",
-             "bestArmy": "BestArmyboxes", "bestMetal": "BestMetalboxes",
-             "priceZombies": "TextZombiePrice", "priceHomers": "TextHomersPrice", "priceWooden": "TextWoodenBoxesPrice",
-             "priceArmy": "TextArmyBoxesPrice", "priceMetal": "TextMetalBoxesPrice"}
-    kids = [label("Title", "RACE RESULTS", (0.05, 0.88), (0.95, 0.97), font=40, align=CENTRE),
-            label("StatsRaceResult", "", (0.05, 0.8), (0.95, 0.88), font=30, align=CENTRE, id="statsRaceResult"),
-            label("HeadCount", "count", (0.4, 0.74), (0.55, 0.8), font=20, align=CENTRE, colour=(0.7, 0.7, 0.7, 1)),
-            label("HeadPrice", "price", (0.55, 0.74), (0.7, 0.8), font=20, align=CENTRE, colour=(0.7, 0.7, 0.7, 1))]
-    top = 0.74
-    for i, (title, stat, best, price) in enumerate(rows):
-        y1 = top - i * 0.065
-        y0 = y1 - 0.06
-        kids.append(label(title.replace(" ", "") + "Caption", title, (0.08, y0), (0.4, y1), font=26, align=TEXT))
-        kids.append(label(names[stat], "0", (0.4, y0), (0.55, y1), font=28, align=CENTRE, id=stat))
-        kids.append(label(names[price], "0", (0.55, y0), (0.7, y1), font=24, align=CENTRE, id=price,
-                          colour=(1, 0.85, 0.3, 1)))
-        kids.append(label(names[best], "NEW BEST!", (0.72, y0), (0.95, y1), font=22, align=TEXT, id=best,
-                          colour=(0.3, 1, 0.4, 1), active=False))
-    y = top - 5 * 0.065
-    kids += [label("CarMultiplierCaption", "Car multiplier", (0.08, y - 0.06), (0.4, y), font=24, align=TEXT),
-             label("StatsCarLevelMultiplier", "X 1", (0.4, y - 0.06), (0.55, y), font=26, align=CENTRE, id="statsCarMul"),
-             label("LevelMultiplierCaption", "Level multiplier", (0.08, y - 0.12), (0.4, y - 0.06), font=24, align=TEXT),
-             label("StatsLevelMultiplier", "X 1", (0.4, y - 0.12), (0.55, y - 0.06), font=26, align=CENTRE,
-                   id="statsLevelMul"),
-             label("MoneyCaption", "Money earned", (0.08, y - 0.2), (0.4, y - 0.13), font=30, align=TEXT,
-                   colour=(1, 0.85, 0.3, 1)),
-             label("StatsMoneyEarned", "0", (0.4, y - 0.2), (0.7, y - 0.13), font=34, align=CENTRE, id="statsMoney",
-                   colour=(1, 0.85, 0.3, 1))]
-    # This race's progress against the last one on this level.
-    kids.append(panel("ResultProgress", (0.08, 0.15), (0.92, 0.2), (0.2, 0.2, 0.22, 1), [
-        panel("Track", (0.02, 0.4), (0.98, 0.6), (0.5, 0.5, 0.5, 1)),
-        panel("StartMark", (0.02, 0), (0.025, 1), (0.2, 0.9, 0.2, 1), id="resStartMark"),
-        panel("FinishMark", (0.93, 0), (0.935, 1), (1, 1, 1, 1), id="resFinishMark"),
-        panel("LastRaceMark", (0.02, 0.1), (0.07, 0.9), (0.6, 0.6, 0.7, 0.8), id="lastRaceMark"),
-        panel("CurrentRaceMark", (0.02, 0.1), (0.07, 0.9), (1, 0.8, 0.1, 1), id="currentRaceMark")]))
-    kids += [button("BtnNextLevel", "NEXT LEVEL", (0.55, 0.03), (0.92, 0.12), (0.15, 0.5, 0.2, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnNextLevel"),
-             button("BtnToGarage", "TO GARAGE", (0.08, 0.03), (0.45, 0.12), (0.2, 0.3, 0.55, 0.95),
-                    [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}], id="btnToGarage")]
-    # Below the HUD's top strip, so the car and level names stay readable over it.
-    return panel("RaceResultsPanel", (0.22, 0.03), (0.78, 0.86), (0.06, 0.07, 0.1, 1), kids, id="resultsPanel",
-                 active=False)
-
-
-def tips():
-    return panel("TipsPanel", (0.27, 0.3), (0.73, 0.68), (0.1, 0.12, 0.2, 1), [
-        label("TipsTitle", "TIP", (0.05, 0.78), (0.95, 0.95), font=34, align=CENTRE, colour=(1, 0.85, 0.3, 1)),
-        label("TipsText", "Your engine overheated. Buy better cooling in the garage so it runs longer, "
-                          "and keep your speed up: the finish is further than it looks.",
-              (0.06, 0.28), (0.94, 0.76), font=24, align=CENTRE),
-        button("TipsClose", "OK", (0.35, 0.05), (0.65, 0.22), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@race", "call": "RaceControl.HideTips"}]),
-    ], id="tipsPanel", active=False)
-
-
-def pause_menu():
-    return panel("MenuPanel", (0, 0), (1, 1), (0, 0, 0, 0.6), [
-        label("PauseTitle", "PAUSED", (0.3, 0.6), (0.7, 0.72), font=56, align=CENTRE),
-        button("ResumeButton", "RESUME", (0.38, 0.44), (0.62, 0.54), (0.15, 0.5, 0.2, 0.95),
-               [{"target": "@race", "call": "RaceControl.HideMenu"},
-                {"target": "@menuPanel", "call": "SceneObject.setActive", "arg": "false"}]),
-        button("QuitButton", "TO GARAGE", (0.38, 0.3), (0.62, 0.4), (0.2, 0.3, 0.55, 0.95),
-               [{"target": "@sceneLink", "call": "SceneLink.openScene", "arg": LEAVE_TO}]),
-    ], id="menuPanel", active=False)
-
-
 def level(lv):
     theme = THEMES[lv["theme"]]
     rng = random.Random(lv["seed"])
@@ -1226,28 +1085,10 @@ def level(lv):
     race = {"type": "RaceControl",
             "LevelMultiplier": lv["multiplier"], "LevelName": lv["name"],
             "StartPosition": "@start", "FinishPosition": "@finish",
-            "TipsPanel": "@tipsPanel", "ZombieCounter": "@zombieCounter", "HomerText": "@homerText",
             "HomerMinNormal": [0.35, 0.7], "HomerMaxNormal": [0.65, 0.8],
             "HomerMinBlink": [0.3, 0.68], "HomerMaxBlink": [0.7, 0.83],
-            "Fader": "@fader",
-            "StartPositionLabel": "@resStartMark", "FinishPositionLabel": "@resFinishMark",
-            "CurrentRaceProgressLabel": "@currentRaceMark", "LastRaceProgressLabel": "@lastRaceMark",
-            "RaceResultsPanel": "@resultsPanel", "MenuPanel": "@menuPanel",
-            "StatsRaceResult": "@statsRaceResult",
-            "StatsZombies": "@statsZombies", "BestZombies": "@bestZombies",
-            "StatsHomers": "@statsHomers", "BestHomers": "@bestHomers",
-            "StatsWoodenboxes": "@statsWooden", "BestWoodenboxes": "@bestWooden",
-            "StatsArmyboxes": "@statsArmy", "BestArmyboxes": "@bestArmy",
-            "StatsMetalboxes": "@statsMetal", "BestMetalboxes": "@bestMetal",
-            "StatsCarLevelMultiplier": "@statsCarMul", "StatsLevelMultiplier": "@statsLevelMul",
-            "StatsMoneyEarned": "@statsMoney",
-            "TextZombiePrice": "@priceZombies", "TextHomersPrice": "@priceHomers",
-            "TextWoodenBoxesPrice": "@priceWooden", "TextArmyBoxesPrice": "@priceArmy",
-            "TextMetalBoxesPrice": "@priceMetal",
-            "RaceResultLabel": "@statusLabel", "CarNameText": "@carName", "LevelNameText": "@levelName",
             "PriceZombies": p["zombies"], "PriceHomers": p["homers"], "PriceWoodenBoxes": p["wooden"],
             "PriceArmyBoxes": p["army"], "PriceMetalBoxes": p["metal"],
-            "BtnNextLevel": "@btnNextLevel", "BtnToGarage": "@btnToGarage", "BtnNO2": "@btnNO2",
             "LevelToUnlock": lv["unlock_level"], "CarToUnlock": lv["unlock_car"],
             "trackObjects": ["@" + group_ids[name] for name in groups], "terrains": ["@terrain", "@scenery"]}
     g = theme["ground"]
@@ -1265,7 +1106,6 @@ def level(lv):
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},
-        {"id": "sceneLink", "name": "SceneLinks", "components": [{"type": "SceneLink"}]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
         {"id": "finish", "name": "FinishPosition", "position": [0, 0, L]},
         banner("StartLine", 2, "track-sign-green"),
@@ -1275,11 +1115,8 @@ def level(lv):
         obj("Zombies", children=zombies),
     ] + [obj(name, id=group_ids[name], children=kids) for name, kids in groups.items()] + [
         obj("Scenery", id="scenery", children=scenery),
-        obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=hud() + [
-            results(), tips(), pause_menu(),
-            # Over everything while the level fades in; it must not swallow clicks meanwhile.
-            obj("Fader", id="fader", components=[rect((0, 0), (1, 1)),
-                                                 {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}])]),
+        # The race screen every level shares; it hands its parts to this level's race controller.
+        {"template": "ui/RaceScreen", "name": "RaceScreen", "set": {"RaceScreen.raceController": "@race"}},
     ]
     return {"_generated": "written by " + COMMAND, "objects": r3(objs)}, ground
 

@@ -321,6 +321,15 @@ const std::vector<Recipe>& recipes() {
         {"zombie_groan", false, &zombieGroan},
         {"button_click", false, &buttonClick},
         {"metal_crash", false, &metalCrash},
+        {"upgrade_motor", false, &upgradeMotor},
+        {"upgrade_transmission", false, &upgradeTransmission},
+        {"upgrade_cooling", false, &upgradeCooling},
+        {"upgrade_wheels", false, &upgradeWheels},
+        {"upgrade_armor", false, &upgradeArmor},
+        {"upgrade_weapon", false, &upgradeWeapon},
+        {"upgrade_aerodynamics", false, &upgradeAerodynamics},
+        {"upgrade_no2", false, &upgradeNO2},
+        {"no_money", false, &noMoney},
     };
     return all;
 }

@@ -21,6 +21,17 @@ Buffer zombieGroan();   // a low, wavering moan
 Buffer buttonClick();   // a short tick for UI buttons
 Buffer musicLoop();     // loop, 13 s: eight bars of driving minor-key tune (Music.cpp)
 
+// The garage (GarageSounds.cpp): a purchase sound per upgrade kind, and "not enough money".
+Buffer upgradeMotor();
+Buffer upgradeTransmission();
+Buffer upgradeCooling();
+Buffer upgradeWheels();
+Buffer upgradeArmor();
+Buffer upgradeWeapon();
+Buffer upgradeAerodynamics();
+Buffer upgradeNO2();
+Buffer noMoney();
+
 struct Recipe {
     const char* name; // file name without ".wav"; scene files say "sounds/<name>"
     bool loops;

@@ -566,6 +566,14 @@ def test_ground():
     for n, z in enumerate(range(820, 940, 30)):
         objs.append(solid("Block%d" % n, (-3 if n % 2 else 3, 0.5, z), (2, 1, 2), "grey"))
 
+    # Everything laid out so far stays put (the crates move and keep their own draws): merged into
+    # a few meshes per material by the renderer.
+    for o in objs:
+        kinds = [comp["type"] for comp in o.get("components", [])]
+        for comp in o.get("components", []):
+            if comp["type"] == "MeshRenderer" and "RigidBody" not in kinds:
+                comp["isStatic"] = True
+
     objs.append({"name": "Sun", "rotation": [50, -30, 0],
                  "components": [{"type": "Light", "intensity": 1.0},
                                 {"type": "RenderSettings", "fog": True, "fogStart": 90, "fogEnd": 320,

@@ -34,6 +34,12 @@ public:
     void touchUp(std::int64_t finger, Vec2 p);
     void setTouchDrivesMouse(bool on) { touchDrivesMouse_ = on; }
 
+    // A game controller (any id; one that was never seen is plugged in by its first event).
+    void padButton(PadButton b, bool down, std::int64_t pad = 1) { queue_.push_back(InputEvent::padButtonEvent(pad, b, down)); }
+    void padAxis(PadAxis a, float value, std::int64_t pad = 1) { queue_.push_back(InputEvent::padAxisEvent(pad, a, value)); }
+    void unplugPad(std::int64_t pad = 1) { queue_.push_back(InputEvent::padRemoved(pad)); }
+    void loseFocus() { queue_.push_back(InputEvent::focusLost()); }
+
     void type(std::string utf8) { queue_.push_back(InputEvent::typed(std::move(utf8))); }
     void resize(Vec2 size);
 

@@ -39,8 +39,68 @@ SdlInputBackend::SdlInputBackend(SDL_Window* window) : window_(window) {
 }
 
 SdlInputBackend::~SdlInputBackend() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     SDL_StopTextInput();
 }
+
+void SdlInputBackend::openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const std::int64_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (auto& p : pads_)
+        if (p.first == id) { // SDL reports a pad present at start-up again as added
+            SDL_GameControllerClose(pad);
+            return;
+        }
+    pads_.emplace_back(id, pad);
+}
+
+void SdlInputBackend::closePad(std::int64_t id) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it)
+        if (it->first == id) {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            pads_.erase(it);
+            return;
+        }
+}
+
+namespace {
+
+bool padButtonFromSdl(int b, PadButton& out) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE: out = PadButton::Guide; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+    default: return false;
+    }
+}
+
+bool padAxisFromSdl(int a, PadAxis& out) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
+    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 Vec2 SdlInputBackend::screenSize() const {
     int w = 1280, h = 720;
@@ -78,6 +138,33 @@ void SdlInputBackend::poll(std::vector<InputEvent>& out) {
         }
         if (windowOnly_) continue;
         switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // Keys held when another window takes over never come up here: the game pauses.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back(InputEvent::focusLost());
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closePad(e.cdevice.which);
+            out.push_back(InputEvent::padRemoved(e.cdevice.which));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (padButtonFromSdl(e.cbutton.button, b))
+                out.push_back(InputEvent::padButtonEvent(e.cbutton.which, b, e.type == SDL_CONTROLLERBUTTONDOWN));
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            PadAxis a;
+            if (!padAxisFromSdl(e.caxis.axis, a)) break;
+            // SDL's sticks count y downwards; ours count it up, like the screen's y.
+            float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            if (a == PadAxis::LeftY || a == PadAxis::RightY) v = -v;
+            out.push_back(InputEvent::padAxisEvent(e.caxis.which, a, v));
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const Key k = keyFromSdl(e.key.keysym.sym);

@@ -1,9 +1,11 @@
-// The desktop backend: drains SDL's event queue each frame and turns keyboard, mouse, finger and
-// text events into input events. Window-level events (close, resize) are passed on too, so the
+// The desktop backend: drains SDL's event queue each frame and turns keyboard, mouse, finger,
+// game controller and text events into input events. Window-level events (close, resize) are passed on too, so the
 // program around it can stop cleanly.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputBackend.h"
@@ -31,6 +33,10 @@ public:
 
 private:
     SDL_Window* window_;
+    // Open controllers by their instance id; plugged in and out while the game runs.
+    std::vector<std::pair<std::int64_t, void*>> pads_;
+    void openPad(int deviceIndex);
+    void closePad(std::int64_t id);
     std::function<void()> onQuit_;
     bool windowOnly_ = false;
 };

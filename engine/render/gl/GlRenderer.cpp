@@ -48,12 +48,14 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram mesh, particle, overlay, sky;
+    GlProgram meshVariants[4]; // bit 0: textured, bit 1: specular
+    GlProgram particle, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
     std::size_t quadIndexCapacity = 0;
-    GLuint particleVao = 0, overlayVao = 0, skyVao = 0;
+    GLuint particleVao = 0, overlayVao = 0, skyVao = 0, skyGrid = 0, sunVao = 0, sunQuad = 0;
+    GLsizei skyVertexCount = 0;
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
     std::uint64_t frames = 0;
@@ -79,6 +81,7 @@ struct GlRenderer::Impl {
 
     void drawBatches(const std::vector<DrawBatch>& batches, std::size_t firstFloat) {
         std::size_t offset = firstFloat;
+        int current = -1;
         for (const DrawBatch& b : batches) {
             const GlMesh& gm = resources.mesh(b.mesh);
             glBindVertexArray(gm.vao);
@@ -91,6 +94,12 @@ struct GlRenderer::Impl {
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
             const Material& m = *b.material;
+            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 ? 2 : 0);
+            GlProgram& mesh = meshVariants[variant];
+            if (variant != current) {
+                mesh.use();
+                current = variant;
+            }
             const Color& base = m.baseColor();
             glUniform4f(mesh.uniform("uColor"), base.r, base.g, base.b, base.a);
             glUniform1f(mesh.uniform("uSpecular"), m.specular);
@@ -108,7 +117,35 @@ struct GlRenderer::Impl {
     }
 
     void drawSky(const CameraView& v, const SceneLighting& l) {
-        if (!skyVao) glGenVertexArrays(1, &skyVao);
+        if (!skyVao) {
+            // Triangles over a 16 × 16 grid of the window in NDC; the sun quad's four corners.
+            constexpr int kCells = 16;
+            std::vector<float> grid;
+            auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
+            for (int y = 0; y < kCells; ++y)
+                for (int x = 0; x < kCells; ++x)
+                    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+                        grid.push_back(at(x + dx));
+                        grid.push_back(at(y + dy));
+                    }
+            skyVertexCount = static_cast<GLsizei>(grid.size() / 2);
+            glGenVertexArrays(1, &skyVao);
+            glBindVertexArray(skyVao);
+            glGenBuffers(1, &skyGrid);
+            glBindBuffer(GL_ARRAY_BUFFER, skyGrid);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+            const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+            glGenVertexArrays(1, &sunVao);
+            glBindVertexArray(sunVao);
+            glGenBuffers(1, &sunQuad);
+            glBindBuffer(GL_ARRAY_BUFFER, sunQuad);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        }
+        const Vec3 sunDir = (l.lightDirection * -1.0f).normalized();
         glBindVertexArray(skyVao);
         sky.use();
         // A view direction is forward + x·right/P00 + y·up/P11 for a pixel at (x, y) in NDC.
@@ -121,14 +158,36 @@ struct GlRenderer::Impl {
         setRgb(sky.uniform("uHorizon"), l.skyHorizon);
         // Below the horizon the dome darkens towards the ground's own light.
         setRgb(sky.uniform("uGround"), l.fog ? l.fogColor : l.groundAmbient * 1.6f);
-        setVec3(sky.uniform("uSunDirection"), (l.lightDirection * -1.0f).normalized());
+        setVec3(sky.uniform("uSunDirection"), sunDir);
         setRgb(sky.uniform("uSunColor"), l.lightColor);
-        glUniform1f(sky.uniform("uSunCos"), l.sunDiscCos);
-        glDisable(GL_DEPTH_TEST);
+        // Only where the depth buffer still holds the far plane.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, skyVertexCount);
+        const bool lit = l.lightColor.r + l.lightColor.g + l.lightColor.b > 0.0f;
+        if (lit && l.sunDiscCos < 1.0f) {
+            // The disc's radius as a tangent, the square a little larger for its soft rim.
+            const float radius = std::sqrt(std::max(0.0f, 1 - l.sunDiscCos * l.sunDiscCos)) / l.sunDiscCos / 0.76f;
+            Vec3 right = Vec3::cross(Vec3::up(), sunDir);
+            if (right.sqrMagnitude() < 1e-6f) right = Vec3::right();
+            right = right.normalized();
+            const Vec3 up = Vec3::cross(sunDir, right).normalized();
+            glBindVertexArray(sunVao);
+            sun.use();
+            glUniformMatrix4fv(sun.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+            setVec3(sun.uniform("uCameraPosition"), v.position);
+            setVec3(sun.uniform("uSunDirection"), sunDir);
+            setVec3(sun.uniform("uSunRight"), right * radius);
+            setVec3(sun.uniform("uSunUp"), up * radius);
+            setRgb(sun.uniform("uSunColor"), l.lightColor);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glDisable(GL_BLEND);
+        }
         glDepthMask(GL_TRUE);
     }
 
@@ -178,7 +237,6 @@ struct GlRenderer::Impl {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        if (v.drawSky) drawSky(v, l);
         // All instance data of the view in one upload.
         instanceData.clear();
         for (const auto* list : {&v.opaque, &v.transparent})
@@ -186,14 +244,16 @@ struct GlRenderer::Impl {
         std::size_t opaqueFloats = 0;
         if (!instanceData.empty()) {
             instances.upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
-            mesh.use();
-            glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-            setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
-            setRgb(mesh.uniform("uLightColor"), l.lightColor);
-            setRgb(mesh.uniform("uAmbient"), l.ambient);
-            setRgb(mesh.uniform("uGroundAmbient"), l.groundAmbient);
-            setFog(mesh, l, v.position);
-            glUniform1i(mesh.uniform("uTexture"), 0);
+            for (GlProgram& mesh : meshVariants) {
+                mesh.use();
+                glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+                setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
+                setRgb(mesh.uniform("uLightColor"), l.lightColor);
+                setRgb(mesh.uniform("uAmbient"), l.ambient);
+                setRgb(mesh.uniform("uGroundAmbient"), l.groundAmbient);
+                setFog(mesh, l, v.position);
+                glUniform1i(mesh.uniform("uTexture"), 0);
+            }
             glActiveTexture(GL_TEXTURE0);
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
@@ -202,10 +262,10 @@ struct GlRenderer::Impl {
             drawBatches(v.opaque, 0);
             for (const DrawBatch& b : v.opaque) opaqueFloats += b.instances.size();
         }
+        if (v.drawSky) drawSky(v, l);
         // Shadows darken the opaque ground before anything see-through is laid over it.
         if (!frame.shadows.empty()) drawSoftQuads(frame.shadows, shadowVerts, v, l, true);
         if (!v.transparent.empty()) {
-            mesh.use();
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
@@ -280,10 +340,15 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
-    if (!impl_->mesh.build(glsl::kMeshVertex, glsl::kMeshFragment, err) ||
-        !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
+    for (int variant = 0; variant < 4 && err.empty(); ++variant) {
+        const std::string fragment = std::string("#version 330 core\n") + (variant & 1 ? "#define TEXTURED\n" : "") +
+                                     (variant & 2 ? "#define SPECULAR\n" : "") + glsl::kMeshFragment;
+        if (!impl_->meshVariants[variant].build(glsl::kMeshVertex, fragment.c_str(), err)) break;
+    }
+    if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
-        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err))
+        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
+        !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))
         impl_->error = err;
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
@@ -294,6 +359,9 @@ GlRenderer::~GlRenderer() {
     if (impl_->particleVao) glDeleteVertexArrays(1, &impl_->particleVao);
     if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
     if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
+    if (impl_->sunVao) glDeleteVertexArrays(1, &impl_->sunVao);
+    if (impl_->skyGrid) glDeleteBuffers(1, &impl_->skyGrid);
+    if (impl_->sunQuad) glDeleteBuffers(1, &impl_->sunQuad);
     if (impl_->quadIndices) glDeleteBuffers(1, &impl_->quadIndices);
 }
 

@@ -37,7 +37,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// Built in four variants, with TEXTURED and SPECULAR defined or not, so plain matt surfaces
+// (most of the ground) pay for neither the texture fetch nor the highlight.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
@@ -55,15 +57,23 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = uColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float diffuse = max(dot(n, toLight), 0.0);
     // Sky light from above, light thrown back by the ground from below.
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    // A small Blinn highlight, only on the lit side.
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float highlight = diffuse > 0.0 ? pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * uSpecular : 0.0;
+    float highlight = 0.0;
+#ifdef SPECULAR
+    // A small Blinn highlight on the lit side; the power of 32 by squaring, which the software
+    // rasteriser does far faster than pow().
+    float h = max(dot(n, normalize(toLight + normalize(uCameraPosition - vWorld))), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    highlight = h * uSpecular * step(1e-6, diffuse);
+#endif
     vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
     if (uFog != 0) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -122,19 +132,12 @@ void main() {
 }
 )";
 
-// One triangle over the whole window at the far plane; each pixel works out the direction it
-// looks in from the camera's axes (pre-scaled by the projection) and shades the dome.
+// The sky: a grid over the whole window at the far plane, drawn after the opaque scene so the
+// depth test skips every pixel something already covers. Each grid point works out the
+// direction it looks in (from the camera's axes, pre-scaled by the projection) and its colour,
+// so the pixels in between only blend: a full-window sky costs little more than a clear.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -143,17 +146,49 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform float uSunCos;
+out vec3 vColor;
+void main() {
+    vec3 d = normalize(uForward + aNdc.x * uRight + aNdc.y * uUp);
+    // A wide horizon band; the zenith colour takes over slowly, as on a hazy day.
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.5, d.y)) : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    float glow = max(dot(d, uSunDirection), 0.0);
+    glow *= glow; glow *= glow; glow *= glow; glow *= glow; glow *= glow; // ^32: a broad haze round the sun
+    vColor = c + uSunColor * 0.2 * glow;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc: a small square towards the sun at the far plane, a soft-rimmed disc inside.
+inline constexpr const char* kSunVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunRight;
+uniform vec3 uSunUp;
+out vec2 vUv;
+void main() {
+    vUv = aCorner;
+    vec3 d = uSunDirection + aCorner.x * uSunRight + aCorner.y * uSunUp;
+    vec4 p = uViewProjection * vec4(uCameraPosition + d * 10.0, 1.0);
+    gl_Position = vec4(p.xy, p.w, p.w);
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-    vec3 d = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
-    // The horizon band is wide and the zenith colour takes over slowly, as in a hazy day.
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 0.5, d.y)) : mix(uHorizon, uGround, clamp(-d.y * 6.0, 0.0, 1.0));
-    float s = dot(d, uSunDirection);
-    // A glow around the sun, then the disc with a soft rim a few hundredths of a degree wide.
-    c += uSunColor * 0.25 * pow(max(s, 0.0), 64.0);
-    c = mix(c, uSunColor * 1.2 + vec3(0.1), smoothstep(uSunCos - 0.00004, uSunCos + 0.00002, s));
-    outColor = vec4(c, 1.0);
+    float a = 1.0 - smoothstep(0.72, 0.8, length(vUv));
+    if (a <= 0.003) discard;
+    outColor = vec4(uSunColor * 1.2 + vec3(0.1), a);
 }
 )";
 

@@ -138,12 +138,43 @@ TEST(ScriptParse, FileErrorsStartWithThePath) {
 // ---------------------------------------------------------------------------------------------
 // The command line
 
+TEST(ScriptParse, PadStepsSetControllerButtonsAndAxes) {
+    AutomationScript s;
+    std::string error;
+    ASSERT_TRUE(parseScript(R"([{"pad": {"RightTrigger": 1, "LeftX": -0.5, "Start": 1}, "frames": 30},
+                                {"pad": {"A": 0}}])", s, error)) << error;
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0].action, ScriptStep::Action::Pad);
+    EXPECT_EQ(s.steps[0].frames, 30);
+    ASSERT_EQ(s.steps[0].pad.size(), 3u);
+    bool trigger = false, stick = false, start = false;
+    for (const auto& c : s.steps[0].pad) {
+        trigger |= c.axis && c.index == static_cast<int>(PadAxis::RightTrigger) && c.value == 1;
+        stick |= c.axis && c.index == static_cast<int>(PadAxis::LeftX) && c.value == -0.5f;
+        start |= !c.axis && c.index == static_cast<int>(PadButton::Start) && c.value == 1;
+    }
+    EXPECT_TRUE(trigger && stick && start);
+    EXPECT_EQ(s.steps[1].frames, -1) << "left set";
+    struct Bad { const char* text; const char* message; } bad[] = {
+        {R"([{"pad": {"Jump": 1}}])", "unknown controller button or axis \"Jump\""},
+        {R"([{"pad": {"A": 0.5}}])", "is 1 (down) or 0 (up)"},
+        {R"([{"pad": {"LeftX": 2}}])", "lies in -1 to 1"},
+        {R"([{"pad": {}}])", "needs controls"},
+        {R"([{"pad": {"A": 1}, "within": 3}])", "is not something a pad step takes"},
+    };
+    for (const Bad& b : bad) {
+        AutomationScript out;
+        EXPECT_FALSE(parseScript(b.text, out, error)) << b.text;
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLine, GoodOptions) {
     RunOptions o;
     std::string error;
     ASSERT_TRUE(parseCommandLine({"--headless", "--scene", "Menu", "--frames=120", "--dt", "0.02",
                                   "--data-dir", "/tmp/d", "--play", "s.json", "--dump-state", "out.json",
-                                  "--assets-dir", "/a"},
+                                  "--assets-dir", "/a", "--size", "2340x1080"},
                                  o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -156,12 +187,18 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.playFile, "s.json");
     EXPECT_EQ(o.dumpStateFile, "out.json");
     EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.width, 2340);
+    EXPECT_EQ(o.height, 1080);
 
     ASSERT_TRUE(parseCommandLine({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
     EXPECT_FLOAT_EQ(o.dt, 1.0f / 60.0f);
     EXPECT_FALSE(o.dtGiven);
+    RunOptions fresh;
+    ASSERT_TRUE(parseCommandLine({}, fresh, error));
+    EXPECT_EQ(fresh.width, 1280);
+    EXPECT_EQ(fresh.height, 720);
 }
 
 TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
@@ -181,6 +218,13 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--dt", "nan"}, "--dt: \"nan\""},
         {{"--dt", "2"}, "--dt: \"2\""},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--size", "1920"}, "--size: \"1920\" is not WIDTHxHEIGHT"},
+        {{"--size", "1920x"}, "--size: \"1920x\""},
+        {{"--size", "x1080"}, "--size: \"x1080\""},
+        {{"--size", "0x720"}, "--size: \"0x720\""},
+        {{"--size", "-1280x720"}, "--size: \"-1280x720\""},
+        {{"--size", "99999x720"}, "--size: \"99999x720\""},
+        {{"--size", "1280x720x3"}, "--size: \"1280x720x3\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -103,5 +103,18 @@ TEST_F(ShippedSettingsTest, DebrisFallsThroughTheCarOntoTheTrack) {
     EXPECT_GT(crate.transform().position().y, 2.4f) << "an object on the default layer lands on the car";
 }
 
+// Scene files name layers through the World, which asks the physics: names loaded after the
+// physics was added count, and an unknown name lists the known ones.
+TEST_F(ShippedSettingsTest, TheWorldNamesLayersThroughThePhysics) {
+    std::string error;
+    EXPECT_EQ(world.layerByName("debris", &error), std::nullopt) << "no settings loaded yet";
+    EXPECT_NE(error.find("no layer has a name"), std::string::npos) << error;
+    ASSERT_TRUE(physics.loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error)) << error;
+    EXPECT_EQ(world.layerByName("debris", &error), 10);
+    EXPECT_EQ(world.layerByName("track", &error), 8);
+    EXPECT_EQ(world.layerByName("tracks", &error), std::nullopt);
+    EXPECT_EQ(error, "unknown layer \"tracks\" (the layers are default 0, track 8, debris 10)");
+}
+
 } // namespace
 } // namespace zw::test

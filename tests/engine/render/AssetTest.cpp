@@ -1,6 +1,7 @@
 // Primitive meshes, mesh files and material files, including the files that must be refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -142,6 +143,35 @@ TEST_F(Files, BadMaterialFilesAreRefusedNamingFileAndKey) {
     EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
     EXPECT_FALSE(Assets::load<Material>("materials/nothere", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST(Primitives, RoundMeshesShadeSmoothlyAndBoxesFlat) {
+    // Smooth: on a curved surface a vertex's normal follows the surface at that very point, so
+    // neighbouring faces share it and the light runs across without facets.
+    auto near = [](const Vec3& a, const Vec3& b) { return (a - b).magnitude() < 1e-3f; };
+    for (const MeshVertex& v : Mesh::primitive("sphere")->vertices)
+        ASSERT_TRUE(near(v.normal, v.position.normalized())) << "sphere at " << v.position.y;
+    std::size_t sides = 0;
+    for (const MeshVertex& v : Mesh::primitive("cylinder")->vertices)
+        if (std::abs(v.normal.y) < 0.5f) {
+            ++sides;
+            ASSERT_TRUE(near(v.normal, Vec3{v.position.x, 0, v.position.z} * 2.0f)) << "cylinder side";
+        }
+    EXPECT_GT(sides, 0u);
+    std::size_t tread = 0;
+    for (const MeshVertex& v : Mesh::primitive("wheel")->vertices)
+        if (std::abs(v.position.x) < 0.101f && Vec3(0, v.position.y, v.position.z).magnitude() > 0.499f) {
+            ++tread;
+            ASSERT_TRUE(near(v.normal, Vec3{0, v.position.y, v.position.z} * 2.0f)) << "wheel tread";
+        }
+    EXPECT_GT(tread, 0u);
+    // Flat: every cube vertex faces straight along one axis, so a corner has three normals.
+    std::size_t atCorner = 0;
+    for (const MeshVertex& v : Mesh::primitive("cube")->vertices) {
+        EXPECT_NEAR(std::abs(v.normal.x) + std::abs(v.normal.y) + std::abs(v.normal.z), 1, 1e-5f);
+        atCorner += near(v.position, {0.5f, 0.5f, 0.5f});
+    }
+    EXPECT_EQ(atCorner, 3u);
 }
 
 TEST_F(Files, TexturedMaterialCarriesItsPictureTilingWrapAndTint) {

@@ -358,3 +358,62 @@ TEST(Particles, SoftOnesLiftOutOfTheGroundAndCarryItsHeight) {
         }
     }
 }
+
+TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
+    Fixture fx;
+    StaticScenery statics;
+    auto glass = makeMaterial({1, 1, 1, 0.5f});
+    // Two red posts near each other, one white, one red far away (its own region), a
+    // see-through pane and a moving red box.
+    for (MeshRenderer* r : {&fx.add("cube", {-1, 0, 10}, fx.red), &fx.add("cube", {1, 0, 10}, fx.red),
+                            &fx.add("cube", {0, 2, 10}, fx.white), &fx.add("cube", {0, 0, 10 + 3 * StaticScenery::kRegionSize}, fx.red),
+                            &fx.add("cube", {0, 0, 12}, glass)})
+        r->isStatic = true;
+    fx.add("cube", {0, -2, 10}, fx.red);
+    fx.camera->farClip = 400;
+    FrameData f;
+    buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+    ASSERT_EQ(statics.chunks().size(), 3u) << "red here, white here, red far away";
+    const auto& v = f.views[0];
+    // In view: the near red merge, the white one, and the moving box on its own.
+    EXPECT_EQ(f.stats.staticChunks, 2u) << "the far region is past the far clip";
+    EXPECT_EQ(f.stats.renderers, 2u) << "only the moving box and the pane are looked at one by one";
+    ASSERT_EQ(v.transparent.size(), 1u);
+    std::size_t redMerged = 0;
+    for (const DrawBatch& b : v.opaque)
+        if (b.material == fx.red && b.mesh->triangleCount() == 24) {
+            ++redMerged;
+            // World-space vertices: the two posts span x from -1.5 to 1.5.
+            EXPECT_NEAR(b.mesh->boundsMin.x, -1.5f, 1e-4f);
+            EXPECT_NEAR(b.mesh->boundsMax.x, 1.5f, 1e-4f);
+            EXPECT_NEAR(b.mesh->boundsMin.z, 9.5f, 1e-4f);
+            ASSERT_EQ(b.instanceCount(), 1u);
+            EXPECT_EQ(b.instances[0], 1) << "drawn where it is, no further matrix";
+            EXPECT_EQ(b.instances[12], 0);
+        }
+    EXPECT_EQ(redMerged, 1u);
+}
+
+TEST(StaticScenery, RebuildsOnlyWhenAStaticRendererChanges) {
+    Fixture fx;
+    StaticScenery statics;
+    MeshRenderer& post = fx.add("cube", {0, 0, 10}, fx.red);
+    post.isStatic = true;
+    FrameData f;
+    auto frame = [&] { buildFrame(fx.world, 1280, 720, f, nullptr, &statics); };
+    frame();
+    frame();
+    EXPECT_EQ(statics.rebuilds(), 1u) << "nothing changed: the merge is kept";
+    post.object().transform().setPosition({3, 0, 10});
+    frame();
+    EXPECT_EQ(statics.rebuilds(), 2u);
+    ASSERT_EQ(statics.chunks().size(), 1u);
+    EXPECT_NEAR(statics.chunks()[0].mesh->boundsMin.x, 2.5f, 1e-4f) << "the moved post is drawn where it went";
+    post.setMaterial(Asset<Material>(fx.white, "white"));
+    frame();
+    EXPECT_EQ(statics.chunks()[0].material, fx.white);
+    post.object().setActive(false);
+    frame();
+    EXPECT_TRUE(statics.chunks().empty());
+    EXPECT_EQ(statics.rebuilds(), 4u);
+}

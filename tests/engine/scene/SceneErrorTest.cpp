@@ -41,7 +41,7 @@ const BadCase kBadCases[] = {
     {"unknown object key", R"({"objects": [{"name": "Car", "postion": [0, 0, 0]}]})", {"Car", "unknown key 'postion'"}},
     {"bad position", R"({"objects": [{"name": "Car", "position": [0, 0]}]})", {"Car", "position"}},
     {"bad layer", R"({"objects": [{"name": "Car", "layer": 32}]})", {"Car", "layer"}},
-    {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a whole number 0-31"}},
+    {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a layer name or a whole number 0-31"}},
     {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
      {"Car", "unknown component type 'Engine'"}},
     {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
@@ -150,6 +150,46 @@ std::string probeWithCount(const std::string& countJson) {
 }
 
 } // namespace
+
+// "layer" takes a name the World knows (the physics fills in the names) or a number; an unknown
+// name, or a name in a world whose layers have none, names the file, the object and the choices.
+TEST(SceneLayers, NamesAndNumbersBothSetTheLayer) {
+    zwtest::registerSceneProbes();
+    AssetFolder assets;
+    assets.write("templates/rock.json", R"({"objects": [{"name": "Rock", "layer": "debris"}]})");
+    assets.write("scenes/Named.json", R"({"objects": [{"name": "Track", "layer": "track", "children": [
+        {"name": "Wall", "layer": 3}, {"template": "rock"}, {"template": "rock", "name": "Kerb", "layer": "track"}]}]})");
+    assets.write("scenes/Typo.json", R"({"objects": [{"name": "Track", "children": [{"name": "Wall", "layer": "trak"}]}]})");
+    const auto names = [](std::string_view name, std::string* error) -> std::optional<int> {
+        if (name == "track") return 8;
+        if (name == "debris") return 10;
+        *error = "unknown layer \"" + std::string(name) + "\" (the layers are track 8, debris 10)";
+        return std::nullopt;
+    };
+
+    World w;
+    w.setLayerLookup(names);
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Named", &err)) << err;
+    SceneObject* track = w.find("Track");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->layer(), 8);
+    EXPECT_EQ(track->findChild("Wall")->layer(), 3);
+    EXPECT_EQ(track->findChild("Rock")->layer(), 10) << "a name in a template";
+    EXPECT_EQ(track->findChild("Kerb")->layer(), 8) << "the instance's own layer wins over the template's";
+
+    EXPECT_FALSE(scenes.loadNow(w, "Typo", &err));
+    EXPECT_EQ(err, "scenes/Typo.json: Track/Wall: layer: unknown layer \"trak\" (the layers are track 8, debris 10)");
+    EXPECT_EQ(scenes.activeName(), "Named");
+
+    World bare; // no physics: no names to find
+    SceneManager& bareScenes = bare.addSystem<SceneManager>(assets.dir());
+    EXPECT_FALSE(bareScenes.loadNow(bare, "Named", &err));
+    EXPECT_NE(err.find("scenes/Named.json: Track: layer: unknown layer \"track\" (no layer has a name"), std::string::npos)
+        << err;
+    waitForDisposals();
+}
 
 // Depth a file can reach: each is refused with one short line before anything recurses that far.
 TEST(SceneLimits, DeepNestingIsOneShortError) {

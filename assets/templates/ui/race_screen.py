@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""Writes RaceScreen.json in this folder: the race screen every level includes.
+
+One canvas holding the HUD (zombie counter, hit points and the check-engine lamp, car and level
+names, the progress bar, the pause button, the frame rate, the homer sign, the big status line
+and the dashboard with its speed, temperature and NO2 dials), the on-screen driving buttons,
+the pause menu, the result screen, the tips panel and the fader. A level puts it in with
+
+    { "template": "ui/RaceScreen", "name": "RaceScreen",
+      "set": { "RaceScreen.raceController": "@race" } }
+
+and the RaceScreen component hands the parts to that race controller. Lengths are canvas
+units; the canvas scales with the window's height (720 units high whatever the window), so
+text keeps its size against the screen's height and everything is placed by anchors to the
+edges it belongs to. The narrowest screen laid out for is 4:3 (960 units wide).
+`race_screen.py --check` writes nothing and fails when RaceScreen.json is not what it writes.
+"""
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "RaceScreen.json")
+
+MIDDLE_LEFT, CENTRE, MIDDLE_RIGHT = 3, 4, 5
+WHITE = [1, 1, 1, 1]
+BODY = [0.91, 0.93, 0.96, 1]
+GOLD = [0.95, 0.76, 0.19, 1]
+GOOD = [0.62, 0.89, 0.35, 1]
+DANGER = [1, 0.29, 0.23, 1]
+MUTED = [0.72, 0.76, 0.84, 1]
+SHADOW = [0, 0, 0, 0.8]
+OUTLINE = [0.05, 0.06, 0.09, 0.9]
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    amax = amin if amax is None else amax
+    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "size": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1))
+
+
+def obj(name, components=(), children=(), **extra):
+    o = {"name": name, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    o.update(extra)
+    return o
+
+
+def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False):
+    t = {"type": "TextLabel", "text": value, "fontSize": size, "alignment": align, "color": list(colour),
+         "bold": bold, "wrap": wrap}
+    if outline:
+        t.update({"outlineColor": OUTLINE, "outlineWidth": 3})
+    elif shadow:
+        t.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
+    return t
+
+
+def label(name, value, r, size, **style):
+    extra = {k: style.pop(k) for k in ("id", "active") if k in style}
+    more = style.pop("more", [])
+    return obj(name, [r, text(value, size, **style)] + more, **extra)
+
+
+def image(name, r, picture=None, colour=WHITE, children=(), blocks=False, **extra):
+    """A picture (or a plain rectangle); only a `blocks` one takes the pointer."""
+    img = {"type": "Image", "color": list(colour), "raycastTarget": blocks}
+    if picture:
+        img["picture"] = picture
+    comps = [r, img] + extra.pop("more", [])
+    return obj(name, comps, children, **extra)
+
+
+def panel(name, r, children=(), light=False, **extra):
+    return image(name, r, "ui/panel_light.png" if light else "ui/panel.png", children=children, **extra)
+
+
+def button(name, caption, r, calls, **extra):
+    """An action button in the style of ui/Button."""
+    return obj(name, [r, {"type": "Image", "picture": "ui/button_normal.png", "color": WHITE},
+                      {"type": "Button", "onClick": calls, "highlightedPicture": "ui/button_hover.png",
+                       "pressedPicture": "ui/button_pressed.png", "disabledPicture": "ui/button_disabled.png"}],
+               [obj("Caption", [rect((0, 0), (1, 1), pos=(0, 2), size=(-24, 0)),
+                                dict(text(caption, 28, bold=True, shadow=False),
+                                     shadowColor=[0.25, 0.09, 0, 0.85], shadowOffset=[0, -2])])], **extra)
+
+
+def icon_button(name, icon, r, calls=(), more=(), **extra):
+    """A square button with an icon, as ui/IconButton; `more` adds components (the driving buttons)."""
+    return obj(name, [r, {"type": "Image", "picture": "ui/button_normal.png", "color": [1, 1, 1, 0.92]},
+                      {"type": "Button", "icon": icon, "iconPadding": 18, "onClick": list(calls),
+                       "highlightedPicture": "ui/button_hover.png", "pressedPicture": "ui/button_pressed.png",
+                       "disabledPicture": "ui/button_disabled.png"}] + list(more), **extra)
+
+
+def call(method, arg=None, target="@screen"):
+    c = {"target": target, "call": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+# --- dials ------------------------------------------------------------------------------------
+
+def polar(cx, cy, radius, degrees):
+    a = math.radians(degrees)
+    return cx + radius * math.cos(a), cy + radius * math.sin(a)
+
+
+def ticks(prefix, box, centre, angles, inner, outer, colour_of, width=4):
+    """Tick marks as thin bars turned about the dial's centre (bottom-left coordinates in box)."""
+    out = []
+    cx, cy = centre
+    for i, deg in enumerate(angles):
+        length = outer - inner[i] if isinstance(inner, list) else outer - inner
+        r_in = inner[i] if isinstance(inner, list) else inner
+        # A pivot at the dial's centre turns the mark round it; the bar sits r_in out along +x.
+        out.append(obj("%s%02d" % (prefix, i), [
+            rect((0, 0), pos=(cx, cy), size=(0, 0)),
+        ], [image("Mark", rect((0.5, 0.5), pos=(r_in + length / 2, 0), size=(length, width)), None,
+                  colour_of(i))], rotation=[0, 0, round(deg, 3)]))
+    return out
+
+
+def needle(name, centre, side, script):
+    """The turning object carries the script; its picture turns a further 90° so that the
+    script's +90° points left, 0° up and −90° right (needle pictures point along +x)."""
+    cx, cy = centre
+    return obj(name, [rect((0, 0), pos=(cx, cy), size=(side, side)), script],
+               [image("Hand", stretch(), "ui/dial_needle.png", rotation=[0, 0, 90])])
+
+
+def speed_dial():
+    w, h = 216, 172
+    c = (108, 72)
+    angles = [180 - 7.5 * k for k in range(25)]  # 0 to 240 in steps of 10 over the upper half
+    inner = [80 if k % 2 == 0 else 88 for k in range(25)]
+    def colour(k):
+        return DANGER if k >= 20 else WHITE
+    numbers = []
+    for value in (0, 60, 120, 180, 240):
+        x, y = polar(c[0], c[1], 58, 180 - value * 0.75)
+        numbers.append(label("N%d" % value, str(value), rect((0, 0), pos=(x, y), size=(40, 24)), 20,
+                             colour=DANGER if value >= 200 else MUTED, shadow=False))
+    return obj("SpeedDial", [rect((0, 0), pos=(112, 6), size=(w, h), pivot=(0, 0))],
+               ticks("Tick", (w, h), c, angles, inner, 98, colour) + numbers + [
+                   label("Speed", "0", rect((0, 0), pos=(c[0], 36), size=(110, 40)), 36, bold=True,
+                         more=[{"type": "SpeedmeterScript"}]),
+                   needle("SpeedNeedle", c, 200, {"type": "SpeedArrowScript"}),
+               ])
+
+
+def small_gauge(name, pos, script, left_text, right_text, right_hot, lamp):
+    """A gauge over 80°: +40° on the left (cool, or an empty tank), −40° on the right."""
+    w, h = 96, 150
+    c = (48, 58)
+    angles = [130 - 20 * k for k in range(5)]
+    def colour(k):
+        return DANGER if (right_hot and k == 4) or (not right_hot and k == 0) else WHITE
+    return obj(name, [rect((0, 0), pos=pos, size=(w, h), pivot=(0, 0))],
+               ticks("Tick", (w, h), c, angles, 56, 70, colour) + [
+                   label("Low", left_text, rect((0, 0), pos=(14, 86), size=(24, 24)), 20, colour=MUTED, shadow=False),
+                   label("High", right_text, rect((0, 0), pos=(82, 86), size=(24, 24)), 20,
+                         colour=DANGER if right_hot else GOOD, shadow=False),
+                   needle("Needle", c, 132, script),
+                   lamp,
+               ])
+
+
+def dashboard():
+    overheat = image("OverheatLamp", rect((0, 0), pos=(48, 20), size=(36, 36)), "ui/icon_cooling.png",
+                     [1, 0.35, 0.25, 1], id="overheatLamp", active=False)
+    bottle = image("Bottle", rect((0, 0), pos=(48, 20), size=(36, 36)), "ui/icon_no2.png")
+    temp = small_gauge("Temperature", (12, 16), {"type": "TArrowScript"}, "C", "H", True, overheat)
+    temp["components"].append({"type": "OverheatedLampScript", "OverheatedLamp": "@overheatLamp"})
+    no2 = small_gauge("NO2", (332, 16), {"type": "NO2ArrowScript"}, "E", "F", False, bottle)
+    return panel("Dashboard", rect((0.5, 0), pos=(0, 10), size=(440, 186), pivot=(0.5, 0)),
+                 [temp, speed_dial(), no2])
+
+
+# --- HUD --------------------------------------------------------------------------------------
+
+def hud():
+    zombies = panel("ZombiePanel", rect((0, 1), pos=(24, -24), size=(200, 76), pivot=(0, 1)), [
+        image("Icon", rect((0, 0.5), pos=(10, 0), size=(52, 52), pivot=(0, 0.5)), "ui/icon_zombie.png"),
+        # The race controller pulses this label between these anchors and (0.39, 0.18)-(0.92, 0.84).
+        label("ZombieCounter", "0", rect((0.32, 0.05), (1, 0.95)), 40, bold=True, outline=True),
+    ])
+    hit_points = panel("HitPoints", rect((0, 1), pos=(24, -112), size=(200, 64), pivot=(0, 1)), [
+        image("Icon", rect((0, 0.5), pos=(12, 0), size=(44, 44), pivot=(0, 0.5)), "ui/icon_armor.png"),
+        label("HP", "0", rect((0.32, 0.05), (1, 0.95)), 34, bold=True, outline=True,
+              more=[{"type": "HPBarScript"}]),
+    ], more=[{"type": "CheckEngineLampScript", "CheckEngineLamp": "@checkEngineLamp"}])
+    check_engine = image("CheckEngineLamp", rect((0, 1), pos=(232, -116), size=(56, 56), pivot=(0, 1)),
+                         "ui/icon_motor.png", [1, 0.55, 0.1, 1], id="checkEngineLamp", active=False)
+    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(300, 64), pivot=(0, 1))], [
+        label("CarName", "", rect((0, 0.5), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
+        label("LevelName", "", rect((0, 0), (1, 0.5)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
+    ])
+    progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1)),
+                     "ui/bar_back.png", children=[
+        image("StartMark", rect((0.02, 0.12), (0.035, 0.88)), None, GOOD, id="raceStartMark"),
+        image("FinishMark", rect((0.89, 0.12), (0.905, 0.88)), None, WHITE, id="raceFinishMark"),
+        image("CarMarker", rect((0.02, 0), (0.11, 1)), None, GOLD,
+              more=[{"type": "RaceProgressControl", "StartPositionLabel": "@raceStartMark",
+                     "FinishPositionLabel": "@raceFinishMark"}]),
+    ])
+    pause = icon_button("PauseButton", "ui/icon_pause.png",
+                        rect((1, 1), pos=(-24, -24), size=(80, 80), pivot=(1, 1)), [call("RaceScreen.Pause")])
+    fps = obj("FrameRate", [rect((1, 1), pos=(-24, -116), size=(120, 28), pivot=(1, 1))], [
+        label("Value", "0", rect((0, 0), (0.6, 1)), 20, align=MIDDLE_RIGHT, outline=True,
+              more=[{"type": "FPSMeter"}]),
+        label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
+    ])
+    homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
+                  outline=True, active=False)
+    status = label("RaceResultLabel", "", rect((0.5, 0.58), size=(900, 100)), 64, bold=True, outline=True,
+                   active=False)
+    return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
+                                    homer, status])
+
+
+def touch_buttons():
+    def drive(name, icon, r, kind, **extra):
+        return icon_button(name, icon, r, more=[{"type": "CarControlButton", "carControlType": kind}], **extra)
+    return obj("TouchButtons", [stretch()], [
+        drive("BtnLeft", "ui/icon_arrow_left.png", rect((0, 0), pos=(24, 24), size=(100, 100), pivot=(0, 0)), 3),
+        drive("BtnRight", "ui/icon_arrow_right.png", rect((0, 0), pos=(136, 24), size=(100, 100), pivot=(0, 0)), 2),
+        drive("BtnGas", "ui/icon_pedal_gas.png", rect((1, 0), pos=(-24, 24), size=(100, 130), pivot=(1, 0)), 0),
+        drive("BtnReverse", "ui/icon_pedal_brake.png", rect((1, 0), pos=(-136, 24), size=(100, 100), pivot=(1, 0)),
+              1),
+        drive("BtnNO2", "ui/icon_boost.png", rect((1, 0), pos=(-24, 166), size=(100, 100), pivot=(1, 0)), 4,
+              active=False),
+    ], id="touchButtons", active=False)
+
+
+# --- pause, results, tips ---------------------------------------------------------------------
+
+def pause_menu():
+    # The dim backdrop takes the pointer, so nothing under the menu can be pressed.
+    return image("MenuPanel", stretch(), None, [0, 0, 0, 0.55], id="menuPanel", active=False, blocks=True,
+                 children=[
+        panel("Panel", rect(size=(460, 430)), [
+            label("Title", "PAUSED", rect((0, 1), (1, 1), pos=(0, -24), size=(-64, 48), pivot=(0.5, 1)), 40, bold=True),
+            button("ResumeButton", "Resume", rect(pos=(0, 64), size=(340, 64)),
+                   [call("RaceScreen.Resume")]),
+            button("RestartButton", "Restart", rect(pos=(0, -20), size=(340, 64)),
+                   [call("RaceScreen.Restart")]),
+            button("MapButton", "Level map", rect(pos=(0, -104), size=(340, 64)),
+                   [call("RaceScreen.ToMap")]),
+            label("Hint", "Esc or Start to resume", rect((0, 0), (1, 0), pos=(0, 24), size=(-64, 28), pivot=(0.5, 0)),
+                  20, colour=MUTED, shadow=False),
+        ]),
+    ])
+
+
+ROWS = [("Zombies", "Zombies", "StatsZombies", "BestZombies", "TextZombiePrice", "ui/icon_zombie.png"),
+        ("Homers", "Homers", "StatsHomers", "BestHomers", "TextHomersPrice", "ui/icon_homer.png"),
+        ("WoodenBoxes", "Wooden boxes", "StatsWoodenboxes", "BestWoodenboxes", "TextWoodenBoxesPrice",
+         "ui/icon_box_wooden.png"),
+        ("ArmyBoxes", "Army boxes", "StatsArmyboxes", "BestArmyboxes", "TextArmyBoxesPrice", "ui/icon_box_army.png"),
+        ("MetalBoxes", "Metal boxes", "StatsMetalboxes", "BestMetalboxes", "TextMetalBoxesPrice",
+         "ui/icon_box_metal.png")]
+
+
+def top_row(name, y, height, children, x=40, width=-80):
+    """A row across the panel, `y` units below its top edge."""
+    return obj(name, [rect((0, 1), (1, 1), pos=(0, -y), size=(width, height), pivot=(0.5, 1))], children)
+
+
+def results():
+    row_h = 44
+    rows = [top_row("Header", 0, 30, [
+        label("Count", "count", rect((0, 0), pos=(340, 15), size=(130, 30)), 20, colour=MUTED, shadow=False),
+        label("Price", "price", rect((0, 0), pos=(470, 15), size=(110, 30)), 20, colour=MUTED, shadow=False),
+    ])]
+    for i, (key, caption, stat, best, price, icon) in enumerate(ROWS):
+        rows.append(top_row(key, 30 + i * row_h, row_h, [
+            image("Icon", rect((0, 0.5), pos=(0, 0), size=(38, 38), pivot=(0, 0.5)), icon),
+            label("Caption", caption, rect((0, 0), pos=(50, 22), size=(220, 40), pivot=(0, 0.5)), 24,
+                  colour=BODY, align=MIDDLE_LEFT),
+            label(stat, "0", rect((0, 0), pos=(340, 22), size=(130, 40)), 28, bold=True),
+            label(price, "0", rect((0, 0), pos=(470, 22), size=(110, 40)), 24, colour=GOLD),
+            label(best, "NEW BEST!", rect((0, 0), pos=(650, 22), size=(160, 36)), 22, colour=GOOD, bold=True,
+                  active=False),
+        ]))
+    totals = [
+        top_row("CarMultiplier", 0, 36, [
+            label("Caption", "Car multiplier", rect((0, 0), pos=(50, 18), size=(220, 36), pivot=(0, 0.5)), 24,
+                  colour=BODY, align=MIDDLE_LEFT),
+            label("StatsCarLevelMultiplier", "X 1", rect((0, 0), pos=(340, 18), size=(130, 36)), 26, bold=True)]),
+        top_row("LevelMultiplier", 36, 36, [
+            label("Caption", "Level multiplier", rect((0, 0), pos=(50, 18), size=(220, 36), pivot=(0, 0.5)), 24,
+                  colour=BODY, align=MIDDLE_LEFT),
+            label("StatsLevelMultiplier", "X 1", rect((0, 0), pos=(340, 18), size=(130, 36)), 26, bold=True)]),
+        top_row("Money", 76, 48, [
+            image("Coin", rect((0, 0.5), pos=(0, 0), size=(40, 40), pivot=(0, 0.5)), "ui/icon_coin.png"),
+            label("Caption", "Money earned", rect((0, 0), pos=(50, 24), size=(220, 44), pivot=(0, 0.5)), 30,
+                  colour=GOLD, bold=True, align=MIDDLE_LEFT),
+            label("StatsMoneyEarned", "0", rect((0, 0), pos=(405, 24), size=(260, 48)), 36, colour=GOLD, bold=True,
+                  outline=True)]),
+    ]
+    bar = image("Progress", rect((0, 1), (1, 1), pos=(0, -520), size=(-80, 30), pivot=(0.5, 1)), "ui/bar_back.png",
+                children=[
+        image("StartMark", rect((0.02, 0.1), (0.03, 0.9)), None, GOOD),
+        image("FinishMark", rect((0.93, 0.1), (0.94, 0.9)), None, WHITE),
+        image("LastRaceMark", rect((0.02, 0.1), (0.07, 0.9)), None, [0.6, 0.64, 0.75, 0.9]),
+        image("CurrentRaceMark", rect((0.02, 0.05), (0.07, 0.95)), None, GOLD),
+    ])
+    legend = top_row("Legend", 554, 28, [
+        image("ThisSwatch", rect((0, 0.5), pos=(0, 0), size=(24, 16), pivot=(0, 0.5)), None, GOLD),
+        label("This", "this race", rect((0, 0), pos=(32, 14), size=(150, 28), pivot=(0, 0.5)), 20, colour=BODY,
+              align=MIDDLE_LEFT, shadow=False),
+        image("LastSwatch", rect((0, 0.5), pos=(200, 0), size=(24, 16), pivot=(0, 0.5)), None, [0.6, 0.64, 0.75, 0.9]),
+        label("Last", "last race", rect((0, 0), pos=(232, 14), size=(150, 28), pivot=(0, 0.5)), 20, colour=BODY,
+              align=MIDDLE_LEFT, shadow=False),
+    ])
+    kids = [
+        label("Title", "RACE RESULTS", rect((0, 1), (1, 1), pos=(0, -20), size=(-64, 48), pivot=(0.5, 1)), 40,
+              bold=True),
+        label("StatsRaceResult", "", rect((0, 1), (1, 1), pos=(0, -70), size=(-64, 40), pivot=(0.5, 1)), 30,
+              bold=True),
+        obj("Rows", [rect((0, 1), (1, 1), pos=(0, -116), size=(0, 30 + 5 * row_h), pivot=(0.5, 1))], rows),
+        obj("Totals", [rect((0, 1), (1, 1), pos=(0, -376), size=(0, 124), pivot=(0.5, 1))], totals),
+        bar, legend,
+        button("BtnToGarage", "To garage", rect((0, 0), pos=(40, 24), size=(320, 64), pivot=(0, 0)),
+               [call("RaceScreen.ToGarage")]),
+        button("BtnNextLevel", "Next level", rect((1, 0), pos=(-40, 24), size=(320, 64), pivot=(1, 0)),
+               [call("RaceScreen.ToMap")]),
+    ]
+    return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690)), kids)])
+
+
+def tips():
+    return panel("TipsPanel", rect(size=(600, 300)), blocks=True, children=[
+        label("Title", "TIP", rect((0, 1), (1, 1), pos=(0, -20), size=(-64, 48), pivot=(0.5, 1)), 40, colour=GOLD,
+              bold=True),
+        image("Icon", rect((0, 0.5), pos=(40, 10), size=(88, 88), pivot=(0, 0.5)), "ui/icon_cooling.png"),
+        label("Text", "Your engine overheated before the finish. Buy a better Cooling upgrade in the garage: "
+                      "the engine then runs longer before it overheats.",
+              rect((0, 0), (1, 1), pos=(63, 10), size=(-174, -180)), 22, colour=BODY, align=MIDDLE_LEFT,
+              shadow=False, wrap=True),
+        button("Close", "OK", rect((0.5, 0), pos=(0, 24), size=(200, 64), pivot=(0.5, 0)),
+               [{"target": "@tipsPanel", "call": "SceneObject.setActive", "arg": False}]),
+    ], id="tipsPanel", active=False)
+
+
+def screen():
+    root = obj("RaceScreen", [
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+        {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons"},
+        {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
+        {"type": "RestartLevel"},
+    ], [hud(), touch_buttons(), pause_menu(), results(), tips(),
+        # Over everything while the level fades in; it must not swallow clicks meanwhile.
+        image("Fader", stretch(), None, [0, 0, 0, 1])], id="screen")
+    return {"_generated": "written by assets/templates/ui/race_screen.py", "objects": [root]}
+
+
+def main(argv):
+    check = argv == ["--check"]
+    if argv and not check:
+        print("usage: race_screen.py [--check]", file=sys.stderr)
+        return 2
+    out = json.dumps(screen(), indent=1) + "\n"
+    if check:
+        try:
+            with open(OUT, encoding="utf-8") as f:
+                same = f.read() == out
+        except OSError:
+            same = False
+        if not same:
+            print("race_screen.py: RaceScreen.json is out of date; run assets/templates/ui/race_screen.py",
+                  file=sys.stderr)
+            return 1
+        return 0
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

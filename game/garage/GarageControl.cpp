@@ -1,0 +1,508 @@
+#include "game/garage/GarageControl.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/World.h"
+#include "engine/sound/SoundSource.h"
+#include "game/common/Format.h"
+#include "game/garage/CarUpgradeControl.h"
+#include "game/garage/GarageCameraControl.h"
+#include "game/profile/PlayerInfo.h"
+#include "game/profile/SaveControl.h"
+#include "game/vehicle/CarCameraControl.h"
+#include "game/vehicle/CarPhysicsControl.h"
+#include "game/vehicle/JetEngineScript.h"
+
+namespace {
+
+// A price is charged as a whole amount, the fraction dropped; prices beyond the int range
+// saturate rather than wrap into a negative charge.
+std::int32_t priceToCharge(float price) {
+    if (!std::isfinite(price)) return std::numeric_limits<std::int32_t>::max();
+    if (price >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    if (price <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(price);
+}
+
+std::int32_t saturatedAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t s = static_cast<std::int64_t>(a) + b;
+    if (s > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (s < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(s);
+}
+
+void playSoundOf(const zw::Ref<zw::SceneObject>& holder) {
+    if (!holder) return;
+    if (auto* source = holder->get<zw::SoundSource>()) source->play();
+}
+
+void setActiveIfSet(const zw::Ref<zw::SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+zw::SceneObject* anchorAt(const std::vector<zw::Ref<zw::SceneObject>>& list, std::int32_t level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(level)].get();
+}
+
+} // namespace
+
+// ---- start --------------------------------------------------------------------------------
+
+void GarageControl::onStart() {
+    const std::array<zw::Ref<zw::SceneObject>*, 5> backdrops = {&Garage_1, &Garage_2, &Garage_3, &Garage_4, &Garage_5};
+    const std::int32_t scene = PlayerInfo::ACTIVE_LEVEL_SCENENUMBER;
+    if (scene >= 4 && scene <= 8) {
+        for (std::size_t i = 0; i < backdrops.size(); ++i)
+            setActiveIfSet(*backdrops[i], static_cast<std::int32_t>(i) == scene - 4);
+    }
+
+    PlayerInfo::CAR_4X4 = Car4x4;
+    PlayerInfo::CAR_ACLASS = CarAclass;
+    PlayerInfo::CAR_MUSCLE = CarMuscle;
+    PlayerInfo::CAR_MINIVAN = CarMinivan;
+    PlayerInfo::CAR_TRUCK = CarTruck;
+
+    instantiateCurrentCar();
+    save();
+
+    playerMessage = kWelcome;
+    timer_current = 0;
+    timer_limit = kWelcomeSeconds;
+    showPlayerMessage = true;
+}
+
+void GarageControl::instantiateCurrentCar() {
+    zw::Ref<zw::SceneObject> pick;
+    switch (PlayerInfo::CURRENT_CAR) {
+    case CarType::CarMuscle: pick = CarMuscle; break;
+    case CarType::Car4X4: pick = Car4x4; break;
+    case CarType::CarMinivan: pick = CarMinivan; break;
+    case CarType::CarTruck: pick = CarTruck; break;
+    default: pick = CarAclass; break;
+    }
+    if (!pick) pick = CarAclass;
+    if (pick) spawnOnStand(*pick);
+}
+
+void GarageControl::spawnOnStand(zw::SceneObject& original) {
+    zw::SceneObject& copy = world().spawn(original, CarPosition.get());
+    currentCar = &copy;
+    if (CarPosition) copy.transform().setPosition(CarPosition->transform().position());
+}
+
+void GarageControl::save() {
+    if (!SaveController) return;
+    if (auto* saver = SaveController->get<SaveControl>()) saver->SavePlayer();
+}
+
+CarUpgradeControl* GarageControl::shownUpgrades() const {
+    if (!currentCar) return nullptr;
+    return currentCar->get<CarUpgradeControl>();
+}
+
+// ---- every frame --------------------------------------------------------------------------
+
+void GarageControl::onUpdate() {
+    if (Money) Money->text = std::to_string(PlayerInfo::MONEY);
+
+    CarUpgradeControl* car = shownUpgrades();
+    if (car) lockCheck(car->carType);
+
+    if (showPlayerMessage) {
+        setActiveIfSet(PlayerMessagePanel, true);
+        if (PlayerMessageText) PlayerMessageText->text = playerMessage;
+        timer_current += world().time().delta;
+        if (timer_current >= timer_limit) showPlayerMessage = false; // the panel goes next frame
+    } else {
+        setActiveIfSet(PlayerMessagePanel, false);
+        if (PlayerMessageText) PlayerMessageText->text.clear();
+        timer_current = 0;
+    }
+
+    if (car) refreshRows(*car);
+}
+
+void GarageControl::lockCheck(CarType type) {
+    const char* lock = nullptr;
+    switch (type) {
+    case CarType::CarAclass: break; // the first car is never locked
+    case CarType::CarMuscle:
+        if (!PlayerInfo::CAR_MUSCLE_ISAVAILABLE) lock = "Complete level 1 to unlock the car";
+        break;
+    case CarType::Car4X4:
+        if (!PlayerInfo::CAR_4X4_ISAVAILABLE) lock = "Complete level 2 to unlock the car";
+        break;
+    case CarType::CarMinivan:
+        if (!PlayerInfo::CAR_MINIVAN_ISAVAILABLE) lock = "Complete level 3 to unlock the car";
+        break;
+    case CarType::CarTruck:
+        if (!PlayerInfo::CAR_TRUCK_ISAVAILABLE) lock = "Will be available soon";
+        break;
+    default: return; // not one of the five: leave the screen as it is
+    }
+    if (!lock) {
+        setActiveIfSet(LockedPanel, false);
+        setUIButtonsInteractive(true);
+    } else {
+        setActiveIfSet(LockedPanel, true);
+        if (LockedLabel) LockedLabel->text = lock;
+        setUIButtonsInteractive(false);
+    }
+}
+
+void GarageControl::refreshRows(CarUpgradeControl& c) {
+    updateTicksAndPrice(UpgradeType::Motor, TicksMotorUpgrades, c.LevelMotor, c.PricesMotor, UpgradePriceMotor, false);
+    updateTicksAndPrice(UpgradeType::Transmission, TickTransmissionUpgrades, c.LevelTransmission,
+                        c.PricesTransmission, UpgradePriceTransmission, false);
+    updateTicksAndPrice(UpgradeType::Cooling, TickCoolingUpgrades, c.levelCooling, c.PricesCooling,
+                        UpgradePriceColing, false);
+    updateTicksAndPrice(UpgradeType::Wheels, TickUndercarriageUpgrades, c.levelUndercarriage,
+                        c.PricesUndercariage, UpgradePriceUndercarriage, false);
+    updateTicksAndPrice(UpgradeType::Armor, TickArmorUpgrades, c.levelArmor, c.PricesArmor, UpgradePriceArmor, false);
+    updateTicksAndPrice(UpgradeType::Weapon, TickWeaponUpgrades, c.levelWeapons, c.PricesWeapon, UpgradePriceWeapon,
+                        false);
+    updateTicksAndPrice(UpgradeType::NO2, TickNO2Upgrades, c.levelNO2, c.PricesNO2, UpgradePriceNO2, false);
+    updateTicksAndPrice(UpgradeType::Aerodynamics, TickAerodynamicsUpgrades, c.levelAerodynamics,
+                        c.PricesAerodynamics, UpgradePriceAerodynamics, false);
+}
+
+void GarageControl::setUIButtonsInteractive(bool status) {
+    // On the last level's backdrop the race can always be started, whatever car stands here.
+    const bool lastLevel = Garage_5 && Garage_5->activeSelf();
+    if (BtnRaceStart) BtnRaceStart->interactable = lastLevel ? true : status;
+    for (zw::Ref<zw::Button>* b : {&BtnUpgradeMotor, &BtnUpgradeTransmission, &BtnUpgradeCooling,
+                                   &BtnUpgradeUndercarriage, &BtnUpgradeArmor, &BtnUpgradeWeapon, &BtnUpgradeNO2,
+                                   &BtnUpgradeAerodynamics})
+        if (*b) (*b)->interactable = status;
+    if (!status) showPlayerMessage = false;
+}
+
+void GarageControl::showMessage(const std::string& message, float duration) {
+    playerMessage = message;
+    timer_limit = duration;
+    timer_current = 0;
+    showPlayerMessage = true;
+}
+
+// ---- buying -------------------------------------------------------------------------------
+
+void GarageControl::UpgradeMotor() { buy(UpgradeType::Motor); }
+void GarageControl::UpgradeTransmission() { buy(UpgradeType::Transmission); }
+void GarageControl::UpgradeCooling() { buy(UpgradeType::Cooling); }
+void GarageControl::UpgradeArmor() { buy(UpgradeType::Armor); }
+void GarageControl::UpgradeWeapon() { buy(UpgradeType::Weapon); }
+void GarageControl::UpgradeUndercarriage() { buy(UpgradeType::Wheels); }
+void GarageControl::UpgradeNO2() { buy(UpgradeType::NO2); }
+void GarageControl::UpgradeAerodynamics() { buy(UpgradeType::Aerodynamics); }
+
+void GarageControl::buy(UpgradeType kind) {
+    CarUpgradeControl* c = shownUpgrades();
+    if (!c) return;
+    switch (kind) {
+    case UpgradeType::Motor:
+        updateTicksAndPrice(kind, TicksMotorUpgrades, c->LevelMotor, c->PricesMotor, UpgradePriceMotor, true);
+        break;
+    case UpgradeType::Transmission:
+        updateTicksAndPrice(kind, TickTransmissionUpgrades, c->LevelTransmission, c->PricesTransmission,
+                            UpgradePriceTransmission, true);
+        break;
+    case UpgradeType::Cooling:
+        updateTicksAndPrice(kind, TickCoolingUpgrades, c->levelCooling, c->PricesCooling, UpgradePriceColing, true);
+        break;
+    case UpgradeType::Wheels:
+        updateTicksAndPrice(kind, TickUndercarriageUpgrades, c->levelUndercarriage, c->PricesUndercariage,
+                            UpgradePriceUndercarriage, true);
+        break;
+    case UpgradeType::Armor:
+        updateTicksAndPrice(kind, TickArmorUpgrades, c->levelArmor, c->PricesArmor, UpgradePriceArmor, true);
+        break;
+    case UpgradeType::Weapon:
+        updateTicksAndPrice(kind, TickWeaponUpgrades, c->levelWeapons, c->PricesWeapon, UpgradePriceWeapon, true);
+        break;
+    case UpgradeType::NO2:
+        updateTicksAndPrice(kind, TickNO2Upgrades, c->levelNO2, c->PricesNO2, UpgradePriceNO2, true);
+        break;
+    case UpgradeType::Aerodynamics:
+        updateTicksAndPrice(kind, TickAerodynamicsUpgrades, c->levelAerodynamics, c->PricesAerodynamics,
+                            UpgradePriceAerodynamics, true);
+        break;
+    }
+}
+
+void GarageControl::updateTicksAndPrice(UpgradeType upgradeType, const Ticks& ticks, std::int32_t level,
+                                        const std::vector<float>& prices, const zw::Ref<zw::TextLabel>& priceText,
+                                        bool chargeMoney) {
+    if (chargeMoney && priceText && priceText->text == TextForMaxLevel) {
+        if (!DeveloperMode) {
+            showMessage(kMaxLevelReached, PlayerMessageDuration);
+            return;
+        }
+        level = 0; // the developer buys round again from the first price
+    }
+    const std::int64_t next = static_cast<std::int64_t>(level) + 1;
+    if (chargeMoney) {
+        // Before the first refresh a bought-out row has no "MAX" yet: no price, no sale.
+        if (next < 0 || next >= static_cast<std::int64_t>(prices.size())) return;
+        const std::int32_t price = priceToCharge(prices[static_cast<std::size_t>(next)]);
+        if (PlayerInfo::MONEY >= price) {
+            PlayerInfo::MONEY -= price;
+            PlayerInfo::MONEY_SPENT = saturatedAdd(PlayerInfo::MONEY_SPENT, price);
+        } else if (!DeveloperMode) {
+            showMessage(UpgradeText_NoMoney, PlayerMessageDuration);
+            playSoundOf(NotEnoughMoneySound);
+            return;
+        }
+    }
+
+    if (next >= 0 && next <= static_cast<std::int64_t>(prices.size())) {
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            if (ticks[i]) ticks[i]->color = static_cast<std::int64_t>(i) < level ? TicksColor : TicksDisabledColor;
+    }
+    if (priceText) {
+        if (next >= 0 && next < static_cast<std::int64_t>(prices.size()))
+            priceText->text = floatText(prices[static_cast<std::size_t>(next)]);
+        else
+            priceText->text = TextForMaxLevel;
+    }
+    if (!chargeMoney) return;
+
+    CarUpgradeControl* car = shownUpgrades();
+    if (!car) return;
+    switch (upgradeType) {
+    case UpgradeType::Motor: car->UpgradeMotor(); break;
+    case UpgradeType::Transmission: car->UpgradeTransmission(); break;
+    case UpgradeType::Cooling: car->UpgradeCooling(); break;
+    case UpgradeType::Wheels: car->UpgradeUndercarriage(); break;
+    case UpgradeType::Weapon: car->UpgradeWeapons(); break;
+    case UpgradeType::Armor: car->UpgradeArmor(); break;
+    case UpgradeType::Aerodynamics: car->UpgradeAerodynamics(); break;
+    case UpgradeType::NO2: car->UpgradeNO2(); break;
+    }
+    // Charged and raised first, then saved: a save that fails leaves the previous file whole
+    // and the player told once; nothing bought here is taken back.
+    save();
+    afterPurchase(upgradeType, *car);
+}
+
+void GarageControl::afterPurchase(UpgradeType kind, CarUpgradeControl& car) {
+    const std::string* text = nullptr;
+    zw::Ref<zw::SceneObject>* sound = nullptr;
+    switch (kind) {
+    case UpgradeType::Motor: text = &UpgradeText_Motor; sound = &UpgradeSound_Motor; break;
+    case UpgradeType::Transmission: text = &UpgradeText_Transmission; sound = &UpgradeSound_Transmission; break;
+    case UpgradeType::Cooling: text = &UpgradeText_Cooling; sound = &UpgradeSound_Cooling; break;
+    case UpgradeType::Wheels: text = &UpgradeText_Wheels; sound = &UpgradeSound_Wheels; break;
+    case UpgradeType::Armor: text = &UpgradeText_Armor; sound = &UpgradeSound_Armor; break;
+    case UpgradeType::Weapon: text = &UpgradeText_Weapon; sound = &UpgradeSound_Weapon; break;
+    case UpgradeType::Aerodynamics: text = &UpgradeText_Aerodynamics; sound = &UpgradeSound_Aerodynamics; break;
+    case UpgradeType::NO2: text = &UpgradeText_NO2; sound = &UpgradeSound_NO2; break;
+    }
+    showMessage(*text, PlayerMessageDuration);
+
+    if (kind == UpgradeType::NO2) {
+        if (auto* sim = car.object().get<CarPhysicsControl>()) {
+            for (const auto& nozzle : sim->NO2Particles) {
+                if (!nozzle) continue;
+                nozzle->setActive(true);
+                if (auto* jet = nozzle->get<JetEngineScript>()) jet->install();
+            }
+        }
+    }
+
+    GarageCameraControl* camera = CameraController ? CameraController->get<GarageCameraControl>() : nullptr;
+    CarCameraControl* anchors = car.object().getInChildren<CarCameraControl>(true);
+    if (camera && anchors) {
+        zw::SceneObject* position = nullptr;
+        zw::SceneObject* target = nullptr;
+        switch (kind) {
+        case UpgradeType::Motor:
+            position = anchorAt(anchors->EngineCamPositions, car.LevelMotor);
+            target = anchorAt(anchors->EngineCamTargets, car.LevelMotor);
+            break;
+        case UpgradeType::Armor:
+            position = anchorAt(anchors->ArmorCamPositions, car.levelArmor);
+            target = anchorAt(anchors->ArmorCamTargets, car.levelArmor);
+            break;
+        case UpgradeType::Transmission:
+            position = anchors->TransmissionCamPosition.get();
+            target = anchors->TransmissionCamTarget.get();
+            break;
+        case UpgradeType::Cooling:
+            position = anchors->CoolingCamPosition.get();
+            target = anchors->CoolingCamTarget.get();
+            break;
+        case UpgradeType::Wheels:
+            position = anchors->WheelsCamPosition.get();
+            target = anchors->WheelsCamTarget.get();
+            break;
+        case UpgradeType::Weapon:
+            position = anchors->WeaponCamPosition.get();
+            target = anchors->WeaponCamTarget.get();
+            break;
+        case UpgradeType::NO2:
+            position = anchors->NO2CamPosition.get();
+            target = anchors->NO2CamTarget.get();
+            break;
+        case UpgradeType::Aerodynamics:
+            position = anchors->SpoilerCamPosition.get();
+            target = anchors->SpoilerCamTarget.get();
+            break;
+        }
+        if (position && target) camera->goToCameraPosition(*position, *target);
+    }
+
+    playSoundOf(*sound);
+}
+
+// ---- scrolling ----------------------------------------------------------------------------
+
+void GarageControl::ScrollCarRight() {
+    const CarUpgradeControl* c = shownUpgrades();
+    zw::Ref<zw::SceneObject> next = CarAclass;
+    if (c) {
+        switch (c->carType) {
+        case CarType::CarAclass: next = CarMuscle; break;
+        case CarType::CarMuscle: next = Car4x4; break;
+        case CarType::Car4X4: next = CarMinivan; break;
+        case CarType::CarMinivan: next = CarTruck; break;
+        case CarType::CarTruck: next = CarAclass; break;
+        default: break;
+        }
+    }
+    scrollTo(next);
+}
+
+void GarageControl::ScrollCarLeft() {
+    const CarUpgradeControl* c = shownUpgrades();
+    zw::Ref<zw::SceneObject> next = CarAclass;
+    if (c) {
+        switch (c->carType) {
+        case CarType::CarAclass: next = CarTruck; break;
+        case CarType::CarMuscle: next = CarAclass; break;
+        case CarType::Car4X4: next = CarMuscle; break;
+        case CarType::CarMinivan: next = Car4x4; break;
+        case CarType::CarTruck: next = CarMinivan; break;
+        default: break;
+        }
+    }
+    scrollTo(next);
+}
+
+void GarageControl::scrollTo(zw::Ref<zw::SceneObject> next) {
+    showPlayerMessage = false;
+    if (currentCar) {
+        // Destroying waits for the end of the frame; switched off now, the old car is neither
+        // drawn nor found by anything that reads the garage (camera, screen) until it goes.
+        zw::SceneObject& old = *currentCar;
+        currentCar = nullptr;
+        old.setActive(false);
+        world().destroy(old);
+    }
+    if (!next) next = CarAclass;
+    if (!next) return;
+    spawnOnStand(*next);
+    SetCurentCar(currentCar.get());
+    if (currentCar && CarPosition) currentCar->transform().setPosition(CarPosition->transform().position());
+    if (CameraController) {
+        if (auto* camera = CameraController->get<GarageCameraControl>()) {
+            camera->showMainView = true;
+            camera->showStartRadiusPosition = camera->showFinishRadiusPosition = camera->showFinishPosition = false;
+        }
+    }
+}
+
+void GarageControl::SetCurentCar(zw::SceneObject* /*car*/) {
+    if (const CarUpgradeControl* c = shownUpgrades()) PlayerInfo::CURRENT_CAR = c->carType;
+}
+
+// ---- support panel ------------------------------------------------------------------------
+
+void GarageControl::ShowDonatePanel() { setActiveIfSet(DonatePanel, true); }
+void GarageControl::HideDonatePanel() { setActiveIfSet(DonatePanel, false); }
+
+void GarageControl::reflect(zw::Reflect& r) {
+    r.field("DeveloperMode", DeveloperMode);
+    r.field("SaveController", SaveController);
+    r.field("Money", Money);
+    r.field("CarPosition", CarPosition);
+    r.field("Car4x4", Car4x4);
+    r.field("CarAclass", CarAclass);
+    r.field("CarMuscle", CarMuscle);
+    r.field("CarMinivan", CarMinivan);
+    r.field("CarTruck", CarTruck);
+    r.field("LockedPanel", LockedPanel);
+    r.field("LockedLabel", LockedLabel);
+    r.field("BtnUpgradeMotor", BtnUpgradeMotor);
+    r.field("BtnUpgradeTransmission", BtnUpgradeTransmission);
+    r.field("BtnUpgradeCooling", BtnUpgradeCooling);
+    r.field("BtnUpgradeUndercarriage", BtnUpgradeUndercarriage);
+    r.field("BtnUpgradeArmor", BtnUpgradeArmor);
+    r.field("BtnUpgradeWeapon", BtnUpgradeWeapon);
+    r.field("BtnUpgradeNO2", BtnUpgradeNO2);
+    r.field("BtnUpgradeAerodynamics", BtnUpgradeAerodynamics);
+    r.field("BtnRaceStart", BtnRaceStart);
+    r.field("DonatePanel", DonatePanel);
+    r.field("TicksColor", TicksColor);
+    r.field("TicksDisabledColor", TicksDisabledColor);
+    r.field("TicksMotorUpgrades", TicksMotorUpgrades);
+    r.field("UpgradePriceMotor", UpgradePriceMotor);
+    r.field("TickTransmissionUpgrades", TickTransmissionUpgrades);
+    r.field("UpgradePriceTransmission", UpgradePriceTransmission);
+    r.field("TickCoolingUpgrades", TickCoolingUpgrades);
+    r.field("UpgradePriceColing", UpgradePriceColing);
+    r.field("TickUndercarriageUpgrades", TickUndercarriageUpgrades);
+    r.field("UpgradePriceUndercarriage", UpgradePriceUndercarriage);
+    r.field("TickArmorUpgrades", TickArmorUpgrades);
+    r.field("UpgradePriceArmor", UpgradePriceArmor);
+    r.field("TickWeaponUpgrades", TickWeaponUpgrades);
+    r.field("UpgradePriceWeapon", UpgradePriceWeapon);
+    r.field("TickNO2Upgrades", TickNO2Upgrades);
+    r.field("UpgradePriceNO2", UpgradePriceNO2);
+    r.field("TickAerodynamicsUpgrades", TickAerodynamicsUpgrades);
+    r.field("UpgradePriceAerodynamics", UpgradePriceAerodynamics);
+    r.field("Garage_1", Garage_1);
+    r.field("Garage_2", Garage_2);
+    r.field("Garage_3", Garage_3);
+    r.field("Garage_4", Garage_4);
+    r.field("Garage_5", Garage_5);
+    r.field("CameraController", CameraController);
+    r.field("UpgradeSound_Motor", UpgradeSound_Motor);
+    r.field("UpgradeSound_Transmission", UpgradeSound_Transmission);
+    r.field("UpgradeSound_Cooling", UpgradeSound_Cooling);
+    r.field("UpgradeSound_Wheels", UpgradeSound_Wheels);
+    r.field("UpgradeSound_Armor", UpgradeSound_Armor);
+    r.field("UpgradeSound_Weapon", UpgradeSound_Weapon);
+    r.field("UpgradeSound_Aerodynamics", UpgradeSound_Aerodynamics);
+    r.field("UpgradeSound_NO2", UpgradeSound_NO2);
+    r.field("UpgradeText_Motor", UpgradeText_Motor);
+    r.field("UpgradeText_Transmission", UpgradeText_Transmission);
+    r.field("UpgradeText_Cooling", UpgradeText_Cooling);
+    r.field("UpgradeText_Wheels", UpgradeText_Wheels);
+    r.field("UpgradeText_Armor", UpgradeText_Armor);
+    r.field("UpgradeText_Weapon", UpgradeText_Weapon);
+    r.field("UpgradeText_Aerodynamics", UpgradeText_Aerodynamics);
+    r.field("UpgradeText_NO2", UpgradeText_NO2);
+    r.field("UpgradeText_NoMoney", UpgradeText_NoMoney);
+    r.field("UpgradeText_MaxLevel", UpgradeText_MaxLevel);
+    r.field("NotEnoughMoneySound", NotEnoughMoneySound);
+    r.field("currentCar", currentCar);
+    r.field("TimerForUILock", TimerForUILock);
+    r.field("PlayerMessageText", PlayerMessageText);
+    r.field("PlayerMessagePanel", PlayerMessagePanel);
+    r.field("PlayerMessageDuration", PlayerMessageDuration);
+    r.method("UpgradeMotor", &GarageControl::UpgradeMotor);
+    r.method("UpgradeTransmission", &GarageControl::UpgradeTransmission);
+    r.method("UpgradeCooling", &GarageControl::UpgradeCooling);
+    r.method("UpgradeArmor", &GarageControl::UpgradeArmor);
+    r.method("UpgradeWeapon", &GarageControl::UpgradeWeapon);
+    r.method("UpgradeUndercarriage", &GarageControl::UpgradeUndercarriage);
+    r.method("UpgradeNO2", &GarageControl::UpgradeNO2);
+    r.method("UpgradeAerodynamics", &GarageControl::UpgradeAerodynamics);
+    r.method("ScrollCarLeft", &GarageControl::ScrollCarLeft);
+    r.method("ScrollCarRight", &GarageControl::ScrollCarRight);
+    r.method("ShowDonatePanel", &GarageControl::ShowDonatePanel);
+    r.method("HideDonatePanel", &GarageControl::HideDonatePanel);
+}

@@ -1,0 +1,57 @@
+// The race screen every level shares (templates/ui/RaceScreen): the HUD, the on-screen driving
+// buttons, the pause menu and the result screen. Put into a level with its race controller
+// set, it hands its labels, panels and buttons to that RaceControl (fields the level already
+// set are kept) and points its instruments and buttons at it, so no level copies the screen.
+//
+// It also carries the pause: the pause button, Escape (and a controller's Start, which arrives
+// as Escape) and the window losing focus open the menu; Escape closes it again. The menu's
+// buttons resume, restart (resuming first, so the new race does not start frozen) or go back
+// to the level map. The driving buttons show once a touch has been seen, or always when
+// showTouchButtons is set; the keys work alongside them either way.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/race/MenuButtonScript.h"
+#include "game/race/RaceControl.h"
+#include "game/race/RestartLevel.h"
+
+class RaceScreen : public zw::Component {
+    ZW_COMPONENT(RaceScreen)
+public:
+    // Wires the screen before the race controller and the instruments start.
+    static constexpr int executionOrder = -300;
+
+    zw::Ref<zw::SceneObject> raceController; // the level's "RaceController" object
+    zw::Ref<MenuButtonScript> pauseMenu;
+    zw::Ref<RestartLevel> restart;
+    zw::Ref<zw::SceneObject> touchButtons; // the group of on-screen driving buttons
+    bool showTouchButtons = false;         // show them even before a touch is seen
+    std::int32_t mapScene = 2;             // build number of the level map
+    std::int32_t garageScene = 3;
+
+    // Once a finger has touched the screen the driving buttons stay, for the rest of the run.
+    static inline bool touchSeen = false;
+
+    void Pause();
+    void Resume();
+    void Restart();
+    void ToMap();
+    void ToGarage();
+
+    bool paused() const;
+
+    void onStart() override;
+    void onUpdate() override;
+    void reflect(zw::Reflect& r) override;
+
+private:
+    RaceControl* race() const;
+    void wire();
+    // Leaves the level for a build number: one log line and no change when that scene is
+    // missing, else time runs again and the scene loads.
+    void leaveFor(std::int32_t buildNumber);
+};

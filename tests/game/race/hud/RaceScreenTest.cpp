@@ -1,0 +1,367 @@
+// The shared race screen: a level's race controller gets its parts, the instruments and buttons
+// read that race, the pause (button, Escape, a controller's Start, focus loss), restart and the
+// way back to the map, the driving buttons shown for touch only, and the layout at four screen
+// sizes: every visible rectangle on the screen, none overlapping another unless nested in it.
+#include <algorithm>
+#include <sstream>
+
+#include "../LevelFixture.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "game/race/CarControlButton.h"
+#include "game/race/hud/RaceScreen.h"
+#include "game/race/hud/SpeedmeterScript.h"
+#include "game/vehicle/CarInputControl.h"
+
+namespace hud_test {
+namespace {
+
+class RaceScreenTest : public race_test::LevelTest {
+protected:
+    // A level whose race controller has only its start and finish: everything on screen comes
+    // from the template.
+    RaceControl& bareLevel() {
+        zw::SceneObject& o = world.create("RaceController");
+        RaceControl& rc = o.add<RaceControl>();
+        rc.LevelMultiplier = 1;
+        rc.LevelName = "Dead End";
+        rc.StartPosition = &world.create("Start");
+        rc.FinishPosition = &world.create("Finish");
+        rc.FinishPosition->transform().setPosition({0, 0, 1000});
+        return rc;
+    }
+    RaceScreen& screen(RaceControl& rc) {
+        std::string error;
+        zw::SceneObject* original = scenes.templateRoot(world, "ui/RaceScreen", &error);
+        EXPECT_NE(original, nullptr) << error;
+        zw::SceneObject& copy = world.spawn(*original, nullptr);
+        auto* s = copy.get<RaceScreen>();
+        s->raceController = &rc.object();
+        return *s;
+    }
+    zw::SceneObject& part(RaceScreen& s, const char* path) {
+        zw::SceneObject* o = s.object().findChild(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    void press(zw::Key k) {
+        keys->hold(k);
+        steps(1);
+        keys->release(k);
+        steps(1);
+    }
+};
+
+TEST_F(RaceScreenTest, ALevelsRaceControllerGetsEveryPartAndTheInstrumentsReadItsCar) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    EXPECT_EQ(logLinesWith("RaceScreen"), 0) << "every part found";
+    for (const zw::RefBase* ref : std::initializer_list<const zw::RefBase*>{
+             &rc.TipsPanel, &rc.ZombieCounter, &rc.HomerText, &rc.Fader, &rc.StartPositionLabel,
+             &rc.FinishPositionLabel, &rc.CurrentRaceProgressLabel, &rc.LastRaceProgressLabel, &rc.RaceResultsPanel,
+             &rc.MenuPanel, &rc.StatsRaceResult, &rc.StatsZombies, &rc.BestZombies, &rc.StatsHomers, &rc.BestHomers,
+             &rc.StatsWoodenboxes, &rc.BestWoodenboxes, &rc.StatsArmyboxes, &rc.BestArmyboxes, &rc.StatsMetalboxes,
+             &rc.BestMetalboxes, &rc.StatsCarLevelMultiplier, &rc.StatsLevelMultiplier, &rc.StatsMoneyEarned,
+             &rc.TextZombiePrice, &rc.TextHomersPrice, &rc.TextWoodenBoxesPrice, &rc.TextArmyBoxesPrice,
+             &rc.TextMetalBoxesPrice, &rc.RaceResultLabel, &rc.CarNameText, &rc.LevelNameText, &rc.BtnNextLevel,
+             &rc.BtnToGarage, &rc.BtnNO2})
+        EXPECT_TRUE(*ref);
+    EXPECT_EQ(rc.CarNameText->text, "A-Class");
+    EXPECT_EQ(rc.LevelNameText->text, "Dead End");
+    EXPECT_TRUE(rc.ZombieCounter->object().transform().isChildOf(s.object().transform()));
+    // The speed read-out reads the spawned car.
+    ASSERT_TRUE(rc.currentCar);
+    rc.currentCar->get<zw::RigidBody>()->setVelocity({0, 0, 25});
+    steps(1);
+    EXPECT_EQ(part(s, "Hud/Dashboard/SpeedDial/Speed").get<zw::TextLabel>()->text, "100");
+    // The progress marker writes the race's progress.
+    rc.currentCar->transform().setPosition({0, 0.5f, 500});
+    steps(1);
+    EXPECT_NEAR(rc.percentCompleted, 50, 0.5f);
+    for (auto* b : s.object().getAllInChildren<CarControlButton>(true)) EXPECT_EQ(b->raceController, &rc.object());
+}
+
+TEST_F(RaceScreenTest, PartsALevelSetItselfAreKept) {
+    RaceControl& rc = bareLevel();
+    rc.ZombieCounter = label("LevelsOwnCounter");
+    screen(rc);
+    steps(1);
+    EXPECT_EQ(rc.ZombieCounter->object().name(), "LevelsOwnCounter");
+}
+
+TEST_F(RaceScreenTest, PauseFreezesTimeAndInterruptsTheRaceUntilResumed) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    zw::SceneObject& menu = part(s, "MenuPanel");
+    // The pause button's wiring, as a player's click runs it.
+    part(s, "Hud/PauseButton").get<zw::Button>()->click();
+    steps(1);
+    EXPECT_TRUE(menu.activeSelf());
+    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+    EXPECT_EQ(rc.getRaceStatus(), RaceStatus::Interrupted);
+    steps(10);
+    EXPECT_EQ(rc.getRaceStatus(), RaceStatus::Interrupted) << "for as long as the menu is open";
+    part(s, "MenuPanel/Panel/ResumeButton").get<zw::Button>()->click();
+    steps(1);
+    EXPECT_FALSE(menu.activeSelf());
+    EXPECT_FLOAT_EQ(world.time().scale, 1);
+    EXPECT_EQ(rc.getRaceStatus(), RaceStatus::Ongoing);
+}
+
+TEST_F(RaceScreenTest, EscapeAndAControllersStartToggleThePauseAndLosingFocusOpensIt) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    press(zw::Key::Escape);
+    EXPECT_TRUE(s.paused());
+    EXPECT_TRUE(rc.getMenuIsShown());
+    press(zw::Key::Escape);
+    EXPECT_FALSE(s.paused());
+    EXPECT_FALSE(rc.getMenuIsShown());
+
+    keys->padButton(zw::PadButton::Start, true);
+    steps(1);
+    EXPECT_TRUE(s.paused()) << "Start opens the menu";
+    steps(3);
+    EXPECT_TRUE(s.paused()) << "holding Start does not toggle it again";
+    keys->padButton(zw::PadButton::Start, false);
+    steps(1);
+    keys->padButton(zw::PadButton::Start, true);
+    steps(1);
+    EXPECT_FALSE(s.paused()) << "a second press resumes";
+    keys->padButton(zw::PadButton::Start, false);
+
+    keys->loseFocus();
+    steps(1);
+    EXPECT_TRUE(s.paused());
+    keys->loseFocus();
+    steps(1);
+    EXPECT_TRUE(s.paused()) << "losing focus again leaves it open";
+    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+}
+
+TEST_F(RaceScreenTest, RestartFromThePauseResumesAndReloadsTheLevel) {
+    ASSERT_TRUE(scenes.loadBuildList(nullptr));
+    std::string error;
+    ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error; // any scene, to be restarted
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    s.Pause();
+    part(s, "MenuPanel/Panel/RestartButton").get<zw::Button>()->click();
+    EXPECT_FLOAT_EQ(world.time().scale, 1) << "a restarted level does not start frozen";
+    zw::Ref<zw::SceneObject> screenObject = &s.object();
+    steps(1);
+    EXPECT_EQ(scenes.activeName(), "Splash");
+    EXPECT_FALSE(screenObject) << "the old level went with the reload";
+}
+
+TEST_F(RaceScreenTest, BackToTheMapWithoutAMapSceneLogsOneLineAndStaysPaused) {
+    ASSERT_TRUE(scenes.loadBuildList(nullptr));
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    s.Pause();
+    zw::Log::clear();
+    part(s, "MenuPanel/Panel/MapButton").get<zw::Button>()->click();
+    steps(2);
+    EXPECT_EQ(logLinesWith("build number 2"), 1);
+    EXPECT_EQ(zw::Log::lines().size(), 1u);
+    EXPECT_TRUE(s.paused());
+    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+}
+
+TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2);
+    breakDown(rc);
+    untilResults(rc);
+    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+    press(zw::Key::Escape);
+    EXPECT_FALSE(s.paused());
+    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "escape does not thaw the race behind its results";
+}
+
+TEST_F(RaceScreenTest, DrivingButtonsShowOnceATouchIsSeenOrWhenTheSettingSaysSo) {
+    RaceScreen::touchSeen = false;
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    zw::SceneObject& buttons = part(s, "TouchButtons");
+    steps(1);
+    rc.currentCar->add<CarInputControl>(); // the test's cars glide without one
+    steps(1);
+    EXPECT_FALSE(buttons.activeSelf()) << "keyboard and controller players see none";
+    s.showTouchButtons = true;
+    steps(1);
+    EXPECT_TRUE(buttons.activeSelf());
+    s.showTouchButtons = false;
+    steps(1);
+    EXPECT_FALSE(buttons.activeSelf());
+    const auto finger = keys->touchDown({5, 700});
+    steps(1);
+    keys->touchUp(finger, {5, 700});
+    steps(1);
+    EXPECT_TRUE(buttons.activeSelf());
+    // Held on screen, the gas button drives the car alongside the keys.
+    zw::UiSystem::of(world)->layout(world);
+    auto* gas = part(s, "TouchButtons/BtnGas").get<zw::UiRect>();
+    const zw::Vec2 at = gas->screenRect().center();
+    const auto thumb = keys->touchDown(at);
+    steps(2);
+    auto* input = rc.currentCar->get<CarInputControl>();
+    EXPECT_TRUE(input->MOBILE_BUTTON_isGas);
+    EXPECT_TRUE(input->isGas);
+    keys->touchUp(thumb, at);
+    steps(1);
+    EXPECT_FALSE(input->isGas);
+    RaceScreen::touchSeen = false;
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+struct Box {
+    const zw::SceneObject* object;
+    zw::Rect2D rect;
+};
+
+std::string pathOf(const zw::SceneObject& o) {
+    std::string p = o.name();
+    for (const zw::Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    return p;
+}
+
+bool drawsOrTakesPointers(const zw::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (dynamic_cast<const zw::Graphic*>(c.get()) || dynamic_cast<const zw::Selectable*>(c.get())) return true;
+    return false;
+}
+
+bool turned(const zw::SceneObject& o) {
+    return std::fabs(zw::deltaAngle(0, o.transform().localEulerAngles().z)) > 1e-3f;
+}
+
+// Visible rectangles below `o`, skipping turned ones (needles, ticks: drawn turned about their
+// pivot, inside their dial's box) and whatever is below them.
+void collect(const zw::SceneObject& o, std::vector<Box>& out) {
+    if (!o.activeInHierarchy() || turned(o)) return;
+    auto* r = o.get<zw::UiRect>();
+    if (r && drawsOrTakesPointers(o)) out.push_back({&o, r->screenRect()});
+    for (const zw::Transform* c : o.transform().children()) collect(c->object(), out);
+}
+
+bool nested(const zw::SceneObject& a, const zw::SceneObject& b) {
+    return a.transform().isChildOf(b.transform()) || b.transform().isChildOf(a.transform());
+}
+
+// A marker riding over a bar's end marks, or this race's marker over the last race's.
+bool markerByDesign(const zw::SceneObject& a, const zw::SceneObject& b) {
+    auto marker = [](const zw::SceneObject& o) {
+        return o.name() == "CarMarker" || o.name() == "CurrentRaceMark" || o.name() == "LastRaceMark";
+    };
+    return (marker(a) || marker(b)) && a.transform().parent() == b.transform().parent();
+}
+
+std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
+    std::ostringstream out;
+    constexpr float eps = 0.5f; // pixels: rounding of the canvas scale
+    for (const Box& b : boxes) {
+        const zw::Rect2D& r = b.rect;
+        // A label's text stays inside its own rectangle (a little slack for descenders).
+        if (auto* label = b.object->get<zw::TextLabel>()) {
+            const float scale = b.object->get<zw::UiRect>()->canvasScale();
+            const float slackY = 0.25f * static_cast<float>(label->fontSize) * scale;
+            for (const zw::LaidGlyph& g : label->layoutIn(r, scale).glyphs)
+                if (g.rect.min.x < r.min.x - 1 || g.rect.max.x > r.max.x + 1 || g.rect.min.y < r.min.y - slackY ||
+                    g.rect.max.y > r.max.y + slackY) {
+                    out << "text leaves its label: " << pathOf(*b.object) << " \"" << label->text << "\"\n";
+                    break;
+                }
+        }
+        if (r.min.x < -eps || r.min.y < -eps || r.max.x > screen.x + eps || r.max.y > screen.y + eps)
+            out << "off screen: " << pathOf(*b.object) << "\n";
+        if (r.width() <= 0 || r.height() <= 0) out << "empty: " << pathOf(*b.object) << "\n";
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            if (nested(*a.object, *b.object) || markerByDesign(*a.object, *b.object)) continue;
+            const float w = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
+            const float h = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
+            if (w > eps && h > eps) out << "overlap: " << pathOf(*a.object) << " and " << pathOf(*b.object) << "\n";
+        }
+    return out.str();
+}
+
+TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    rc.HomerMinNormal = {0.35f, 0.7f}; // Level 1's homer sign
+    rc.HomerMaxNormal = {0.65f, 0.8f};
+    s.showTouchButtons = true;
+    steps(2);
+    // Mid-race with everything that can show at once: the driving buttons with NO2, both
+    // lamps, the homer sign and the big status line.
+    for (const char* path : {"TouchButtons/BtnNO2", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
+                             "Hud/HomerText", "Hud/RaceResultLabel"})
+        part(s, path).setActive(true);
+    auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
+    homer->anchorMin = rc.HomerMinNormal;
+    homer->anchorMax = rc.HomerMaxNormal;
+    // The longest texts each label shows.
+    rc.RaceResultLabel->text = "ENGINE IS OVERHEATED";
+    rc.CarNameText->text = "Minivan";
+    rc.LevelNameText->text = "Level 1: Dead Man's Highway";
+    rc.ZombieCounter->text = "999";
+    rc.StatsRaceResult->text = "Car is overheated";
+    rc.StatsMoneyEarned->text = "1234567";
+    for (const zw::Ref<zw::TextLabel>* l : {&rc.StatsZombies, &rc.StatsHomers, &rc.StatsWoodenboxes,
+                                              &rc.StatsArmyboxes, &rc.StatsMetalboxes})
+        (*l)->text = "999";
+    for (const zw::Ref<zw::TextLabel>* l : {&rc.TextZombiePrice, &rc.TextHomersPrice, &rc.TextWoodenBoxesPrice,
+                                              &rc.TextArmyBoxesPrice, &rc.TextMetalBoxesPrice})
+        (*l)->text = "250";
+    rc.StatsCarLevelMultiplier->text = rc.StatsLevelMultiplier->text = "X 5";
+    part(s, "Fader").setActive(false);
+
+    auto& ui = *zw::UiSystem::of(world);
+    for (zw::Vec2 size : {zw::Vec2{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        ui.setScreenSize(size);
+        struct State {
+            const char* name;
+            std::vector<const char*> shown; // overlays open in this state
+            const char* root;               // the part checked
+        } states[] = {{"racing", {}, "Hud"},
+                      {"racing", {}, "TouchButtons"},
+                      {"paused", {"MenuPanel"}, "MenuPanel/Panel"},
+                      {"results", {"RaceResultsPanel"}, "RaceResultsPanel/Panel"},
+                      {"tips", {"TipsPanel"}, "TipsPanel"}};
+        for (const State& st : states) {
+            SCOPED_TRACE(st.name);
+            for (const char* o : {"MenuPanel", "RaceResultsPanel", "TipsPanel"}) part(s, o).setActive(false);
+            for (const char* o : st.shown) part(s, o).setActive(true);
+            if (std::string(st.name) == "results")
+                for (const char* best : {"Zombies/BestZombies", "MetalBoxes/BestMetalboxes"})
+                    part(s, (std::string("RaceResultsPanel/Panel/Rows/") + best).c_str()).setActive(true);
+            ui.layout(world);
+            std::vector<Box> boxes;
+            if (std::string(st.root) == "Hud") {
+                collect(part(s, "Hud"), boxes);
+                collect(part(s, "TouchButtons"), boxes); // the HUD and the buttons together
+            } else if (std::string(st.root) != "TouchButtons") {
+                collect(part(s, st.root), boxes);
+            }
+            if (boxes.empty()) continue;
+            EXPECT_EQ(problems(boxes, size), "");
+        }
+        // Text keeps at least 2 % of the screen's height in cap height (about 0.7 of the size).
+        const float scale = part(s, "Hud").get<zw::UiRect>()->canvasScale();
+        EXPECT_GE(20 * 0.7f * scale / size.y, 0.019f);
+    }
+}
+
+} // namespace
+} // namespace hud_test
