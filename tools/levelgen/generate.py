@@ -16,8 +16,9 @@ triggers moved by the animator; knocked down, every part falls under physics on 
 figure comes apart and tumbles. The root's box collider is the trigger the car runs into and,
 once the zombie is down, a resting box on layer 10 that touches only the ground.
 
-Physics layers: 0 the car and loose pieces, 8 the ground, banks, walls and scenery, 10 what has
-been knocked down (it meets the ground but never the car again; assets/physics.json).
+Physics layers (assets/physics.json): "default" (0) the car and loose pieces, "track" (8) the
+ground, banks, walls and scenery, "debris" (10) what has been knocked down (it meets the ground
+but never the car again).
 
 Layout of a level: the road runs along +z from the start (z = 0) to the finish over gentle
 hills; the ground is a row of triangle-mesh tiles, each 100 long, with banks and an outer wall
@@ -34,7 +35,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 COMMAND = "tools/levelgen/generate.py"
 
-GROUND = 8       # layer of the ground tiles, banks, walls and scenery
+GROUND = "track"  # layer of the ground tiles, banks, walls and scenery (assets/physics.json)
 
 
 def mat(name):
@@ -551,7 +552,21 @@ def log_pile():
     return document(solid("Logs", (0, 0.6, 0), (1.8, 1.2, 4.4), kids))
 
 
-TEMPLATES.update({
+def fixed(o):
+    """Marks every mesh under o as scenery that stays put, so the renderer merges it with its
+    neighbours instead of drawing each part on its own. Returns o."""
+    if isinstance(o, dict):
+        if o.get("type") == "MeshRenderer":
+            o["isStatic"] = True
+        for v in o.values():
+            fixed(v)
+    elif isinstance(o, list):
+        for v in o:
+            fixed(v)
+    return o
+
+
+SCENERY_TEMPLATES = {
     "ramp": ramp,
     "tree": lambda: tree_template("tree"),
     "dead_tree": lambda: tree_template("dead_tree"),
@@ -572,7 +587,8 @@ TEMPLATES.update({
     "wreck_teal": lambda: wreck_template("car-minivan-teal"),
     "pallets": pallets,
     "logs": log_pile,
-})
+}
+TEMPLATES.update({name: (lambda make: lambda: fixed(make()))(make) for name, make in SCENERY_TEMPLATES.items()})
 
 
 # --------------------------------------------------------------------------------------------
@@ -1108,10 +1124,11 @@ def level(lv):
         {"id": "race", "name": "RaceController", "components": [race]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
         {"id": "finish", "name": "FinishPosition", "position": [0, 0, L]},
-        banner("StartLine", 2, "track-sign-green"),
-        banner("FinishLine", L, "red"),
-        end_wall("WallStart", ground.z0 + 1, g["wall"]), end_wall("WallEnd", ground.z1 - 1, g["wall"]),
-        obj("Terrain", id="terrain", children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))]),
+        fixed(banner("StartLine", 2, "track-sign-green")),
+        fixed(banner("FinishLine", L, "red")),
+        fixed(end_wall("WallStart", ground.z0 + 1, g["wall"])), fixed(end_wall("WallEnd", ground.z1 - 1, g["wall"])),
+        fixed(obj("Terrain", id="terrain",
+                  children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))])),
         obj("Zombies", children=zombies),
     ] + [obj(name, id=group_ids[name], children=kids) for name, kids in groups.items()] + [
         obj("Scenery", id="scenery", children=scenery),

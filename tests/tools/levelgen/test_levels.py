@@ -129,7 +129,7 @@ class GroundTest(unittest.TestCase):
                 spans.append((min(zs), max(zs)))
                 with self.subTest(level=n, tile=t["name"]):
                     self.assertLessEqual(max(zs) - min(zs), 100)
-                    self.assertEqual(t["layer"], 8)
+                    self.assertEqual(t["layer"], "track")
                     walls = [c for c in t["children"] if c["name"].startswith("Wall")]
                     sides = sorted(c["position"][0] for c in walls)
                     self.assertEqual(len(sides), 2)
