@@ -959,11 +959,13 @@ def place_track(lv, ground, rng):
     n_fences, n_ramps = count(lv, "fences"), count(lv, "ramps")
     n_zombies = count(lv, "zombies")
     n_crowds = max(1, round(n_zombies / 7))
-    features = ["boxes"] * n_rows + ["fence"] * n_fences + ["ramp"] * n_ramps + ["crowd"] * n_crowds
+    features = ["boxes"] * n_rows + ["fence"] * n_fences + ["ramp"] * n_ramps
     rng.shuffle(features)
-    # A crowd first, so every level opens with something to hit.
-    features.remove("crowd")
-    features.insert(0, "crowd")
+    # Crowds spread evenly between the rest, the first one opening the level, so there is
+    # always something to hit ahead.
+    total = len(features) + n_crowds
+    for c in range(n_crowds):
+        features.insert(round(c * total / n_crowds), "crowd")
     span = (L - 25 - CLEAR_START) / len(features)
     box_rows = [k for k in range(len(features)) if features[k] == "boxes"]
     with_barrel = set(rng.sample(box_rows, min(n_barrels, len(box_rows))))
