@@ -63,12 +63,17 @@
         .finally(() => removeRunDependency('zedway-play'));
   }
 
-  // Browsers start sound only after a gesture on the page.
+  // Browsers start sound only after a gesture on the page. SDL hands its audio context to this
+  // (a helper that this toolchain's runtime lacks), and the first gesture resumes it.
   const gestures = ['pointerdown', 'touchstart', 'keydown'];
+  const audio = [];
+  window.autoResumeAudioContext = (ctx) => {
+    audio.push(ctx);
+    if (Module.soundUnlocked && ctx.state !== 'running') ctx.resume();
+  };
   function firstGesture() {
     for (const g of gestures) window.removeEventListener(g, firstGesture, true);
-    const sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+    for (const ctx of audio) if (ctx.state !== 'running') ctx.resume();
     el('sound').hidden = true;
     Module.soundUnlocked = true;
     // On a phone, full screen is what lets the page keep landscape.
