@@ -73,6 +73,22 @@ const colours = (page, file) => page.evaluate(async (f) => {
 const shotDone = (file) => `window.Module && Module.exitStatus === null && typeof FS !== 'undefined' && FS.analyzePath('${file}').exists`;
 
 try {
+  // 0. A finger on the title screen's button reaches the game as a touch and is obeyed.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 1170, height: 540, hasTouch: true });
+  await open(phone, 'dt=0.0166667', `window.Module && Module.calledRun && Module.uiPoint('TestGroundButton') !== null`, 240);
+  check(await phone.evaluate(() => !document.getElementById('sound').hidden), 'the sound note shows before any gesture');
+  const at = await phone.evaluate(() => Module.uiPoint('TestGroundButton'));
+  await phone.touchscreen.tap(at.x, at.y);
+  let scene = null;
+  try {
+    await phone.waitForFunction(`Module.stateDump().scene === 'TestGround'`, { timeout: 60000, polling: 250 });
+    scene = 'TestGround';
+  } catch { scene = (await phone.evaluate(() => Module.stateDump())).scene; }
+  check(scene === 'TestGround', `a tap on TestGroundButton leads to TestGround (${scene})`);
+  check(await phone.evaluate(() => document.getElementById('sound').hidden && Module.soundUnlocked), 'the tap turned the sound on and hid the note');
+  await phone.close();
+
   // 1. Title screen, a click on its button, two seconds of gas.
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });

@@ -108,6 +108,13 @@
     log,
     // The running game's state dump (scene, player state...), parsed; null when not running.
     stateDump: () => JSON.parse(UTF8ToString(Module._zedway_state_dump())),
+    // Where to touch an active UI object, in page pixels from the canvas' top left; null if none.
+    uiPoint: (name) => {
+      const p = JSON.parse(Module.ccall('zedway_ui_point', 'string', ['string'], [name]));
+      if (!p) return null;
+      const c = Module.canvas, sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
+      return { x: p[0] * sx, y: (c.height - p[1]) * sy };
+    },
   };
   window.addEventListener('error', (e) => problem(String(e.message)));
 })();

@@ -8,6 +8,8 @@
 
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/StateDump.h"
+#include "engine/app/UiLocator.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -71,6 +73,21 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_state_dump() {
     static std::string text;
     text = zw::gLoop.world ? zw::dumpState(*zw::gLoop.world, zw::TypeRegistry::global()).dump() : "null";
+    return text.c_str();
+}
+
+// Where a player would touch an active UI object named `name`: "[x, y]" in canvas pixels, y from
+// the bottom as the game counts it; "null" when there is no such object laid out. For tests
+// that touch the page as a player does.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_point(const char* name) {
+    static std::string text;
+    text = "null";
+    if (zw::gLoop.world && name) {
+        if (zw::SceneObject* obj = zw::gLoop.world->find(name)) {
+            if (const std::optional<zw::Vec2> p = zw::uiLocator()(*zw::gLoop.world, *obj))
+                text = "[" + std::to_string(p->x) + ", " + std::to_string(p->y) + "]";
+        }
+    }
     return text.c_str();
 }
 
