@@ -165,30 +165,39 @@ int run(const RunOptions& o) {
     RunLimits limits;
     limits.frames = o.frames;
     limits.fixedDt = (o.headless || o.dtGiven) ? o.dt : 0;
-    RunResult result = o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits);
-
-    if (!watch.error.empty()) {
-        // The scene manager has usually logged it already; one line is enough.
-        const auto lines = Log::lines();
-        if (lines.empty() || lines.back() != watch.error) return problem(kBadInput, watch.error);
-        return kBadInput;
-    }
-
-    int status = kOk;
-    if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
-        status = problem(kRunFailed, "--screenshot: " + err);
-    if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
-        status = problem(kRunFailed, err);
-    if (player) {
-        if (player->status() == ScriptPlayer::Status::Failed) {
-            status = problem(kRunFailed, "play: " + player->failure());
-        } else if (player->status() == ScriptPlayer::Status::Running) {
-            const char* why = result.stop == RunResult::Stop::FrameLimit ? "the frame limit" : "quitting";
-            status = problem(kRunFailed, "play: " + std::string(why) + " stopped the script after " +
-                                             std::to_string(result.frames) + " frames, at " + player->where());
+    // What is said and written once the run stops, and the exit status.
+    auto finish = [&](const RunResult& result) {
+        if (!watch.error.empty()) {
+            // The scene manager has usually logged it already; one line is enough.
+            const auto lines = Log::lines();
+            if (lines.empty() || lines.back() != watch.error) return problem(kBadInput, watch.error);
+            return kBadInput;
         }
+
+        int status = kOk;
+        if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
+            status = problem(kRunFailed, "--screenshot: " + err);
+        if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
+            status = problem(kRunFailed, err);
+        if (player) {
+            if (player->status() == ScriptPlayer::Status::Failed) {
+                status = problem(kRunFailed, "play: " + player->failure());
+            } else if (player->status() == ScriptPlayer::Status::Running) {
+                const char* why = result.stop == RunResult::Stop::FrameLimit ? "the frame limit" : "quitting";
+                status = problem(kRunFailed, "play: " + std::string(why) + " stopped the script after " +
+                                                 std::to_string(result.frames) + " frames, at " + player->where());
+            }
+        }
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's loop runs the frames from here; this call does not come back.
+    if (!o.headless) {
+        desktop.runInBrowser(world, &watch, limits, finish);
+        return kOk;
     }
-    return status;
+#endif
+    return finish(o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits));
 }
 
 } // namespace
