@@ -267,8 +267,9 @@ void UiSystem::pollInput(World& w) {
     if (input_) input_->read(frame);
     for (const PointerSample& s : frame.pointers) {
         route(w, s);
-        // A hook may have switched things on or off: hit-test against the new layout.
-        layout(w);
+        // A hook may have switched things on or off: hit-test against the new layout. A bare
+        // move calls none, and is most frames' only sample.
+        if (s.down || s.up || s.held) layout(w);
     }
     applyText(frame);
     refreshControlStates();
