@@ -157,6 +157,12 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.dumpStateFile, "out.json");
     EXPECT_EQ(o.assetsDir, "/a");
 
+    ASSERT_TRUE(parseCommandLine({"--replay", "r.rec", "--frames", "10"}, o, error)) << error;
+    EXPECT_EQ(o.replayFile, "r.rec");
+    EXPECT_TRUE(o.headless) << "a replay always runs headless";
+    ASSERT_TRUE(parseCommandLine({"--dt", "0.02", "--record", "r.rec"}, o, error)) << error;
+    EXPECT_EQ(o.recordFile, "r.rec");
+
     ASSERT_TRUE(parseCommandLine({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
@@ -181,6 +187,11 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--dt", "nan"}, "--dt: \"nan\""},
         {{"--dt", "2"}, "--dt: \"2\""},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--record", "r.rec"}, "--record needs a fixed frame time"},
+        {{"--replay", "r.rec", "--play", "s.json"}, "drop --play"},
+        {{"--replay", "r.rec", "--scene", "Menu"}, "drop --scene"},
+        {{"--replay", "r.rec", "--dt", "0.02"}, "drop --dt"},
+        {{"--replay", "r.rec", "--record", "again.rec"}, "drop --record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
