@@ -375,4 +375,42 @@ TEST(Executable, GaragePurchaseIsInTheProgressFileOfTheNextRun) {
     EXPECT_EQ(info["CAR_ACLASS_MOTORLEVEL"].get<int>(), 1);
     EXPECT_EQ(info["MONEY"].get<int>(), 10000 - price);
     EXPECT_EQ(info["MONEY_SPENT"].get<int>(), 40 + price);
+
+// A recorded race played back from its recording alone reaches the same state, bit for bit,
+// and the state does hang on the recorded input: a recording without the steering ends elsewhere.
+TEST(Executable, ReplayOfARecordedRaceReachesTheSameState) {
+    const std::string dir = scratchDir();
+    const std::string recording = dir + "/race.rec";
+    const Outcome recorded = run({"--headless", "--scene", "Level_1", "--play", script("record-level1.json"), "--record",
+                                  recording, "--dump-state", dir + "/recorded.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string state = readAll(dir + "/recorded.json");
+    EXPECT_GT(nlohmann::json::parse(state)["statics"]["PlayerInfo"]["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.1f)
+        << "the race got going";
+
+    // Each replay starts from fresh progress, as the recorded run did.
+    const Outcome replayed = run({"--replay", recording, "--data-dir", dir + "/replay-data", "--dump-state", dir + "/replayed.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(readAll(dir + "/replayed.json"), state);
+
+    std::ifstream in(recording);
+    std::ofstream straight(dir + "/straight.rec");
+    int dropped = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"Left\"") != std::string::npos) ++dropped;
+        else straight << line << "\n";
+    }
+    straight.close();
+    ASSERT_EQ(dropped, 2) << "the script steers left once: a press and a release";
+    const Outcome other = run({"--replay", dir + "/straight.rec", "--data-dir", dir + "/straight-data", "--dump-state",
+                               dir + "/straight.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(readAll(dir + "/straight.json"), state);
+
+    const Outcome bad = run({"--replay", dir + "/recorded.json"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("not an input recording"), std::string::npos) << bad.err;
 }
