@@ -146,7 +146,7 @@ TEST_F(RaceScreenTest, EscapeAndAControllersStartToggleThePauseAndLosingFocusOpe
 TEST_F(RaceScreenTest, RestartFromThePauseResumesAndReloadsTheLevel) {
     ASSERT_TRUE(scenes.loadBuildList(nullptr));
     std::string error;
-    ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error; // any scene, to be restarted
+    ASSERT_TRUE(scenes.loadNow(world, "Showcase", &error)) << error; // any scene, to be restarted
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
     steps(2);
@@ -155,7 +155,7 @@ TEST_F(RaceScreenTest, RestartFromThePauseResumesAndReloadsTheLevel) {
     EXPECT_FLOAT_EQ(world.time().scale, 1) << "a restarted level does not start frozen";
     zw::Ref<zw::SceneObject> screenObject = &s.object();
     steps(1);
-    EXPECT_EQ(scenes.activeName(), "Splash");
+    EXPECT_EQ(scenes.activeName(), "Showcase");
     EXPECT_FALSE(screenObject) << "the old level went with the reload";
 }
 
@@ -176,7 +176,8 @@ TEST_F(RaceScreenTest, LeavingForAMissingSceneLogsOneLineAndStaysWhileAPresentOn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.present ? " present" : " missing"));
         std::string error;
-        ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error;
+        // A scene that stays put while the race runs its course on top of it.
+        ASSERT_TRUE(scenes.loadNow(world, "Showcase", &error)) << error;
         world.time().scale = 1;
         RaceControl& rc = bareLevel();
         RaceScreen& s = screen(rc);
