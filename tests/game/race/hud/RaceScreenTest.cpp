@@ -328,6 +328,10 @@ std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
         if (auto* label = b.object->get<zw::TextLabel>()) {
             const float scale = b.object->get<zw::UiRect>()->canvasScale();
             const float slackY = 0.25f * static_cast<float>(label->fontSize) * scale;
+            // Legible on a phone: capitals (0.73 of the size in DejaVu Sans) at least 2 % of the
+            // screen high.
+            if (0.729f * static_cast<float>(label->fontSize) * scale < 0.02f * screen.y)
+                out << "text too small: " << pathOf(*b.object) << " (" << label->fontSize << ")\n";
             for (const zw::LaidGlyph& g : label->layoutIn(r, scale).glyphs)
                 if (g.rect.min.x < r.min.x - 1 || g.rect.max.x > r.max.x + 1 || g.rect.min.y < r.min.y - slackY ||
                     g.rect.max.y > r.max.y + slackY) {
@@ -415,9 +419,6 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             if (boxes.empty()) continue;
             EXPECT_EQ(problems(boxes, size), "");
         }
-        // Text keeps at least 2 % of the screen's height in cap height (about 0.7 of the size).
-        const float scale = part(s, "Hud").get<zw::UiRect>()->canvasScale();
-        EXPECT_GE(20 * 0.7f * scale / size.y, 0.019f);
     }
 }
 
