@@ -23,6 +23,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 COMMAND = "tools/garage/garage_scene.py"
 
+# The progress file every scene of the game shares (<data dir>/zedway.dat).
+PROGRESS_FILE = "zedway"
+
 # The game's own page; the support panel opens it in the browser.
 SUPPORT_URL = "https://zedway.example/support"
 
@@ -327,6 +330,7 @@ LOADING_HINTS = [
     "Overheating? Better cooling keeps the engine running longer.",
     "Save your NO2 for the long straights.",
     "Armor lets you plough through more boxes before the car breaks down.",
+    "",  # the loader never draws the last hint
 ]
 
 SOUNDS = [("UpgradeSound_Motor", "upgrade_motor"), ("UpgradeSound_Transmission", "upgrade_transmission"),
@@ -392,15 +396,6 @@ def canvas():
             button("CloseSupport", at([0.5, 0], [0, 0], [10, 28], [200, 70]), "Close",
                    [call("@garage", "GarageControl.HideDonatePanel")], font=24),
         ], oid="donatepanel", active=False),
-        panel("LoadingPanel", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), [
-            label("LoadingTitle", at([0.5, 0.5], [0.5, 0.5], [0, 70], [600, 60]), "Off to the race...", 40, bold=True),
-            {"id": "loadingbar", "name": "LoadingBar", "components": [
-                at([0.5, 0.5], [0.5, 0.5], [0, 0], [520, 26]),
-                {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
-                {"type": "Slider", "interactable": False, "disabledColor": WHITE, "showHandle": False,
-                 "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 0}]},
-            label("LoadingHint", at([0.5, 0.5], [0.5, 0.5], [0, -70], [900, 60]), "", 24, wrap=True, oid="loadinghint"),
-        ], oid="loadingpanel", active=False),
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": tiny}
 
@@ -443,7 +438,7 @@ def scene():
          "components": [{"type": "Camera", "fieldOfView": 72, "nearClip": 0.2, "farClip": 80,
                          "clearColor": [0.08, 0.08, 0.1]}]},
         {"id": "saver", "name": "SaveController",
-         "components": [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False},
+         "components": [{"type": "SaveControl", "FileName": PROGRESS_FILE, "LoadDataWhenStart": False},
                         {"type": "GarageColdStart", "SaveController": "@saver"}]},
         {"id": "stand", "name": "CarPosition"},
         turntable(),
@@ -457,9 +452,9 @@ def scene():
         {"name": "CarNameDisplay", "components": [{"type": "GarageCarName", "GarageController": "@garage",
                                                     "NameText": "@carname"}]},
         {"id": "loader", "name": "LoaderController", "components": [{"type": "LoaderControl",
-                                                                     "loadingPanel": "@loadingpanel",
-                                                                     "slider": "@loadingbar",
-                                                                     "MessageText": "@loadinghint",
+                                                                     "loadingPanel": "@loading",
+                                                                     "slider": "@loading/Bar",
+                                                                     "MessageText": "@loading/HintPanel/Hint",
                                                                      "Messages": LOADING_HINTS}]},
         {"name": "Sounds", "children": [
             {"id": field.lower(), "name": field, "components": [{"type": "SoundSource", "clip": "sounds/" + clip,
@@ -467,6 +462,8 @@ def scene():
             {"id": "nomoneysound", "name": "NotEnoughMoneySound",
              "components": [{"type": "SoundSource", "clip": "sounds/no_money", "volume": 0.8}]}]},
         canvas(),
+        # The game's loading screen, over everything while the level loads.
+        {"template": "ui/Loading", "id": "loading", "name": "LoadingScreen", "active": False},
     ]
     return {"_generated": "written by " + COMMAND, "objects": objects}
 

@@ -169,3 +169,19 @@ TEST_F(GarageTest, WithTwoFingersDownTheSecondSteers) {
     EXPECT_FALSE(camera->showMainView);
     EXPECT_FLOAT_EQ(camera->newTouchPoint.x, 0.55f * w);
 }
+
+TEST_F(GarageTest, AFingerHeldStillStopsTheMainViewOnTheCircleKeepingItsYaw) {
+    openGarage();
+    frames(20); // still easing toward the main view
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    script().touchDown({0.5f * w, 0.3f * h});
+    frames(1); // where the finger went down; the main view still eases
+    EXPECT_TRUE(camera->showMainView);
+    const float yaw = cam->transform().eulerAngles().y;
+    frames(1);
+    EXPECT_FALSE(camera->showMainView);
+    const zw::Vec3 at = cam->transform().position();
+    EXPECT_NEAR(horizontalDistance(at), 5, 0.01f);
+    EXPECT_FLOAT_EQ(at.y, 3.5f);
+    EXPECT_NEAR(zw::deltaAngle(yaw, cam->transform().eulerAngles().y), 0, 0.5f);
+}
