@@ -160,7 +160,10 @@ void MenuStart::showPhoto(const std::string& avatar) {
     const zw::Asset<zw::Picture>* pic = avatar == "male" ? &maleSprite : avatar == "female" ? &femaleSprite : nullptr;
     if (!pic) return;
     if (zw::SceneObject* o = world().find("Image_PlayerPhoto"))
-        if (zw::Image* img = o->get<zw::Image>()) img->picture = *pic;
+        if (zw::Image* img = o->get<zw::Image>()) {
+            img->picture = *pic;
+            img->color = zw::Color::white(); // the scene may dim it while no photo is shown
+        }
 }
 
 void MenuStart::showName() {

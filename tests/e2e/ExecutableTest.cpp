@@ -269,7 +269,7 @@ TEST(Executable, MenuExtrasOpenTheTestGroundAndTheShowcase) {
     for (const auto& [button, scene] : {std::pair{"TestGroundButton", "TestGround"}, std::pair{"ShowcaseButton", "Showcase"}}) {
         SCOPED_TRACE(button);
         const std::string file = dir + "/" + button + ".json";
-        std::ofstream(file) << R"([{"waitScene": "Menu", "within": 400}, {"click": "ExtrasButton"}, {"click": ")"
+        std::ofstream(file) << R"([{"waitScene": "Menu", "within": 400}, {"wait": 2}, {"click": "ExtrasButton"}, {"click": ")"
                             << button << R"("}, {"waitScene": ")" << scene << R"(", "within": 5}, {"wait": 30}])";
         const Outcome o = run({"--headless", "--play", file}, ZEDWAY_ASSETS_DIR);
         EXPECT_EQ(o.status, 0) << o.err;
