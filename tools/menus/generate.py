@@ -323,8 +323,8 @@ def map_scene():
         if i >= 2:
             # The panel's voice-over, stopped when the donate panel opens.
             extra = [{"type": "SoundSource", "volume": 0.8}]
-        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 440)), [
-            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=24),
+        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 360)), [
+            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=26),
             button("ContinueButton", "Continue", rect((1, 0), pivot=(1, 0), pos=(-40, 36), size=(260, 64)),
                    [call("@loader", "LoaderControl.LoadScene", 3)]),
             button("CloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(40, 36), size=(200, 64)),
