@@ -1,6 +1,7 @@
 // zedway: the game's program. A desktop window by default; `--headless` for runs without one;
 // `--play` for automated play. Exit status: 0 done, 1 a failed run (script step, no window,
 // screenshot), 2 a bad command line or bad assets.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/InputRecording.h"
 #include "engine/app/MergedInputBackend.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/app/StateDump.h"
@@ -69,6 +71,8 @@ int run(const RunOptions& o) {
     AutomationScript script;
     std::string err;
     if (!o.playFile.empty() && !loadScript(o.playFile, script, err)) return problem(kBadInput, err);
+    InputRecording replay;
+    if (!o.replayFile.empty() && !loadRecording(o.replayFile, replay, err)) return problem(kBadInput, err);
 
     const std::string assets = o.assetsDir.empty() ? std::string(ZEDWAY_DEFAULT_ASSETS_DIR) : o.assetsDir;
     if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
@@ -118,10 +122,19 @@ int run(const RunOptions& o) {
             merged->add(std::move(s));
             backend = std::move(merged);
         }
+    } else if (!o.replayFile.empty()) {
+        backend = std::make_unique<ReplayBackend>(replay);
     } else if (!o.headless) {
         auto sdl = std::make_unique<SdlInputBackend>(desktop.window());
         sdl->setOnQuit([] { App::quit(); });
         backend = std::move(sdl);
+    }
+    RecordingBackend* recorder = nullptr;
+    if (!o.recordFile.empty()) {
+        auto rec = RecordingBackend::open(o.recordFile, std::move(backend), err);
+        if (!rec) return problem(kRunFailed, err);
+        recorder = rec.get();
+        backend = std::move(rec);
     }
 
     WorldOptions wo;
@@ -135,6 +148,12 @@ int run(const RunOptions& o) {
         desktop.drawableSize(w, h);
         if (w > 0 && h > 0) wo.width = w, wo.height = h;
     }
+    // A replay lays the UI out on the recorded screen, so recorded clicks land where they did.
+    if (!o.replayFile.empty()) {
+        wo.width = static_cast<int>(replay.header.screen.x);
+        wo.height = static_cast<int>(replay.header.screen.y);
+    }
+    const int screenWidth = wo.width, screenHeight = wo.height;
     GameWorld game(std::move(wo));
     // A bad collision matrix is bad assets; a renderer that cannot start is a failed run.
     if (!game.ok()) return problem(game.rendererFailed() ? kRunFailed : kBadInput, game.error());
@@ -143,7 +162,7 @@ int run(const RunOptions& o) {
 
     SceneManager& scenes = game.scenes();
     if (!scenes.loadBuildList(&err)) return problem(kBadInput, err);
-    std::string first = o.scene;
+    std::string first = o.replayFile.empty() ? o.scene : replay.header.scene;
     if (first.empty()) {
         if (scenes.buildList().empty()) return problem(kBadInput, "build.json lists no scenes");
         first = scenes.buildList().front();
@@ -165,30 +184,45 @@ int run(const RunOptions& o) {
     RunLimits limits;
     limits.frames = o.frames;
     limits.fixedDt = (o.headless || o.dtGiven) ? o.dt : 0;
-    RunResult result = o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits);
-
-    if (!watch.error.empty()) {
-        // The scene manager has usually logged it already; one line is enough.
-        const auto lines = Log::lines();
-        if (lines.empty() || lines.back() != watch.error) return problem(kBadInput, watch.error);
-        return kBadInput;
+    if (!o.replayFile.empty()) {
+        limits.fixedDt = replay.header.dt;
+        limits.frames = o.frames >= 0 ? std::min(o.frames, replay.frames) : replay.frames;
     }
-
-    int status = kOk;
-    if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
-        status = problem(kRunFailed, "--screenshot: " + err);
-    if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
-        status = problem(kRunFailed, err);
-    if (player) {
-        if (player->status() == ScriptPlayer::Status::Failed) {
-            status = problem(kRunFailed, "play: " + player->failure());
-        } else if (player->status() == ScriptPlayer::Status::Running) {
-            const char* why = result.stop == RunResult::Stop::FrameLimit ? "the frame limit" : "quitting";
-            status = problem(kRunFailed, "play: " + std::string(why) + " stopped the script after " +
-                                             std::to_string(result.frames) + " frames, at " + player->where());
+    if (recorder) recorder->header() = RecordingHeader{first, limits.fixedDt, {float(screenWidth), float(screenHeight)}};
+    // What is said and written once the run stops, and the exit status.
+    auto finish = [&](const RunResult& result) {
+        if (recorder && !recorder->finish(result.frames, err)) return problem(kRunFailed, err);
+        if (!watch.error.empty()) {
+            // The scene manager has usually logged it already; one line is enough.
+            const auto lines = Log::lines();
+            if (lines.empty() || lines.back() != watch.error) return problem(kBadInput, watch.error);
+            return kBadInput;
         }
+
+        int status = kOk;
+        if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
+            status = problem(kRunFailed, "--screenshot: " + err);
+        if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
+            status = problem(kRunFailed, err);
+        if (player) {
+            if (player->status() == ScriptPlayer::Status::Failed) {
+                status = problem(kRunFailed, "play: " + player->failure());
+            } else if (player->status() == ScriptPlayer::Status::Running) {
+                const char* why = result.stop == RunResult::Stop::FrameLimit ? "the frame limit" : "quitting";
+                status = problem(kRunFailed, "play: " + std::string(why) + " stopped the script after " +
+                                                 std::to_string(result.frames) + " frames, at " + player->where());
+            }
+        }
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's loop runs the frames from here; this call does not come back.
+    if (!o.headless) {
+        desktop.runInBrowser(world, &watch, limits, finish);
+        return kOk;
     }
-    return status;
+#endif
+    return finish(o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits));
 }
 
 } // namespace

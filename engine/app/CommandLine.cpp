@@ -77,6 +77,10 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             if (!value(out.scene)) return false;
         } else if (opt == "--play") {
             if (!value(out.playFile)) return false;
+        } else if (opt == "--record") {
+            if (!value(out.recordFile)) return false;
+        } else if (opt == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (opt == "--dump-state") {
             if (!value(out.dumpStateFile)) return false;
         } else if (opt == "--screenshot") {
@@ -123,6 +127,20 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             return false;
         }
     }
+    if (!out.replayFile.empty()) {
+        // The recording holds the input, the scene and the frame time.
+        const char* clash = !out.playFile.empty() ? "--play" : !out.recordFile.empty() ? "--record"
+                            : !out.scene.empty()  ? "--scene" : out.dtGiven ? "--dt" : out.fullscreen ? "--fullscreen" : nullptr;
+        if (clash) {
+            error = std::string("--replay takes its input, scene and frame time from the recording; drop ") + clash;
+            return false;
+        }
+        out.headless = true;
+    }
+    if (!out.recordFile.empty() && !out.headless && !out.dtGiven) {
+        error = "--record needs a fixed frame time to be replayed: add --dt or --headless";
+        return false;
+    }
     return true;
 }
 
@@ -137,6 +155,8 @@ const char* usageText() {
            "  --dt SECONDS        fixed frame time (default 1/60; desktop runs use real time without it)\n"
            "  --frames N          stop after N frames\n"
            "  --play SCRIPT.json  drive the game with an automation script\n"
+           "  --record FILE       write every input event with its frame to FILE (needs a fixed frame time)\n"
+           "  --replay FILE       play a --record file back headless, with its scene and frame time\n"
            "  --dump-state FILE   write the active scene and the class-wide state as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
            "  --help              print this text\n"

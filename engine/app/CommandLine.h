@@ -19,6 +19,8 @@ struct RunOptions {
     bool dtGiven = false;     // a desktop run uses a fixed frame time only when --dt is given
     std::int64_t frames = -1; // --frames: stop after this many frames; -1 = no limit
     std::string playFile;     // --play: automation script
+    std::string recordFile;   // --record: every input event with its frame (InputRecording.h)
+    std::string replayFile;   // --replay: a recording played back headless
     std::string dumpStateFile;  // --dump-state: state as JSON at exit
     std::string screenshotFile; // --screenshot: PNG of the last frame
     bool help = false;          // --help

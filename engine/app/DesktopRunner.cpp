@@ -16,6 +16,9 @@ DesktopRunner::~DesktopRunner() {
 }
 
 bool DesktopRunner::displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && v[0];
@@ -38,9 +41,16 @@ bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
     videoInit_ = true;
     // Game controllers are optional: without the subsystem the keyboard still drives.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsInit_ = true;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is GLES 3.0; the shaders are translated for it (GlslDialect.h).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 

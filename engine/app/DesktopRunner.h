@@ -53,6 +53,15 @@ public:
     // fixedDt 0 measures real time between frames, and is held to framePeriod() without vsync.
     // A fixed frame time runs as fast as it can.
     RunResult run(World& world, FrameDriver* driver, RunLimits limits);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's own loop calls each frame (run() would never give it back), so this
+    // hands the frames to that loop and does not return to the caller: the caller's locals stay
+    // alive for the loop. `finished` gets the result when the run stops and returns the exit
+    // status, which the page hears through Module.onGameExit(status). Frames are paced by the
+    // browser; fixedDt 0 measures real time as run() does.
+    void runInBrowser(World& world, FrameDriver* driver, RunLimits limits,
+                      std::function<int(const RunResult&)> finished);
+#endif
 
 private:
     bool fullscreen_ = false; // what the window is now

@@ -6,28 +6,33 @@
 
 namespace zw {
 
+bool runOneFrame(World& world, FrameDriver* driver, std::int64_t frameLimit,
+                 const std::function<float(std::int64_t frame)>& prepare, RunResult& result) {
+    if (frameLimit >= 0 && result.frames >= frameLimit) {
+        result.stop = RunResult::Stop::FrameLimit;
+        return false;
+    }
+    if (App::quitRequested()) {
+        result.stop = RunResult::Stop::Quit;
+        return false;
+    }
+    if (driver && !driver->beforeFrame(world)) {
+        result.stop = RunResult::Stop::Driver;
+        return false;
+    }
+    world.frame(prepare(result.frames));
+    ++result.frames;
+    if (driver && !driver->afterFrame(world)) {
+        result.stop = RunResult::Stop::Driver;
+        return false;
+    }
+    return true;
+}
+
 RunResult runFrames(World& world, FrameDriver* driver, std::int64_t frameLimit,
                     const std::function<float(std::int64_t frame)>& prepare) {
     RunResult result;
-    while (true) {
-        if (frameLimit >= 0 && result.frames >= frameLimit) {
-            result.stop = RunResult::Stop::FrameLimit;
-            break;
-        }
-        if (App::quitRequested()) {
-            result.stop = RunResult::Stop::Quit;
-            break;
-        }
-        if (driver && !driver->beforeFrame(world)) {
-            result.stop = RunResult::Stop::Driver;
-            break;
-        }
-        world.frame(prepare(result.frames));
-        ++result.frames;
-        if (driver && !driver->afterFrame(world)) {
-            result.stop = RunResult::Stop::Driver;
-            break;
-        }
+    while (runOneFrame(world, driver, frameLimit, prepare, result)) {
     }
     return result;
 }

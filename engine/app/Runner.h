@@ -26,5 +26,9 @@ struct RunResult {
 // and measures real time there.
 RunResult runFrames(World& world, FrameDriver* driver, std::int64_t frameLimit,
                     const std::function<float(std::int64_t frame)>& prepare);
+// One turn of runFrames' loop, for a loop that someone else drives (the browser's): runs at most
+// one frame, counts it in `result`, and returns false with `result.stop` set once the run stops.
+bool runOneFrame(World& world, FrameDriver* driver, std::int64_t frameLimit,
+                 const std::function<float(std::int64_t frame)>& prepare, RunResult& result);
 
 } // namespace zw

@@ -35,6 +35,9 @@ void ensureFolder(const std::string& dir) {
 }
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data"; // the page keeps this folder in its own storage (web/zedway-page.js)
+#endif
     std::string path;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] != '/') {

@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace zw {
 
@@ -78,6 +81,11 @@ void syncFolderOf(const std::string& path) {
     if (dir.empty()) dir = ".";
     Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.ok()) ::fsync(fd.get());
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in memory and is copied to the page's storage only when
+    // asked; the page does it (web/zedway-page.js), so a save outlasts a reload.
+    EM_ASM({ if (Module.syncData) Module.syncData(); });
+#endif
 }
 
 const char* kindOf(mode_t mode) {
@@ -233,6 +241,7 @@ bool removeFile(const std::string& path, std::string* error) {
         setError(error, path, "cannot remove", errno);
         return false;
     }
+    syncFolderOf(path); // a removed profile stays removed, as a save stays saved
     return true;
 }
 

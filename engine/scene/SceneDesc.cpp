@@ -107,9 +107,17 @@ Disposer& disposer() {
 } // namespace
 
 void disposeInBackground(std::shared_ptr<SceneDesc> desc) {
+#ifdef __EMSCRIPTEN__
+    desc.reset(); // the browser build has no threads: freed here
+#else
     if (desc) disposer().push(std::move(desc));
+#endif
 }
 
-void waitForDisposals() { disposer().wait(); }
+void waitForDisposals() {
+#ifndef __EMSCRIPTEN__
+    disposer().wait();
+#endif
+}
 
 } // namespace zw

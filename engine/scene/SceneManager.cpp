@@ -263,14 +263,21 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadInBackground(const std::st
     Pending& p = *pending_;
     p.op = op;
     if (!isPlainFileName(name)) return op; // endFrame reports it
-    p.worker = std::thread([&p, dir = assetsDir_, file = sceneFile(name)] {
+    auto read = [&p, dir = assetsDir_, file = sceneFile(name)] {
         p.progress = 0.1f;
         std::string err;
         p.desc = readSceneDesc(dir, file, &err);
         p.error = std::move(err);
         p.progress = 0.9f;
         p.parsed = true;
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: read and parse now; the switch still waits for the end
+    // of the frame, as it does once a worker has finished.
+    read();
+#else
+    p.worker = std::thread(std::move(read));
+#endif
     return op;
 }
 

@@ -87,6 +87,12 @@ void UiSystem::layout(World& w) {
     }
 }
 
+const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
+    auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)));
+    if (fresh) it->second = UiKind{dynamic_cast<const Graphic*>(&c) != nullptr, dynamic_cast<const Selectable*>(&c) != nullptr};
+    return it->second;
+}
+
 void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& parentTurn) {
     if (!obj.activeInHierarchy()) return;
     Rect2D rect = parent;
@@ -123,8 +129,9 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
     Entry e{&obj, rect.scaled(scale), scale, turn, {}, {}};
     for (const auto& c : obj.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) e.graphics.push_back(g);
-        if (auto* s = dynamic_cast<Selectable*>(c.get())) e.controls.push_back(s);
+        const UiKind& kind = kindOf(*c);
+        if (kind.graphic) e.graphics.push_back(static_cast<Graphic*>(c.get()));
+        if (kind.selectable) e.controls.push_back(static_cast<Selectable*>(c.get()));
     }
     if (!e.graphics.empty() || !e.controls.empty()) entries_.push_back(std::move(e));
 
@@ -267,8 +274,9 @@ void UiSystem::pollInput(World& w) {
     if (input_) input_->read(frame);
     for (const PointerSample& s : frame.pointers) {
         route(w, s);
-        // A hook may have switched things on or off: hit-test against the new layout.
-        layout(w);
+        // A hook may have switched things on or off: hit-test against the new layout. A bare
+        // move calls none, and is most frames' only sample.
+        if (s.down || s.up || s.held) layout(w);
     }
     applyText(frame);
     refreshControlStates();

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DrawList2D.h"
@@ -27,6 +29,7 @@
 
 namespace zw {
 
+class Component;
 class SceneObject;
 class Graphic;
 class Selectable;
@@ -92,6 +95,12 @@ private:
         Vec2 at;
     };
     void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& turn);
+    // Whether a component's class draws (Graphic) or takes input (Selectable), worked out once
+    // per class: two dynamic_casts for every component of the UI, each layout, add up.
+    struct UiKind {
+        bool graphic = false, selectable = false;
+    };
+    const UiKind& kindOf(const Component& c);
     static bool takesEvents(SceneObject& obj);
     void pointerDown(const PointerSample& s);
     void pointerUp(const PointerSample& s);
@@ -105,6 +114,7 @@ private:
     std::vector<Entry> entries_; // draw order
     std::map<int, Press> presses_;
     Ref<SceneObject> hovered_; // under the mouse
+    std::unordered_map<std::type_index, UiKind> kinds_;
 };
 
 } // namespace zw

@@ -4,9 +4,8 @@
 #include "game/garage/GARAGE_CameraControl.h"
 #include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageCarName.h"
+#include "game/garage/GarageColdStart.h"
 #include "game/garage/GarageControl.h"
-#include "game/garage/GarageRaceStart.h"
-#include "game/garage/SupportPageLink.h"
 #include "game/garage/btnExtended.h"
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
@@ -18,6 +17,5 @@ void registerGarageTypes(zw::TypeRegistry& r) {
     r.add<ExtendedButton>();
     r.add<btnExtended>();
     r.add<GarageCarName>();
-    r.add<GarageRaceStart>();
-    r.add<SupportPageLink>();
+    r.add<GarageColdStart>();
 }

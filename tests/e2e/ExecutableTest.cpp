@@ -13,6 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
+#include "game/profile/Player.h"
+
 namespace {
 
 const std::string kDir = ZEDWAY_E2E_DIR;
@@ -336,4 +340,77 @@ TEST(Executable, SizeLaysTheScreenOutForThatWindow) {
     const Outcome plain = run({"--headless", "--scene", "Level_1", "--play", file}, ZEDWAY_ASSETS_DIR);
     EXPECT_EQ(plain.status, 1) << plain.err;
     EXPECT_NE(plain.err.find("ResumeButton"), std::string::npos) << plain.err;
+}
+
+// The motor's first price, as the A-Class template sells it.
+static float aClassMotorPrice(int level) {
+    const nlohmann::json car = nlohmann::json::parse(readAll(std::string(ZEDWAY_ASSETS_DIR) + "/templates/cars/AClass.json"));
+    for (const auto& c : car["objects"][0]["components"])
+        if (c["type"] == "CarUpgradeControl") return c["PricesMotor"][level].get<float>();
+    ADD_FAILURE() << "no CarUpgradeControl on the A-Class";
+    return 0;
+}
+
+// A player with 10,000 opens the garage, buys the motor by its button and quits; the next run
+// finds the purchase in the progress file.
+TEST(Executable, GaragePurchaseIsInTheProgressFileOfTheNextRun) {
+    const std::string dir = scratchDir();
+    std::filesystem::create_directories(dir + "/data");
+    Player player(PlayerType::Default);
+    player.MONEY = 10000;
+    player.MONEY_SPENT = 40;
+    std::string error;
+    ASSERT_TRUE(zw::RecordFile::write(dir + "/data/progress.dat", zw::toRecord("Player", player), &error)) << error;
+
+    std::ofstream(dir + "/buy.json") << R"([{"wait": 3}, {"click": "BtnUpgradeMotor"}, {"wait": 3}, "end"])";
+    const Outcome bought = run({"--headless", "--scene", "Garage", "--play", dir + "/buy.json"}, ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(bought.status, 0) << bought.err;
+
+    const Outcome next = run({"--headless", "--scene", "Garage", "--frames", "3", "--dump-state", dir + "/next.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(next.status, 0) << next.err;
+    const nlohmann::json info = nlohmann::json::parse(readAll(dir + "/next.json"))["statics"]["PlayerInfo"];
+    const int price = static_cast<int>(aClassMotorPrice(1));
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(info["CAR_ACLASS_MOTORLEVEL"].get<int>(), 1);
+    EXPECT_EQ(info["MONEY"].get<int>(), 10000 - price);
+    EXPECT_EQ(info["MONEY_SPENT"].get<int>(), 40 + price);
+
+// A recorded race played back from its recording alone reaches the same state, bit for bit,
+// and the state does hang on the recorded input: a recording without the steering ends elsewhere.
+TEST(Executable, ReplayOfARecordedRaceReachesTheSameState) {
+    const std::string dir = scratchDir();
+    const std::string recording = dir + "/race.rec";
+    const Outcome recorded = run({"--headless", "--scene", "Level_1", "--play", script("record-level1.json"), "--record",
+                                  recording, "--dump-state", dir + "/recorded.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string state = readAll(dir + "/recorded.json");
+    EXPECT_GT(nlohmann::json::parse(state)["statics"]["PlayerInfo"]["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.1f)
+        << "the race got going";
+
+    // Each replay starts from fresh progress, as the recorded run did.
+    const Outcome replayed = run({"--replay", recording, "--data-dir", dir + "/replay-data", "--dump-state", dir + "/replayed.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(readAll(dir + "/replayed.json"), state);
+
+    std::ifstream in(recording);
+    std::ofstream straight(dir + "/straight.rec");
+    int dropped = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"Left\"") != std::string::npos) ++dropped;
+        else straight << line << "\n";
+    }
+    straight.close();
+    ASSERT_EQ(dropped, 2) << "the script steers left once: a press and a release";
+    const Outcome other = run({"--replay", dir + "/straight.rec", "--data-dir", dir + "/straight-data", "--dump-state",
+                               dir + "/straight.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(readAll(dir + "/straight.json"), state);
+
+    const Outcome bad = run({"--replay", dir + "/recorded.json"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("not an input recording"), std::string::npos) << bad.err;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the track-object templates (assets/templates/track/) and the first level
-(assets/scenes/Level_1.json).
+"""Writes the track-object and scenery templates (assets/templates/track/), the five levels
+(assets/scenes/Level_1.json ... Level_5.json), their ground meshes (assets/meshes/levels/) and the
+theme materials they use (assets/materials/lvl-*.json).
 
-    tools/level/generate.py          writes the files
-    tools/level/generate.py --check  exits 1, naming the files, when any written file differs
-                                     from what this script would write now
+    tools/levelgen/generate.py          writes the files
+    tools/levelgen/generate.py --check  exits 1, naming the files, when any written file differs
+                                        from what this script would write now
+
+Each level is a short description in LEVELS (theme, length, how dense each kind of object is,
+seed, prices and what it unlocks); THEMES holds each theme's ground, sky, light and scenery.
 
 Everything is built from primitive meshes. Zombies are figures of separate body parts (legs,
 torso, arms, head), each its own body with a collider: standing, the parts are kinematic
@@ -12,12 +16,13 @@ triggers moved by the animator; knocked down, every part falls under physics on 
 figure comes apart and tumbles. The root's box collider is the trigger the car runs into and,
 once the zombie is down, a resting box on layer 10 that touches only the ground.
 
-Physics layers: 0 the car and loose pieces, 8 the ground, banks and walls, 10 what has been
-knocked down (it meets the ground but never the car again; assets/physics.json).
+Physics layers (assets/physics.json): "default" (0) the car and loose pieces, "track" (8) the
+ground, banks, walls and scenery, "debris" (10) what has been knocked down (it meets the ground
+but never the car again).
 
-Layout of the level: the road runs along +z from the start (z = 0) to the finish; the ground is
-a row of triangle-mesh tiles, each 100 long, with banks and an outer wall on both sides and
-walls across both ends, so the car cannot leave the world.
+Layout of a level: the road runs along +z from the start (z = 0) to the finish over gentle
+hills; the ground is a row of triangle-mesh tiles, each 100 long, with banks and an outer wall
+on both sides and walls across both ends, so the car cannot leave the world.
 """
 import json
 import math
@@ -28,20 +33,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
-COMMAND = "tools/level/generate.py"
+COMMAND = "tools/levelgen/generate.py"
 
-GROUND = 8       # layer of the ground tiles, banks and walls
-TRACK_LENGTH = 800
-TILE = 100       # ground tile length along z (the tile meshes stay small for the physics)
-TILE_COUNT = 10  # tiles from z = -50 to 950
-ROAD_HALF = 7
-FLAT_HALF = 20   # flat ground either side of the middle
-BANK_TOP = 30    # where the bank reaches its top
-BANK_HEIGHT = 5
-OUTER = 40       # the outer wall's line
-# Where the result screen's and the pause menu's buttons lead. The game has no garage scene
-# yet, and a button into a missing scene would stop the game, so they lead to the title screen.
-LEAVE_TO = "Splash"
+GROUND = "track"  # layer of the ground tiles, banks, walls and scenery (assets/physics.json)
 
 
 def mat(name):
@@ -400,60 +394,524 @@ TEMPLATES = {
     "fence": fence,
 }
 
+# --------------------------------------------------------------------------------------------
+# Ramps and roadside scenery. Scenery is static: a collider without a body on the ground's
+# layer, or no collider at all where the car cannot reach it, so it costs the physics nothing.
+
+RAMP_LENGTH, RAMP_WIDTH, RAMP_THICK, RAMP_PITCH = 6.0, 4.0, 1.0, 11.0
+
+
+def ramp():
+    """A plank ramp as one tilted slab; the level sets its pitch and sinks its low end into the
+    road. Static, on the ground's layer, so the wheels ride up it like any road."""
+    L, W, T = RAMP_LENGTH, RAMP_WIDTH, RAMP_THICK
+    look = [cube("Deck", (0, 0, 0), (W, T, L), "wood"),
+            cube("RailL", (-W / 2 - 0.1, T / 2 + 0.1, 0), (0.2, 0.2, L), "track-wood-dark"),
+            cube("RailR", (W / 2 + 0.1, T / 2 + 0.1, 0), (0.2, 0.2, L), "track-wood-dark")]
+    for i in range(3):
+        look.append(cube("Chevron%d" % i, (0, T / 2 + 0.01, -L / 2 + 1 + i * 2), (W * 0.6, 0.02, 0.35), "yellow"))
+    look.append(cube("Lip", (0, -0.1, L / 2 - 0.05), (W, T * 0.8, 0.1), "track-army-dark"))
+    return document(obj("Ramp", layer=GROUND, components=[box_collider((0, 0, 0), (W, T, L))], children=look))
+
+
+def solid(name, center, size, children, layer=GROUND):
+    return obj(name, layer=layer, components=[box_collider(center, size)], children=children)
+
+
+def tree_template(kind):
+    h = 5.5
+    kids = [shape("Trunk", "cylinder", (0, h / 2, 0), (0.45, h / 2, 0.45), "track-bark")]
+    if kind == "dead_tree":
+        kids += [cube("Branch1", (0.55, h * 0.72, 0), (1.5, 0.16, 0.16), "track-bark", rot=(0, 0, 30)),
+                 cube("Branch2", (-0.45, h * 0.55, 0.2), (1.2, 0.13, 0.13), "track-bark", rot=(0, 30, -35)),
+                 cube("Branch3", (0.1, h * 0.88, -0.3), (0.9, 0.11, 0.11), "track-bark", rot=(30, 0, -60))]
+    elif kind == "pine":
+        # Tiers of flattened spheres, widest at the bottom, read as a fir from the road.
+        for i, (y, w) in enumerate(((2.4, 3.6), (4.0, 2.8), (5.5, 2.0), (6.8, 1.2))):
+            kids.append(shape("Tier%d" % i, "sphere", (0, y, 0), (w, 2.0, w), "lvl-pine-needles"))
+        kids[0] = shape("Trunk", "cylinder", (0, 1.5, 0), (0.4, 1.5, 0.4), "track-bark")
+    else:
+        kids += [shape("Crown", "sphere", (0, h + 1, 0), (3.4, 3.6, 3.4), "track-leaves"),
+                 shape("Crown2", "sphere", (0.8, h + 2, 0.2), (2.3, 2.3, 2.3), "track-leaves")]
+    # Trunks are solid: a car that climbs the bank stops against them rather than through them.
+    return document(solid(kind.replace("_", " ").title().replace(" ", ""), (0, 2.5, 0), (0.5, 5, 0.5), kids))
+
+
+def house():
+    w, h, d = 7.0, 3.6, 6.0
+    kids = [cube("Walls", (0, h / 2, 0), (w, h, d), "lvl-house-wall"),
+            cube("RoofL", (0, h + 1.0, -d / 4 - 0.05), (w + 0.6, 0.25, d / 2 * 1.28), "lvl-roof-tiles", rot=(-35, 0, 0)),
+            cube("RoofR", (0, h + 1.0, d / 4 + 0.05), (w + 0.6, 0.25, d / 2 * 1.28), "lvl-roof-tiles", rot=(35, 0, 0)),
+            cube("Gable", (0, h + 0.55, 0), (w - 0.1, 1.1, d * 0.6), "lvl-house-wall"),
+            cube("Chimney", (w / 3, h + 1.8, 0.8), (0.6, 1.4, 0.6), "brick"),
+            cube("Door", (0, 1.0, d / 2 + 0.02), (1.0, 2.0, 0.05), "track-wood-dark")]
+    for i, x in enumerate((-2.3, 2.3)):
+        for side, z in (("F", d / 2 + 0.02), ("B", -d / 2 - 0.02)):
+            kids.append(cube("Window%s%d" % (side, i), (x, 2.0, z), (1.2, 1.0, 0.05), "glass"))
+    return document(solid("House", (0, h / 2, 0), (w, h, d), kids))
+
+
+def cactus():
+    kids = [shape("Stem", "cylinder", (0, 1.8, 0), (0.55, 1.8, 0.55), "lvl-cactus"),
+            shape("Top", "sphere", (0, 3.6, 0), (0.55, 0.5, 0.55), "lvl-cactus"),
+            shape("ArmL", "cylinder", (-0.6, 1.6, 0), (0.35, 0.35, 0.35), "lvl-cactus", rot=(0, 0, 90)),
+            shape("ArmLUp", "cylinder", (-0.85, 2.3, 0), (0.35, 0.7, 0.35), "lvl-cactus"),
+            shape("ArmR", "cylinder", (0.55, 2.2, 0), (0.3, 0.3, 0.3), "lvl-cactus", rot=(0, 0, 90)),
+            shape("ArmRUp", "cylinder", (0.75, 2.75, 0), (0.3, 0.55, 0.3), "lvl-cactus")]
+    return document(solid("Cactus", (0, 1.8, 0), (0.6, 3.6, 0.6), kids))
+
+
+def rock():
+    kids = [shape("Boulder", "sphere", (0, 0.6, 0), (3.0, 1.8, 2.4), "track-rock"),
+            shape("Chip", "sphere", (1.4, 0.3, 0.6), (1.2, 0.8, 1.0), "track-rock")]
+    return document(solid("Rock", (0, 0.6, 0), (2.6, 1.4, 2.0), kids))
+
+
+def container(colour):
+    w, h, d = 2.5, 2.6, 6.0
+    kids = [cube("Box", (0, h / 2, 0), (w, h, d), colour)]
+    for i in range(7):
+        kids.append(cube("Rib%d" % i, (0, h / 2, -d / 2 + 0.5 + i * (d - 1) / 6), (w + 0.06, h - 0.1, 0.08), colour))
+    kids += [cube("DoorBar1", (-0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
+             cube("DoorBar2", (0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
+             cube("Rust", (0.5, 0.4, -d / 2 - 0.01), (1.0, 0.6, 0.02), "track-rust")]
+    return document(solid("Container", (0, h / 2, 0), (w, h, d), kids))
+
+
+def tank():
+    kids = [shape("Drum", "cylinder", (0, 3, 0), (5, 3, 5), "metal"),
+            shape("Roof", "sphere", (0, 6, 0), (5, 1.2, 5), "grey"),
+            shape("Band", "cylinder", (0, 4, 0), (5.06, 0.15, 5.06), "track-rust"),
+            cube("Ladder", (0, 3, 2.55), (0.5, 6, 0.08), "yellow")]
+    return document(solid("Tank", (0, 3, 0), (4.4, 6, 4.4), kids))
+
+
+def warehouse():
+    w, h, d = 10.0, 6.0, 14.0
+    kids = [cube("Walls", (0, h / 2, 0), (w, h, d), "brick"),
+            cube("Roof", (0, h + 0.15, 0), (w + 0.4, 0.3, d + 0.4), "lvl-corrugated"),
+            cube("Shutter", (w / 2 + 0.03, 2.2, 0), (0.05, 4.4, 4.5), "lvl-corrugated"),
+            cube("Stripe", (w / 2 + 0.04, 4.7, 0), (0.05, 0.3, 4.7), "yellow")]
+    for i in range(4):
+        kids.append(cube("Window%d" % i, (w / 2 + 0.03, 5.2, -d / 2 + 2 + i * 3.3), (0.05, 0.7, 1.6), "glass"))
+    return document(solid("Warehouse", (0, h / 2, 0), (w, h, d), kids))
+
+
+def tower(material, name):
+    w, h, d = 9.0, 24.0, 9.0
+    kids = [cube("Block", (0, h / 2, 0), (w, h, d), material),
+            cube("Cornice", (0, h + 0.2, 0), (w + 0.4, 0.4, d + 0.4), "grey"),
+            cube("RoofBox", (1.5, h + 1.2, -1), (2.5, 1.6, 2.5), "grey"),
+            cube("Aerial", (-2, h + 2.5, 1.5), (0.1, 5, 0.1), "grey"),
+            cube("AerialLight", (-2, h + 5.05, 1.5), (0.25, 0.25, 0.25), "lvl-beacon")]
+    return document(solid(name, (0, h / 2, 0), (w, h, d), kids))
+
+
+def street_light(lit):
+    """A lamp post; lit ones throw a soft pool of light on the road below the head."""
+    kids = [cube("Pole", (0, 3, 0), (0.15, 6, 0.15), "grey"),
+            cube("Arm", (0.7, 6, 0), (1.4, 0.1, 0.1), "grey"),
+            cube("Head", (1.3, 5.9, 0), (0.6, 0.15, 0.3), "lvl-lamp-lit" if lit else "track-lamp")]
+    if lit:
+        kids += [shape("Glow", "sphere", (1.3, 5.75, 0), (0.9, 0.3, 0.6), "lvl-lamp-glow"),
+                 shape("Pool", "cylinder", (1.6, 0.06, 0), (6, 0.01, 6), "lvl-lamp-pool")]
+    return document(solid("StreetLight", (0, 3, 0), (0.15, 6, 0.15), kids))
+
+
+def neon_sign():
+    kids = [cube("LegL", (-1.8, 2, 0), (0.2, 4, 0.2), "grey"),
+            cube("LegR", (1.8, 2, 0), (0.2, 4, 0.2), "grey"),
+            cube("Board", (0, 4.8, 0), (5, 2, 0.2), "black"),
+            cube("TubeTop", (0, 5.5, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
+            cube("TubeBottom", (0, 4.1, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
+            cube("Word", (0, 4.8, 0.12), (3.2, 0.5, 0.04), "lvl-neon-cyan")]
+    return document(solid("NeonSign", (0, 2, 0), (4, 4, 0.3), kids))
+
+
+def wreck_template(colour):
+    kids = [cube("Body", (0, 0.55, 0), (1.8, 0.7, 4.2), colour),
+            cube("Cabin", (0, 1.15, -0.3), (1.6, 0.55, 2.0), colour),
+            cube("Glass", (0, 1.15, 0.72), (1.4, 0.4, 0.04), "glass"),
+            cube("Scorch", (0, 0.92, 1.2), (1.5, 0.02, 1.4), "track-scorch")]
+    for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3))):
+        kids.append(shape("Tyre%d" % i, "cylinder", (x, 0.3, z), (0.6, 0.12, 0.6), "rubber", rot=(0, 0, 90)))
+    return document(solid("Wreck", (0, 0.75, 0), (1.8, 1.5, 4.2), kids))
+
+
+def pallets():
+    kids = []
+    for i in range(4):
+        kids.append(cube("Pallet%d" % i, (0, 0.1 + i * 0.25, 0), (1.6, 0.15, 1.2), "track-wood-dark" if i % 2 else "wood"))
+    kids.append(cube("Sacks", (0.1, 1.25, 0), (1.3, 0.5, 1.0), "track-cardboard"))
+    return document(solid("Pallets", (0, 0.75, 0), (1.6, 1.5, 1.2), kids))
+
+
+def log_pile():
+    kids = [shape("Log%d" % i, "cylinder", (x, y, 0), (0.6, 2.2, 0.6), "track-bark", rot=(90, 0, 0))
+            for i, (x, y) in enumerate(((-0.6, 0.3), (0, 0.3), (0.6, 0.3), (-0.3, 0.82), (0.3, 0.82)))]
+    return document(solid("Logs", (0, 0.6, 0), (1.8, 1.2, 4.4), kids))
+
+
+def fixed(o):
+    """Marks every mesh under o as scenery that stays put, so the renderer merges it with its
+    neighbours instead of drawing each part on its own. Returns o."""
+    if isinstance(o, dict):
+        if o.get("type") == "MeshRenderer":
+            o["isStatic"] = True
+        for v in o.values():
+            fixed(v)
+    elif isinstance(o, list):
+        for v in o:
+            fixed(v)
+    return o
+
+
+SCENERY_TEMPLATES = {
+    "ramp": ramp,
+    "tree": lambda: tree_template("tree"),
+    "dead_tree": lambda: tree_template("dead_tree"),
+    "pine": lambda: tree_template("pine"),
+    "house": house,
+    "cactus": cactus,
+    "rock": rock,
+    "container_red": lambda: container("track-rust"),
+    "container_blue": lambda: container("lvl-container-blue"),
+    "container_green": lambda: container("army-green"),
+    "tank": tank,
+    "warehouse": warehouse,
+    "office_tower": lambda: tower("lvl-night-facade", "OfficeTower"),
+    "street_light": lambda: street_light(False),
+    "street_light_lit": lambda: street_light(True),
+    "neon_sign": neon_sign,
+    "wreck": lambda: wreck_template("track-rust"),
+    "wreck_teal": lambda: wreck_template("car-minivan-teal"),
+    "pallets": pallets,
+    "logs": log_pile,
+}
+TEMPLATES.update({name: (lambda make: lambda: fixed(make()))(make) for name, make in SCENERY_TEMPLATES.items()})
+
 
 # --------------------------------------------------------------------------------------------
-# The level
+# The levels. Each is a short description; everything in its scene follows from it and its
+# seed, so a designer changes a number here and runs the script again.
+#
+# Densities are counts per 100 units of track; homers are counted among the zombies.
 
-def tile_mesh():
-    """The ground's cross-section, the same for every tile: flat middle, a bank up to the top
-    on each side, a flat strip to the outer wall. Tile-local, centred on the tile."""
-    xs = [-OUTER, -BANK_TOP, -FLAT_HALF, FLAT_HALF, BANK_TOP, OUTER]
-    ys = [BANK_HEIGHT, BANK_HEIGHT, 0, 0, BANK_HEIGHT, BANK_HEIGHT]
-    verts = []
-    for z in (-TILE / 2, TILE / 2):
-        for x, y in zip(xs, ys):
-            verts.append([x, y, z])
-    tris = []
-    n = len(xs)
-    for i in range(n - 1):
-        a, b, c, d = i, i + 1, n + i, n + i + 1
-        tris += [a, c, b, b, c, d]
-    return verts, tris
+LEVELS = [
+    dict(number=1, name="Level 1: Dead Man's Highway", theme="suburb", length=800, seed=1, hills=0.8,
+         multiplier=1, unlock_level=2, unlock_car=1,
+         prices=dict(zombies=10, homers=50, wooden=5, army=15, metal=25),
+         density=dict(zombies=7, homers=0.5, wooden=2, army=1.2, metal=0.5, barrels=0.8, brake_boxes=1,
+                      fences=0.4, ramps=0.25, scenery=5),
+         # The first level is forgiving: its ramps stand beside the car's line, never on it.
+         ramps_on_line=False),
+    dict(number=2, name="Level 2: Bone Dry Canyon", theme="desert", length=1000, seed=2, hills=2.2,
+         multiplier=2, unlock_level=3, unlock_car=2,
+         prices=dict(zombies=10, homers=60, wooden=5, army=15, metal=30),
+         density=dict(zombies=8, homers=0.8, wooden=2, army=1.5, metal=0.8, barrels=1, brake_boxes=1.2,
+                      fences=0.4, ramps=0.4, scenery=5),
+         ramps_on_line=True),
+    dict(number=3, name="Level 3: Pine Hollow", theme="forest", length=1200, seed=3, hills=2.0,
+         multiplier=3, unlock_level=4, unlock_car=3,
+         prices=dict(zombies=12, homers=65, wooden=6, army=18, metal=35),
+         density=dict(zombies=9, homers=1.1, wooden=2, army=1.7, metal=1.1, barrels=1.1, brake_boxes=1.2,
+                      fences=0.5, ramps=0.5, scenery=7),
+         ramps_on_line=True),
+    dict(number=4, name="Level 4: Rust Yard", theme="industrial", length=1400, seed=4, hills=1.2,
+         multiplier=4, unlock_level=5, unlock_car=4,
+         prices=dict(zombies=12, homers=70, wooden=6, army=20, metal=40),
+         density=dict(zombies=10, homers=1.4, wooden=1.8, army=2, metal=1.5, barrels=1.3, brake_boxes=1.4,
+                      fences=0.5, ramps=0.5, scenery=4),
+         ramps_on_line=True),
+    # The last level unlocks nothing: 0 names no level and no car.
+    dict(number=5, name="Level 5: Neon Necropolis", theme="night", length=1600, seed=5, hills=1.5,
+         multiplier=5, unlock_level=0, unlock_car=0,
+         prices=dict(zombies=15, homers=80, wooden=8, army=22, metal=45),
+         density=dict(zombies=11, homers=1.8, wooden=1.8, army=2.2, metal=2, barrels=1.4, brake_boxes=1.5,
+                      fences=0.6, ramps=0.6, scenery=4),
+         ramps_on_line=True),
+]
+
+# Ground, sky and scenery of each theme. "scenery" lists (template, weight, where): "verge" is
+# the flat beside the road, "top" the strip on the bank between its crest and the outer wall,
+# "lamp" the line of posts along both kerbs.
+THEMES = {
+    "suburb": dict(
+        ground=dict(road="asphalt", kerb="white", verge="grass", bank="lvl-suburb-bank", top="grass",
+                    wall="track-rock", marking="white"),
+        ambient=[0.46, 0.47, 0.52], ground_ambient=[0.22, 0.24, 0.17], fog=[0.72, 0.76, 0.82], fog_start=90,
+        fog_end=300, zenith=[0.26, 0.45, 0.78], sun=[1, 0.95, 0.84], sun_intensity=1.05, sun_rot=[45, -35, 0],
+        disc=1.6, bank=5, bank_wobble=1.0,
+        scenery=[("house", 3, "top"), ("tree", 3, "top"), ("tree", 2, "verge"), ("dead_tree", 1, "verge"),
+                 ("wreck_teal", 0.6, "verge")],
+        lamps="street_light", lamp_every=40),
+    "desert": dict(
+        ground=dict(road="lvl-desert-road", kerb="lvl-desert-kerb", verge="lvl-desert-sand", bank="lvl-desert-dune",
+                    top="lvl-desert-sand", wall="lvl-desert-rock", marking="yellow"),
+        ambient=[0.58, 0.5, 0.42], ground_ambient=[0.36, 0.27, 0.17], fog=[0.86, 0.74, 0.58], fog_start=110,
+        fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.25, sun_rot=[58, 20, 0],
+        disc=2.2, bank=6, bank_wobble=2.0,
+        scenery=[("cactus", 4, "verge"), ("rock", 2, "verge"), ("cactus", 2, "top"), ("rock", 3, "top"),
+                 ("dead_tree", 1, "top"), ("wreck", 0.8, "verge")],
+        lamps=None, lamp_every=0),
+    "forest": dict(
+        ground=dict(road="lvl-forest-road", kerb="grey", verge="lvl-forest-floor", bank="lvl-forest-moss",
+                    top="lvl-forest-floor", wall="track-rock", marking="white"),
+        ambient=[0.36, 0.42, 0.38], ground_ambient=[0.16, 0.2, 0.13], fog=[0.52, 0.6, 0.56], fog_start=50,
+        fog_end=220, zenith=[0.36, 0.48, 0.6], sun=[0.95, 0.92, 0.8], sun_intensity=0.9, sun_rot=[35, -60, 0],
+        disc=1.2, bank=7, bank_wobble=1.5,
+        scenery=[("pine", 6, "top"), ("pine", 3, "verge"), ("tree", 1, "top"), ("logs", 1, "verge"),
+                 ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
+        lamps=None, lamp_every=0),
+    "industrial": dict(
+        ground=dict(road="lvl-yard-asphalt", kerb="yellow", verge="lvl-yard-concrete", bank="lvl-yard-gravel",
+                    top="lvl-yard-concrete", wall="lvl-yard-wall", marking="yellow"),
+        ambient=[0.44, 0.44, 0.46], ground_ambient=[0.2, 0.19, 0.18], fog=[0.6, 0.58, 0.54], fog_start=70,
+        fog_end=260, zenith=[0.42, 0.48, 0.58], sun=[1, 0.86, 0.68], sun_intensity=0.95, sun_rot=[30, 40, 0],
+        disc=1.4, bank=4, bank_wobble=0.6,
+        scenery=[("container_red", 2, "top"), ("container_blue", 2, "top"), ("container_green", 1.5, "top"),
+                 ("tank", 1, "top"), ("warehouse", 1.2, "top"), ("pallets", 2, "verge"),
+                 ("container_blue", 0.6, "verge"), ("wreck", 0.5, "verge")],
+        lamps="street_light", lamp_every=50),
+    "night": dict(
+        ground=dict(road="lvl-night-asphalt", kerb="white", verge="lvl-night-pavement", bank="lvl-night-verge",
+                    top="lvl-night-pavement", wall="brick", marking="white"),
+        ambient=[0.16, 0.18, 0.3], ground_ambient=[0.06, 0.06, 0.1], fog=[0.07, 0.08, 0.14], fog_start=40,
+        fog_end=200, zenith=[0.01, 0.015, 0.05], sun=[0.6, 0.7, 1], sun_intensity=0.45, sun_rot=[40, -20, 0],
+        disc=2.5, bank=3, bank_wobble=0.3,
+        scenery=[("office_tower", 4, "top"), ("neon_sign", 1, "verge"), ("wreck_teal", 0.7, "verge"),
+                 ("wreck", 0.7, "verge")],
+        lamps="street_light_lit", lamp_every=30),
+}
+
+# The theme materials the level ground and scenery use, written next to the shared ones.
+THEME_MATERIALS = {
+    "lvl-suburb-bank": {"texture": "textures/grass.png", "tint": [0.78, 0.86, 0.7], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0},
+    "lvl-house-wall": {"texture": "textures/concrete.png", "tint": [1, 0.93, 0.8], "mapping": "world",
+                       "tiling": [0.5, 0.5], "specular": 0.05},
+    "lvl-roof-tiles": {"texture": "textures/brick_facade.png", "tint": [0.8, 0.5, 0.45], "mapping": "world",
+                       "tiling": [0.5, 0.5], "specular": 0.1},
+    "lvl-desert-road": {"texture": "textures/asphalt.png", "tint": [1.25, 1.1, 0.95], "mapping": "world",
+                        "tiling": [0.25, 0.25], "specular": 0.05},
+    "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [1, 1, 1], "mapping": "world",
+                        "tiling": [0.15, 0.15], "specular": 0},
+    "lvl-desert-dune": {"texture": "textures/dune_sand.png", "tint": [0.92, 0.8, 0.68], "mapping": "world",
+                        "tiling": [0.1, 0.1], "specular": 0},
+    "lvl-desert-rock": {"color": [0.62, 0.42, 0.3]},
+    "lvl-desert-kerb": {"color": [0.72, 0.4, 0.28]},
+    "lvl-cactus": {"color": [0.24, 0.46, 0.22], "specular": 0.1},
+    "lvl-forest-road": {"texture": "textures/asphalt.png", "tint": [0.85, 0.9, 0.82], "mapping": "world",
+                        "tiling": [0.25, 0.25], "specular": 0.05},
+    "lvl-forest-floor": {"texture": "textures/forest_floor.png", "tint": [1, 1, 1], "mapping": "world",
+                         "tiling": [0.25, 0.25], "specular": 0},
+    "lvl-forest-moss": {"texture": "textures/grass.png", "tint": [0.55, 0.7, 0.5], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0},
+    "lvl-pine-needles": {"color": [0.1, 0.27, 0.15], "specular": 0},
+    "lvl-yard-asphalt": {"texture": "textures/asphalt.png", "tint": [0.95, 0.95, 0.98], "mapping": "world",
+                         "tiling": [0.25, 0.25], "specular": 0.1},
+    "lvl-yard-gravel": {"texture": "textures/dirt.png", "tint": [0.75, 0.75, 0.78], "mapping": "world",
+                        "tiling": [0.3, 0.3], "specular": 0},
+    "lvl-yard-concrete": {"texture": "textures/yard_concrete.png", "tint": [1, 1, 1], "mapping": "world",
+                          "tiling": [0.2, 0.2], "specular": 0.05},
+    "lvl-yard-wall": {"texture": "textures/concrete.png", "tint": [0.7, 0.7, 0.72], "mapping": "world",
+                      "tiling": [0.5, 0.5], "specular": 0.05},
+    "lvl-container-blue": {"color": [0.16, 0.3, 0.58], "specular": 0.3},
+    "lvl-corrugated": {"texture": "textures/riveted_metal.png", "tint": [0.9, 0.92, 0.95], "mapping": "world",
+                       "tiling": [0.5, 0.5], "specular": 0.4},
+    "lvl-night-asphalt": {"texture": "textures/night_asphalt.png", "tint": [1, 1, 1], "mapping": "world",
+                          "tiling": [0.2, 0.2], "specular": 0.45},
+    "lvl-night-pavement": {"texture": "textures/concrete.png", "tint": [0.6, 0.6, 0.68], "mapping": "world",
+                           "tiling": [0.5, 0.5], "specular": 0.1},
+    "lvl-night-verge": {"texture": "textures/grass.png", "tint": [0.45, 0.5, 0.55], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0},
+    # Lit windows: the facade glows a little of its own, so the towers stand out of the dark.
+    "lvl-night-facade": {"texture": "textures/window_facade.png", "tint": [0.45, 0.46, 0.58], "mapping": "world",
+                         "tiling": [0.125, 0.125], "specular": 0.2, "emission": [0.12, 0.1, 0.06]},
+    "lvl-beacon": {"color": [1, 0.1, 0.05], "emission": [1, 0.1, 0.05]},
+    "lvl-lamp-lit": {"color": [1, 0.9, 0.6], "emission": [1, 0.85, 0.5]},
+    "lvl-lamp-glow": {"color": [1, 0.85, 0.5, 0.35], "emission": [0.8, 0.65, 0.35]},
+    "lvl-lamp-pool": {"color": [1, 0.78, 0.4, 0.22], "emission": [0.9, 0.68, 0.32]},
+    "lvl-neon-pink": {"color": [1, 0.2, 0.7], "emission": [1, 0.2, 0.7]},
+    "lvl-neon-cyan": {"color": [0.2, 0.9, 1], "emission": [0.2, 0.9, 1]},
+}
+
+TILE = 100        # ground tile length along z (the tile meshes stay small for the physics)
+STEP = 5          # spacing of the ground's rows along z
+ROAD_HALF = 7
+KERB = 0.5
+FLAT_HALF = 20    # flat ground either side of the middle
+BANK_TOP = 30     # where the bank reaches its crest
+OUTER = 40        # the outer wall's line
+START_FLAT = 30   # the road is level for this far after the start and before the finish
+CLEAR_START = 45  # nothing stands on the road before this
+RUN_OUT = 150     # ground beyond the finish, so a car still rolling does not hit the end wall
 
 
-def ground_tile(i):
-    zc = -50 + TILE * i + TILE / 2
-    verts, tris = tile_mesh()
-    slope = math.degrees(math.atan2(BANK_HEIGHT, BANK_TOP - FLAT_HALF))
-    bankLen = math.hypot(BANK_HEIGHT, BANK_TOP - FLAT_HALF)
-    bankX = (FLAT_HALF + BANK_TOP) / 2
-    sink = 0.1  # visuals sit just under the collision surface, so wheels never dip into them
-    kids = [
-        cube("Grass", (0, -sink, 0), (FLAT_HALF * 2, 0.2, TILE + 0.2), "grass"),
-        cube("Road", (0, 0.005, 0), (ROAD_HALF * 2, 0.02, TILE + 0.05), "asphalt"),
-        cube("KerbL", (-ROAD_HALF - 0.25, 0.01, 0), (0.5, 0.03, TILE + 0.05), "white"),
-        cube("KerbR", (ROAD_HALF + 0.25, 0.01, 0), (0.5, 0.03, TILE + 0.05), "white"),
-        cube("BankL", (-bankX, BANK_HEIGHT / 2 - sink, 0), (bankLen, 0.2, TILE + 0.2), "track-bank", rot=(0, 0, -slope)),
-        cube("BankR", (bankX, BANK_HEIGHT / 2 - sink, 0), (bankLen, 0.2, TILE + 0.2), "track-bank", rot=(0, 0, slope)),
-        cube("TopL", (-(BANK_TOP + OUTER) / 2, BANK_HEIGHT - sink, 0), (OUTER - BANK_TOP, 0.2, TILE + 0.2), "grass"),
-        cube("TopR", ((BANK_TOP + OUTER) / 2, BANK_HEIGHT - sink, 0), (OUTER - BANK_TOP, 0.2, TILE + 0.2), "grass"),
-    ]
-    for d in range(10):
-        kids.append(cube("Dash%d" % d, (0, 0.02, -TILE / 2 + 5 + 10 * d), (0.25, 0.02, 4), "white"))
-    # The outer walls: the last thing between the car and the edge of the world.
+class Ground:
+    """The ground of one level: the road's height along z and the bank's height above it, both
+    sampled every STEP and straight between samples, exactly as the tile meshes are built, so
+    anything placed on the ground stands on what the physics sees."""
+
+    def __init__(self, lv, theme, rng):
+        self.length = lv["length"]
+        self.z0, self.z1 = -50, self.length + RUN_OUT
+        amp = lv["hills"]
+        waves = [(amp, rng.uniform(180, 260), rng.uniform(0, 2 * math.pi)),
+                 (amp * 0.45, rng.uniform(70, 110), rng.uniform(0, 2 * math.pi))]
+        bank, wobble = theme["bank"], theme["bank_wobble"]
+        bank_phase = rng.uniform(0, 2 * math.pi)
+        self.rows = list(range(self.z0, self.z1 + 1, STEP))
+        self.road, self.bank = {}, {}
+        for z in self.rows:
+            w = self.fade(z)
+            self.road[z] = w * sum(a * math.sin(2 * math.pi * z / wl + p) for a, wl, p in waves)
+            self.bank[z] = bank + wobble * math.sin(2 * math.pi * z / 140 + bank_phase)
+
+    def fade(self, z):
+        """0 on the level stretches at the start and finish, rising smoothly to 1 between them."""
+        L = self.length
+
+        def smooth(t):
+            t = min(1.0, max(0.0, t))
+            return t * t * (3 - 2 * t)
+        return smooth((z - START_FLAT) / 80) * smooth((L - START_FLAT - z) / 80)
+
+    def _lerp(self, table, z):
+        z = min(max(z, self.z0), self.z1)
+        i = min(int((z - self.z0) // STEP), len(self.rows) - 2)
+        za, zb = self.rows[i], self.rows[i + 1]
+        t = (z - za) / (zb - za)
+        return table[za] * (1 - t) + table[zb] * t
+
+    def profile(self, x, road, bank):
+        """Height across the track at one row: flat to FLAT_HALF, up the bank, flat to the wall."""
+        ax = abs(x)
+        if ax <= FLAT_HALF:
+            return road
+        if ax <= BANK_TOP:
+            return road + bank * (ax - FLAT_HALF) / (BANK_TOP - FLAT_HALF)
+        return road + bank
+
+    def height(self, x, z):
+        return self.profile(x, self._lerp(self.road, z), self._lerp(self.bank, z))
+
+    def slope(self, z):
+        """The road's climb along z, in degrees, at z."""
+        return math.degrees(math.atan2(self._lerp(self.road, z + 1) - self._lerp(self.road, z - 1), 2))
+
+
+# Columns of a tile's cross-section and the sub-mesh each band between two columns belongs to.
+COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, -ROAD_HALF - KERB, -ROAD_HALF, ROAD_HALF, ROAD_HALF + KERB,
+           FLAT_HALF, BANK_TOP, OUTER]
+BANDS = ["top", "bank", "verge", "kerb", "road", "kerb", "verge", "bank", "top"]
+SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking"]
+SINK = 0.03  # the drawn ground lies this far under the collision surface, so wheels never dip into it
+
+
+def tile_rows(ground, i):
+    za = ground.z0 + TILE * i
+    return [z for z in ground.rows if za <= z <= za + TILE], za + TILE / 2
+
+
+def tile_collider(ground, i):
+    rows, zc = tile_rows(ground, i)
+    verts, tris = [], []
+    n = len(COLUMNS)
+    for z in rows:
+        for x in COLUMNS:
+            verts.append([x, ground.profile(x, ground.road[z], ground.bank[z]), z - zc])
+    for r in range(len(rows) - 1):
+        for c in range(n - 1):
+            a, b, cc, d = r * n + c, r * n + c + 1, (r + 1) * n + c, (r + 1) * n + c + 1
+            tris += [a, cc, b, b, cc, d]
+    return {"type": "Collider", "shape": 3, "vertices": r3(verts), "triangles": tris}
+
+
+def tile_mesh(ground, i):
+    """The drawn ground of one tile: one sub-mesh per surface (road, kerbs, verge, banks, tops and
+    the dashed centre line), each with its own vertices so the edges between surfaces stay sharp."""
+    rows, zc = tile_rows(ground, i)
+    parts = {name: ([], []) for name in SUBMESHES}  # name: (vertices, triangles)
+
+    def quad_strip(name, xa, xb, lift):
+        vs, ts = parts[name]
+        base = len(vs)
+        for z in rows:
+            for x in (xa, xb):
+                vs.append((x, ground.profile(x, ground.road[z], ground.bank[z]) - SINK + lift, z - zc))
+        for r in range(len(rows) - 1):
+            a, b, c, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
+            # Drawn front faces wind clockwise seen from above; the collider does not care.
+            ts += [a, b, c, b, d, c]
+
+    for c, band in enumerate(BANDS):
+        quad_strip(band, COLUMNS[c], COLUMNS[c + 1], 0)
+    # Dashes down the middle: every other row interval, a thin strip just above the road.
+    vs, ts = parts["marking"]
+    for r in range(0, len(rows) - 1, 2):
+        base = len(vs)
+        for z in (rows[r] + 0.5, rows[r + 1] - 0.5):
+            for x in (-0.12, 0.12):
+                vs.append((x, ground.height(0, z) - SINK + 0.015, z - zc))
+        ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
+
+    positions, normals, indices, subs = [], [], [], []
+    for name in SUBMESHES:
+        vs, ts = parts[name]
+        first = len(positions) // 3
+        acc = [[0.0, 0.0, 0.0] for _ in vs]
+        for t in range(0, len(ts), 3):
+            a, b, c = (vs[k] for k in ts[t:t + 3])
+            u = [b[k] - a[k] for k in range(3)]
+            v = [c[k] - a[k] for k in range(3)]
+            # With that winding the face's cross product points into the ground.
+            nrm = [u[2] * v[1] - u[1] * v[2], u[0] * v[2] - u[2] * v[0], u[1] * v[0] - u[0] * v[1]]
+            for k in ts[t:t + 3]:
+                for j in range(3):
+                    acc[k][j] += nrm[j]
+        for p, nrm in zip(vs, acc):
+            length = math.sqrt(sum(x * x for x in nrm)) or 1
+            positions += p
+            normals += [x / length for x in nrm]
+        subs.append([len(indices), len(ts)])
+        indices += [first + k for k in ts]
+    return {"_generated": "written by " + COMMAND, "positions": [round(x, 3) + 0 for x in positions],
+            "normals": [round(x, 4) + 0 for x in normals], "indices": indices, "subMeshes": subs}
+
+
+def mesh_name(lv, i):
+    return "meshes/levels/Level_%d/ground_%02d" % (lv["number"], i)
+
+
+def tile_count(ground):
+    return (ground.z1 - ground.z0) // TILE
+
+
+def ground_tile(lv, theme, ground, i):
+    rows, zc = tile_rows(ground, i)
+    g = theme["ground"]
+    kids = [obj("Surface", components=[{"type": "MeshRenderer", "mesh": mesh_name(lv, i),
+                                        "materials": [mat(g[s]) for s in SUBMESHES]}])]
+    # The outer walls: the last thing between the car and the edge of the world. Their collider
+    # reaches from below the road to well above the bank, whatever the hills do.
+    top = max(ground.road[z] + ground.bank[z] for z in rows)
+    low = min(ground.road[z] for z in rows)
+    # Only its top shows above the bank, a low stone wall.
+    mid = (top + 3 + low - 2) / 2
+    foot = min(ground.road[z] + ground.bank[z] for z in rows) - 0.3
+    height = top + 1.8 - foot
     for side, x in (("L", -OUTER - 0.5), ("R", OUTER + 0.5)):
-        kids.append(obj("Wall" + side, (x, BANK_HEIGHT + 1.5, 0), layer=GROUND,
-                        components=[box_collider((0, 0, 0), (1, 3 + 2 * BANK_HEIGHT, TILE + 0.2))],
-                        children=[cube("Stones", (0, 0, 0), (1, 3, TILE + 0.2), "track-rock")]))
-    return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND,
-               components=[{"type": "Collider", "shape": 3, "vertices": verts, "triangles": tris}],
-               children=kids)
+        kids.append(obj("Wall" + side, (x, mid, 0), layer=GROUND,
+                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))],
+                        children=[cube("Stones", (0, foot + height / 2 - mid, 0), (1, height, TILE + 0.2), g["wall"])]))
+    return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND, components=[tile_collider(ground, i)], children=kids)
 
 
-def end_wall(name, z):
+def end_wall(name, z, wall):
     return obj(name, (0, 4, z), layer=GROUND,
-               components=[box_collider((0, 0, 0), (2 * OUTER + 2, 10, 2))],
-               children=[cube("Stones", (0, -1, 0), (2 * OUTER + 2, 8, 2), "track-rock")])
+               components=[box_collider((0, 0, 0), (2 * OUTER + 2, 16, 2))],
+               children=[cube("Stones", (0, 0, 0), (2 * OUTER + 2, 16, 2), wall)])
 
 
 def banner(name, z, material):
@@ -472,199 +930,216 @@ def banner(name, z, material):
     return obj(name, (0, 0, z), children=kids)
 
 
-def tree(name, pos, rng):
-    h = rng.uniform(4, 7)
-    crown = rng.uniform(2.5, 4)
-    dead = rng.random() < 0.4
-    kids = [shape("Trunk", "cylinder", (0, h / 2, 0), (0.4, h / 2, 0.4), "track-bark")]
-    if dead:
-        kids += [cube("Branch1", (0.5, h * 0.7, 0), (1.4, 0.15, 0.15), "track-bark", rot=(0, 0, 30)),
-                 cube("Branch2", (-0.4, h * 0.55, 0.2), (1.1, 0.12, 0.12), "track-bark", rot=(0, 30, -35))]
-    else:
-        kids += [shape("Crown", "sphere", (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown), "track-leaves"),
-                 shape("Crown2", "sphere", (crown * 0.25, h + crown * 0.65, 0.2), (crown * 0.7, crown * 0.7, crown * 0.7),
-                       "track-leaves")]
-    # Trunks are solid: a car that climbs the bank stops against them rather than through them.
-    return obj(name, pos, (0, rng.uniform(0, 360), 0), layer=GROUND,
-               components=[box_collider((0, h / 2, 0), (0.4, h, 0.4))], children=kids)
-
-
-def wreck(name, pos, rng):
-    colours = ["track-rust", "grey", "car-minivan-teal", "car-aclass-blue"]
-    c = rng.choice(colours)
-    kids = [cube("Body", (0, 0.55, 0), (1.8, 0.7, 4.2), c),
-            cube("Cabin", (0, 1.15, -0.3), (1.6, 0.55, 2.0), c),
-            cube("Glass", (0, 1.15, 0.72), (1.4, 0.4, 0.04), "glass"),
-            cube("Scorch", (0, 0.92, 1.2), (1.5, 0.02, 1.4), "track-scorch")]
-    for i, (x, z) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3))):
-        kids.append(shape("Tyre%d" % i, "cylinder", (x, 0.3, z), (0.6, 0.12, 0.6), "rubber", rot=(0, 0, 90)))
-    return obj(name, pos, (rng.uniform(-6, 6), rng.uniform(0, 360), rng.uniform(-4, 4)),
-               layer=GROUND, components=[box_collider((0, 0.75, 0), (1.8, 1.5, 4.2))], children=kids)
-
-
-def lamp(name, pos, side):
-    arm = -1 if side > 0 else 1
-    return obj(name, pos, layer=GROUND, components=[box_collider((0, 3, 0), (0.15, 6, 0.15))], children=[
-        cube("Pole", (0, 3, 0), (0.15, 6, 0.15), "grey"),
-        cube("Arm", (arm * 0.7, 6, 0), (1.4, 0.1, 0.1), "grey"),
-        cube("Lamp", (arm * 1.3, 5.9, 0), (0.5, 0.15, 0.25), "track-lamp")])
-
-
-def sign(name, pos, side, text_colour):
-    return obj(name, pos, (0, 180 if side > 0 else 0, 0), children=[
-        cube("LegL", (-1.5, 1.5, 0), (0.15, 3, 0.15), "grey"),
-        cube("LegR", (1.5, 1.5, 0), (0.15, 3, 0.15), "grey"),
-        cube("Board", (0, 3.2, 0), (4, 1.6, 0.1), text_colour),
-        cube("Arrow", (0, 3.2, -0.06), (2.2, 0.35, 0.02), "white")])
-
-
-def inst(template, name, pos, rot=None, set_=None):
-    o = {"template": "track/" + template, "name": name, "position": list(pos)}
+def inst(template, name, pos, rot=None, scale=None):
+    o = {"template": "track/" + template, "name": name, "position": r3(list(pos))}
     if rot is not None:
-        o["rotation"] = list(rot)
-    if set_:
-        o["set"] = set_
+        o["rotation"] = r3(list(rot))
+    if scale is not None:
+        o["scale"] = r3(list(scale))
     return o
 
 
-def place_track(rng):
-    """The zombies and the track objects, in stretches: a warm-up with a few zombies, then
-    crowds, box stacks with a barrel among them, fences across the road, and a busy run to the
-    finish. Returns (zombies, objects)."""
-    zombies, objects = [], []
-    nz = nb = 0
+BOX_TEMPLATES = {"wooden": "wooden_box", "army": "army_box", "metal": "metal_box"}
 
-    def add_zombie(x, z, homer=False):
-        nonlocal nz
-        nz += 1
+
+def count(lv, kind):
+    return int(round(lv["density"][kind] * lv["length"] / 100))
+
+
+def place_track(lv, ground, rng):
+    """The zombies and the track objects. The track is cut into stretches, each holding one
+    feature: a crowd of zombies, a row of boxes with a barrel among them and zombies beside it
+    (so one blast is worth aiming for), a row of fences, or a ramp. Cardboard boxes stand along
+    the kerbs anywhere. Returns the zombies and the track-object groups, by group name."""
+    L = lv["length"]
+    groups = {"Boxes": [], "Barrels": [], "BrakeBoxes": [], "Fences": [], "Ramps": []}
+    zombies = []
+    kinds = ["wooden"] * count(lv, "wooden") + ["army"] * count(lv, "army") + ["metal"] * count(lv, "metal")
+    rng.shuffle(kinds)
+    n_rows = max(1, math.ceil(len(kinds) / 3.5))
+    n_barrels = count(lv, "barrels")
+    n_fences, n_ramps = count(lv, "fences"), count(lv, "ramps")
+    n_zombies = count(lv, "zombies")
+    n_crowds = max(1, round(n_zombies / 7))
+    features = ["boxes"] * n_rows + ["fence"] * n_fences + ["ramp"] * n_ramps
+    rng.shuffle(features)
+    # Crowds spread evenly between the rest, the first one opening the level, so there is
+    # always something to hit ahead.
+    total = len(features) + n_crowds
+    for c in range(n_crowds):
+        features.insert(round(c * total / n_crowds), "crowd")
+    span = (L - 25 - CLEAR_START) / len(features)
+    box_rows = [k for k in range(len(features)) if features[k] == "boxes"]
+    with_barrel = set(rng.sample(box_rows, min(n_barrels, len(box_rows))))
+    spare_barrels = n_barrels - len(with_barrel)
+    zombie_spots = []  # (x, z): filled with zombies and homers once every feature is placed
+
+    def ground_pos(x, z):
+        return (round(x, 2), round(ground.height(x, z), 3), round(z, 2))
+
+    def facing(spread):
+        # Fronts to the oncoming car, a little askew.
+        return (0, 180 + rng.uniform(-spread, spread), 0)
+
+    box_kinds = iter(kinds)
+    for k, feature in enumerate(features):
+        z0 = CLEAR_START + k * span
+        zc = z0 + span / 2 + rng.uniform(-span / 6, span / 6)
+        if feature == "boxes":
+            row = [kind for _, kind in zip(range(3 + (k % 2)), box_kinds)]
+            width = 2.3
+            for j, kind in enumerate(row):
+                x = (j - (len(row) - 1) / 2) * width + rng.uniform(-0.3, 0.3)
+                groups["Boxes"].append(inst(BOX_TEMPLATES[kind], "%sBox%03d" % (kind.capitalize(), len(groups["Boxes"]) + 1),
+                                            ground_pos(x, zc + rng.uniform(-0.8, 0.8)), facing(20)))
+            if k in with_barrel:
+                # Just behind the row, between two boxes: hitting it takes the row with it.
+                bx = rng.choice((-1, 1)) * width / 2
+                groups["Barrels"].append(inst("barrel", "Barrel%02d" % (len(groups["Barrels"]) + 1),
+                                              ground_pos(bx, zc + 2.5), (0, rng.uniform(0, 360), 0)))
+                zombie_spots += [(bx - 2.5, zc + 4.5), (bx + 2.5, zc + 5)]
+        elif feature == "fence":
+            for j, x in enumerate((-6, -3, 0, 3, 6)):
+                groups["Fences"].append(inst("fence", "Fence%03d" % (len(groups["Fences"]) + 1), ground_pos(x, zc),
+                                             (0, rng.uniform(-4, 4), 0)))
+        elif feature == "ramp":
+            x = rng.choice((-1, 1)) * 4.5 if not lv["ramps_on_line"] else rng.uniform(-1.5, 1.5)
+            pitch = RAMP_PITCH + ground.slope(zc)
+            # The deck's top edge at the low end meets the road (a little under it, so no wheel
+            # catches on it); the rest rises above the road along +z.
+            half, up = RAMP_LENGTH / 2, math.radians(pitch)
+            z_low = zc - RAMP_THICK / 2 * math.sin(up) - half * math.cos(up)
+            y = ground.height(x, z_low) - RAMP_THICK / 2 * math.cos(up) + half * math.sin(up) - 0.04
+            groups["Ramps"].append(inst("ramp", "Ramp%02d" % (len(groups["Ramps"]) + 1),
+                                        (round(x, 2), round(y, 3), round(zc, 2)), (-round(pitch, 2), 0, 0)))
+        else:
+            size = max(1, n_zombies // n_crowds)
+            for j in range(size):
+                zombie_spots.append((rng.uniform(-6, 6), zc - span / 3 + j * (span / 1.5) / size + rng.uniform(-1, 1)))
+    for j in range(spare_barrels):
+        # Left-over barrels go into crowds, where a blast takes several zombies at once.
+        x, z = zombie_spots[rng.randrange(len(zombie_spots))] if zombie_spots else (0, L / 2)
+        groups["Barrels"].append(inst("barrel", "Barrel%02d" % (len(groups["Barrels"]) + 1),
+                                      ground_pos(max(-6, min(6, x + 1.5)), z + 1), (0, rng.uniform(0, 360), 0)))
+    for j in range(count(lv, "brake_boxes")):
+        z = CLEAR_START + (j + 0.5) * (L - 25 - CLEAR_START) / count(lv, "brake_boxes") + rng.uniform(-4, 4)
+        x = rng.choice((-1, 1)) * rng.uniform(5.5, 6.5)
+        groups["BrakeBoxes"].append(inst("brake_box", "BrakeBox%02d" % (j + 1), ground_pos(x, z), facing(20)))
+
+    # Homers are spread over the whole level; everyone else is a zombie.
+    zombie_spots.sort(key=lambda p: p[1])
+    n_homers = min(count(lv, "homers"), len(zombie_spots))
+    homers = set(rng.sample(range(len(zombie_spots)), n_homers))
+    nz = nh = 0
+    for j, (x, z) in enumerate(zombie_spots):
         # Half of them shamble onto the middle of the road, where a car holding its line meets them.
-        if nz % 2 == 0:
+        if j % 2 == 1:
             x *= 0.35
-        # Zombies face the oncoming car, a little askew.
-        zombies.append(inst("homer" if homer else "zombie", ("Homer%02d" if homer else "Zombie%02d") % nz,
-                            (round(x, 2), 0, round(z, 2)), (0, 180 + rng.uniform(-30, 30), 0)))
-
-    def add_box(kind, x, z, y=0, turn=None):
-        nonlocal nb
-        nb += 1
-        objects.append(inst(kind, "%s%02d" % ({"wooden_box": "WoodenBox", "army_box": "ArmyBox",
-                                               "metal_box": "MetalBox", "brake_box": "BrakeBox",
-                                               "barrel": "Barrel"}[kind], nb),
-                            (round(x, 2), y, round(z, 2)),
-                            # Fronts to the oncoming car.
-                            (0, round(turn if turn is not None else 180 + rng.uniform(-20, 20), 1), 0)))
-
-    # Warm-up: scattered zombies.
-    for z in range(40, 140, 14):
-        add_zombie(rng.uniform(-5, 5), z + rng.uniform(-3, 3))
-    # First box stacks: wooden crates in a line with a barrel.
-    for i, x in enumerate((-3.3, -1.1, 1.1, 3.3)):
-        add_box("wooden_box", x, 160 + rng.uniform(-1, 1))
-    add_box("barrel", 0, 170)
-    for x in (-3, 3):
-        add_zombie(x, 174)
-    # A crowd.
-    for i in range(10):
-        add_zombie(rng.uniform(-6, 6), 200 + i * 6 + rng.uniform(-2, 2), homer=i == 5)
-    # A fence across the road.
-    fences = [(240, x) for x in (-6, -3, 0, 3, 6)]
-    # Army boxes with a barrel in the middle and zombies around it.
-    for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
-        add_box("army_box", x, 280 + (i % 2) * 3)
-    add_box("barrel", 0, 282)
-    for x in (-1.5, 1.5):
-        add_zombie(x, 286)
-    add_zombie(-4, 290, homer=True)
-    # Cardboard boxes along the road edges, and mixed crates.
-    for z in range(300, 700, 50):
-        add_box("brake_box", rng.choice((-6, 6)) + rng.uniform(-0.5, 0.5), z + rng.uniform(-4, 4))
-    for i in range(8):
-        kind = ("wooden_box", "army_box", "metal_box")[i % 3]
-        add_box(kind, rng.uniform(-5.5, 5.5), 320 + i * 9)
-    # Crowd and homers.
-    for i in range(12):
-        add_zombie(rng.uniform(-6, 6), 400 + i * 7 + rng.uniform(-2, 2), homer=i in (3, 9))
-    add_box("barrel", -2, 430)
-    add_box("barrel", 3, 455)
-    fences += [(500, x) for x in (-6, -3, 0, 3, 6)]
-    # Metal boxes: they hurt.
-    for i, x in enumerate((-3.5, 0, 3.5)):
-        add_box("metal_box", x, 530 + i * 4)
-    add_box("barrel", 2, 545)
-    for i in range(6):
-        add_zombie(rng.uniform(-5, 5), 560 + i * 8)
-    # The run to the finish: a bit of everything.
-    for i in range(6):
-        add_box(("wooden_box", "army_box", "wooden_box")[i % 3], rng.uniform(-5, 5), 620 + i * 12)
-    add_box("barrel", -3, 660)
-    for i in range(10):
-        add_zombie(rng.uniform(-6, 6), 690 + i * 9, homer=i == 6)
-    fences += [(760, x) for x in (-6, -3, 0, 3, 6)]
-    for i, (z, x) in enumerate(fences):
-        objects.append(inst("fence", "Fence%02d" % (i + 1), (x, 0, z), (0, rng.uniform(-4, 4), 0)))
-    return zombies, objects
+        if j in homers:
+            nh += 1
+            zombies.append(inst("homer", "Homer%02d" % nh, ground_pos(x, z), facing(30)))
+        else:
+            nz += 1
+            zombies.append(inst("zombie", "Zombie%03d" % nz, ground_pos(x, z), facing(30)))
+    return zombies, groups
 
 
-def place_scenery(rng):
+def place_scenery(lv, theme, ground, rng):
+    """Roadside scenery, on the verge and on the bank's crest, in the theme's mix."""
     items = []
+    L = ground.z1
+    per_side = lv["density"]["scenery"]
+    choices = theme["scenery"]
+    total = sum(w for _, w, _ in choices)
+
+    def pick():
+        r = rng.uniform(0, total)
+        for name, w, where in choices:
+            r -= w
+            if r <= 0:
+                return name, where
+        return choices[-1][0], choices[-1][2]
+
     n = 0
-    for z in range(-40, 940, 18):
-        for side in (-1, 1):
+    step = 100 / per_side
+    for side in (-1, 1):
+        z = ground.z0 + 8 + rng.uniform(0, step)
+        while z < L - 8:
+            name, where = pick()
+            if where == "top":
+                big = name in ("house", "warehouse", "office_tower", "tank")
+                x = side * ((BANK_TOP + OUTER) / 2 + (0 if big else rng.uniform(-3, 3)))
+            else:
+                x = side * rng.uniform(ROAD_HALF + 4, FLAT_HALF - 3)
             n += 1
-            x = side * rng.uniform(BANK_TOP + 2, OUTER - 2)
-            items.append(tree("Tree%03d" % n, (round(x, 2), BANK_HEIGHT, z + rng.uniform(-6, 6)), rng))
-    for z in range(20, 900, 40):
-        for side in (-1, 1):
-            n += 1
-            items.append(lamp("Lamp%03d" % n, (side * (ROAD_HALF + 2), 0, z + (10 if side > 0 else 0)), side))
-    for z in range(60, 900, 75):
-        n += 1
-        side = rng.choice((-1, 1))
-        items.append(wreck("Wreck%03d" % n, (side * rng.uniform(11, 17), 0, z + rng.uniform(-10, 10)), rng))
-    for z in (120, 380, 620):
-        n += 1
-        items.append(sign("Sign%03d" % n, (-(ROAD_HALF + 6), 0, z), -1, "track-sign-green"))
+            big = name in ("house", "warehouse", "office_tower", "tank", "container_red", "container_blue",
+                           "container_green")
+            # Buildings face the road; everything else stands at any angle.
+            yaw = (90 if side < 0 else -90) + rng.uniform(-4, 4) if big else rng.uniform(0, 360)
+            if name == "neon_sign":
+                yaw = 90 if side < 0 else -90
+            s = 1 if big else rng.uniform(0.8, 1.25)
+            items.append(inst(name, "%s%03d" % (name.title().replace("_", ""), n),
+                              (round(x, 2), round(ground.height(x, z), 3), round(z, 2)), (0, round(yaw, 1), 0),
+                              None if s == 1 else (s, s, s)))
+            z += step * rng.uniform(0.7, 1.3) * (1.8 if big else 1)
+    if theme["lamps"]:
+        for z in range(20, L - 10, theme["lamp_every"]):
+            for side in (-1, 1):
+                n += 1
+                x = side * (ROAD_HALF + 2)
+                items.append(inst(theme["lamps"], "Lamp%03d" % n, (x, round(ground.height(x, z), 3), z),
+                                  (0, 180 if side > 0 else 0, 0)))
     return items
 
 
-def level():
-    rng = random.Random(1)
-    zombies, objects = place_track(rng)
-    scenery = place_scenery(rng)
+def level(lv):
+    theme = THEMES[lv["theme"]]
+    rng = random.Random(lv["seed"])
+    ground = Ground(lv, theme, rng)
+    zombies, groups = place_track(lv, ground, rng)
+    scenery = place_scenery(lv, theme, ground, rng)
+    p = lv["prices"]
+    L = lv["length"]
+    group_ids = {name: "objects" + name for name in groups}
     race = {"type": "RaceControl",
-            "LevelMultiplier": 1, "LevelName": "Level 1: Dead Man's Highway",
+            "LevelMultiplier": lv["multiplier"], "LevelName": lv["name"],
             "StartPosition": "@start", "FinishPosition": "@finish",
             "HomerMinNormal": [0.35, 0.7], "HomerMaxNormal": [0.65, 0.8],
             "HomerMinBlink": [0.3, 0.68], "HomerMaxBlink": [0.7, 0.83],
-            "PriceZombies": 10, "PriceHomers": 50, "PriceWoodenBoxes": 5, "PriceArmyBoxes": 15,
-            "PriceMetalBoxes": 25,
-            "LevelToUnlock": 2, "CarToUnlock": 1,
-            "trackObjects": ["@objects", "@scenery"], "terrains": ["@terrain"]}
+            "PriceZombies": p["zombies"], "PriceHomers": p["homers"], "PriceWoodenBoxes": p["wooden"],
+            "PriceArmyBoxes": p["army"], "PriceMetalBoxes": p["metal"],
+            "LevelToUnlock": lv["unlock_level"], "CarToUnlock": lv["unlock_car"],
+            "trackObjects": ["@" + group_ids[name] for name in groups], "terrains": ["@terrain", "@scenery"]}
+    g = theme["ground"]
     objs = [
-        {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.42, 0.4, 0.45], "fog": True,
-                                             "fogColor": [0.62, 0.58, 0.55], "fogStart": 80, "fogEnd": 260}]},
-        {"name": "Sun", "rotation": [45, -35, 0], "components": [{"type": "Light", "color": [1, 0.9, 0.78],
-                                                                   "intensity": 1.05}]},
+        {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": theme["ambient"],
+                                             "groundAmbientColor": theme["ground_ambient"], "fog": True,
+                                             "fogColor": theme["fog"], "fogStart": theme["fog_start"],
+                                             "fogEnd": theme["fog_end"], "skyZenithColor": theme["zenith"],
+                                             "skyHorizonColor": theme["fog"], "sunDiscSize": theme["disc"]}]},
+        {"name": "Sun", "rotation": theme["sun_rot"], "components": [{"type": "Light", "color": theme["sun"],
+                                                                      "intensity": theme["sun_intensity"]}]},
         {"id": "camera", "name": "RaceCamera", "position": [0, 4, -8], "rotation": [15, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 320,
-                         "clearColor": [0.62, 0.58, 0.55]}]},
+         "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": theme["fog_end"] + 20,
+                         "clearFlags": 2, "clearColor": theme["fog"]}]},
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
-        {"id": "finish", "name": "FinishPosition", "position": [0, 0, TRACK_LENGTH]},
-        banner("StartLine", 2, "track-sign-green"),
-        banner("FinishLine", TRACK_LENGTH, "red"),
-        end_wall("WallStart", -49), end_wall("WallEnd", 949),
-        obj("Terrain", id="terrain", children=[ground_tile(i) for i in range(TILE_COUNT)]),
+        {"id": "finish", "name": "FinishPosition", "position": [0, 0, L]},
+        fixed(banner("StartLine", 2, "track-sign-green")),
+        fixed(banner("FinishLine", L, "red")),
+        fixed(end_wall("WallStart", ground.z0 + 1, g["wall"])), fixed(end_wall("WallEnd", ground.z1 - 1, g["wall"])),
+        fixed(obj("Terrain", id="terrain",
+                  children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))])),
         obj("Zombies", children=zombies),
-        obj("TrackObjects", id="objects", children=objects),
+    ] + [obj(name, id=group_ids[name], children=kids) for name, kids in groups.items()] + [
         obj("Scenery", id="scenery", children=scenery),
         # The race screen every level shares; it hands its parts to this level's race controller.
         {"template": "ui/RaceScreen", "name": "RaceScreen", "set": {"RaceScreen.raceController": "@race"}},
     ]
-    doc = {"_generated": "written by " + COMMAND, "objects": r3(objs)}
-    return doc
+    return {"_generated": "written by " + COMMAND, "objects": r3(objs)}, ground
 
 
 # --------------------------------------------------------------------------------------------
@@ -673,16 +1148,34 @@ def outputs():
     out = {}
     for name, make in TEMPLATES.items():
         out[os.path.join(ASSETS, "templates", "track", name + ".json")] = make()
-    out[os.path.join(ASSETS, "scenes", "Level_1.json")] = level()
+    for name, m in THEME_MATERIALS.items():
+        out[os.path.join(ASSETS, "materials", name + ".json")] = m
+    for lv in LEVELS:
+        doc, ground = level(lv)
+        out[os.path.join(ASSETS, "scenes", "Level_%d.json" % lv["number"])] = doc
+        for i in range(tile_count(ground)):
+            out[os.path.join(ASSETS, mesh_name(lv, i) + ".json")] = tile_mesh(ground, i)
     return out
 
 
 def text_of(path, doc):
-    # Templates are read by people tuning them; the level is big, so one object per line.
-    if path.endswith("Level_1.json"):
+    # Templates and materials are read by people tuning them; levels and meshes are big, so a
+    # level has one object per line and a mesh is one line.
+    name = os.path.basename(path)
+    if os.sep + "meshes" + os.sep in path:
+        return json.dumps(doc, separators=(",", ":")) + "\n"
+    if name.startswith("Level_"):
         return json.dumps(doc, separators=(",", ":")).replace(',{"name"', ',\n{"name"').replace(
             ',{"template"', ',\n{"template"') + "\n"
+    if os.sep + "materials" + os.sep in path:
+        return json.dumps(doc) + "\n"
     return json.dumps(doc, indent=1) + "\n"
+
+
+def generated_dirs():
+    """Folders that hold nothing but this script's output: a file there that it no longer writes
+    is stale too."""
+    return [os.path.join(ASSETS, "meshes", "levels")]
 
 
 def main(argv):
@@ -692,7 +1185,8 @@ def main(argv):
         print("usage: %s [--check]" % COMMAND, file=sys.stderr)
         return 2
     stale = []
-    for path, doc in outputs().items():
+    files = outputs()
+    for path, doc in files.items():
         text = text_of(path, doc)
         if check:
             try:
@@ -706,8 +1200,18 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
+    for top in generated_dirs():
+        for folder, _, names in os.walk(top):
+            for name in names:
+                path = os.path.join(folder, name)
+                if path in files:
+                    continue
+                if check:
+                    stale.append(os.path.relpath(path, ROOT) + " (no longer written)")
+                else:
+                    os.remove(path)
     if stale:
-        print("%s: out of date, run %s: %s" % (COMMAND, COMMAND, ", ".join(stale)), file=sys.stderr)
+        print("%s: out of date, run %s: %s" % (COMMAND, COMMAND, ", ".join(sorted(stale))), file=sys.stderr)
         return 1
     return 0
 

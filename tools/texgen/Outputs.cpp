@@ -23,6 +23,8 @@ std::vector<Output> textureOutputs() {
         {"riveted_metal", rivetedMetal}, {"barrel_bands", barrelBands},
         {"fence_boards", fenceBoards}, {"brick_facade", brickFacade},
         {"window_facade", windowFacade},
+        {"night_asphalt", nightAsphalt}, {"dune_sand", duneSand},
+        {"forest_floor", forestFloor}, {"yard_concrete", yardConcrete},
     };
     std::vector<Output> out;
     for (const auto& [name, make] : all) out.push_back({std::string("textures/") + name + ".png", make, 3, {}});

@@ -497,4 +497,97 @@ Pixmap windowFacade() {
     return img;
 }
 
+Pixmap nightAsphalt() {
+    constexpr int kSize = 512;
+    Pixmap img(kSize, kSize);
+    // Wet, unpainted tarmac (the road's own lines are drawn over it): dark and fine-grained,
+    // with smooth puddles that catch the sky's blue, and a few tar-sealed cracks.
+    shade(img, [](Vec2 p, Vec2 uv) {
+        const float blot = fbm(uv, 4, 4, 4, 0.55f, 161);
+        float v = 0.16f + 0.04f * blot + 0.02f * fbm(uv, 32, 32, 2, 0.5f, 162) + 0.05f * grain(p, 163);
+        if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 164)) > 0.98f) v += 0.07f;
+        Color c{v, v, v * 1.08f, 1};
+        const float wet = smoothstep(0.12f, 0.3f, fbm(uv, 3, 3, 4, 0.5f, 165));
+        return mix(c, rgb(0x232a3c), wet * 0.8f);
+    });
+    Rng rng(166);
+    for (int i = 0; i < 8; ++i) {
+        std::vector<Vec2> pts{{rng.range(0, kSize), rng.range(0, kSize)}};
+        float dir = rng.range(0, kTauF);
+        for (int k = 0; k < 18; ++k) {
+            dir += rng.range(-0.5f, 0.5f);
+            pts.push_back(pts.back() + Vec2{cosT(dir), sinT(dir)} * rng.range(4, 9));
+        }
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (Vec2 q : pts) b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
+        fillWrapped(img, polyline(pts, 1.6f), rgb(0x08080a, 0.9f), b.grown(4));
+    }
+    return img;
+}
+
+Pixmap duneSand() {
+    constexpr int kSize = 256;
+    Pixmap img(kSize, kSize);
+    // Wind-cut ripples: a steep lit face and a long shaded back on each, bent by the gusts,
+    // warmer and paler than beach sand.
+    shade(img, [](Vec2 p, Vec2 uv) {
+        const float phase = 12.0f * uv.y + 4.0f * uv.x + 1.6f * fbm(uv, 2, 2, 3, 0.5f, 171);
+        const float saw = phase - std::floor(phase);
+        const float face = saw < 0.25f ? saw / 0.25f : 1.0f - (saw - 0.25f) / 0.75f;
+        const float patches = fbm(uv, 3, 3, 4, 0.5f, 172);
+        Color c = mix(rgb(0xc99a62), rgb(0xe8c48c), 0.5f + patches);
+        c = scaled(c, 0.86f + 0.22f * face + 0.08f * grain(p, 173));
+        if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 174)) > 0.99f) c = scaled(c, 0.65f);
+        return c;
+    });
+    return img;
+}
+
+Pixmap forestFloor() {
+    constexpr int kSize = 256;
+    Pixmap img(kSize, kSize);
+    shade(img, [](Vec2 p, Vec2 uv) {
+        const float soil = fbm(uv, 4, 4, 4, 0.55f, 181);
+        Color c = mix(rgb(0x2e2216), rgb(0x4a3822), 0.5f + soil);
+        const float moss = smoothstep(0.1f, 0.35f, fbm(uv, 3, 3, 4, 0.5f, 182));
+        c = mix(c, rgb(0x3d5522), moss * 0.8f);
+        return scaled(c, 1.0f + 0.12f * grain(p, 183));
+    });
+    // Fallen needles in rust and straw colours, lying every which way, and a scatter of cones.
+    const Color needles[] = {rgb(0x8a5a2c), rgb(0xa8773e), rgb(0x6b4423), rgb(0xb89058)};
+    Rng rng(184);
+    for (int i = 0; i < 2600; ++i) {
+        const Vec2 a{rng.range(0, kSize), rng.range(0, kSize)};
+        const float dir = rng.range(0, kTauF);
+        const Vec2 b = a + Vec2{cosT(dir), sinT(dir)} * rng.range(4, 9);
+        Color c = needles[rng.below(4)];
+        c.a = rng.range(0.5f, 0.9f);
+        fillWrapped(img, segment(a, b, 0.45f), c,
+                    Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.grown(2));
+    }
+    for (int i = 0; i < 14; ++i) {
+        const Vec2 at{rng.range(0, kSize), rng.range(0, kSize)};
+        fillWrapped(img, ellipse(at, {rng.range(3, 4.5f), rng.range(5, 7)}), rgb(0x4a2e18, 0.95f), Box::around(at, 9));
+    }
+    return img;
+}
+
+Pixmap yardConcrete() {
+    constexpr int kSize = 256;
+    Pixmap img(kSize, kSize);
+    // Worn slabs, four to a tile, with oil stains soaked in and rust run from parked steel.
+    shade(img, [](Vec2 p, Vec2 uv) {
+        const float cloud = fbm(uv, 3, 3, 5, 0.55f, 191);
+        float v = 0.52f + 0.06f * cloud + 0.05f * grain(p, 192);
+        Color c{v, v * 0.99f, v * 0.95f, 1};
+        const float oil = smoothstep(0.25f, 0.45f, fbm(uv, 4, 4, 4, 0.55f, 193));
+        c = mix(c, rgb(0x1c1a18), oil * 0.75f);
+        const float rust = smoothstep(0.3f, 0.5f, fbm(uv, 6, 2, 3, 0.5f, 194));
+        c = mix(c, rgb(0x7a4a28), rust * 0.45f);
+        const float joint = std::min(toGrid(p.x, kSize / 2.0f), toGrid(p.y, kSize / 2.0f));
+        return scaled(c, 1.0f - 0.35f * coverage(joint - 1.2f));
+    });
+    return img;
+}
+
 } // namespace zw::tex

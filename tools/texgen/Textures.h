@@ -19,5 +19,10 @@ Pixmap barrelBands();
 Pixmap fenceBoards();
 Pixmap brickFacade();
 Pixmap windowFacade();
+// Ground for the level themes.
+Pixmap nightAsphalt();
+Pixmap duneSand();
+Pixmap forestFloor();
+Pixmap yardConcrete();
 
 } // namespace zw::tex

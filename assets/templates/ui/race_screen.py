@@ -151,7 +151,7 @@ def speed_dial():
     return obj("SpeedDial", [rect((0, 0), pos=(112, 6), size=(w, h), pivot=(0, 0))],
                ticks("Tick", (w, h), c, angles, inner, 98, colour) + numbers + [
                    label("Speed", "0", rect((0, 0), pos=(c[0], 36), size=(110, 40)), 36, bold=True,
-                         more=[{"type": "SpeedmeterScript"}]),
+                         more=[{"type": "SpeedmeterScript"}], id="speedText"),
                    needle("SpeedNeedle", c, 200, {"type": "SpeedArrowScript"}),
                ])
 
@@ -199,9 +199,11 @@ def hud():
     ], more=[{"type": "CheckEngineLampScript", "CheckEngineLamp": "@checkEngineLamp"}])
     check_engine = image("CheckEngineLamp", rect((0, 1), pos=(232, -116), size=(56, 56), pivot=(0, 1)),
                          "ui/icon_motor.png", [1, 0.55, 0.1, 1], id="checkEngineLamp", active=False)
-    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(300, 64), pivot=(0, 1))], [
-        label("CarName", "", rect((0, 0.5), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
-        label("LevelName", "", rect((0, 0), (1, 0.5)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
+    # Narrow enough to keep clear of the homer sign at the peak of its blink on a 4:3 screen; a
+    # long level name wraps onto a second line.
+    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(256, 86), pivot=(0, 1))], [
+        label("CarName", "", rect((0, 0.62), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
+        label("LevelName", "", rect((0, 0), (1, 0.6)), 20, colour=BODY, align=0, outline=True, wrap=True),
     ])
     progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1)),
                      "ui/bar_back.png", children=[
@@ -213,14 +215,15 @@ def hud():
     ])
     pause = icon_button("PauseButton", "ui/icon_pause.png",
                         rect((1, 1), pos=(-24, -24), size=(80, 80), pivot=(1, 1)), [call("RaceScreen.Pause")])
-    fps = obj("FrameRate", [rect((1, 1), pos=(-24, -116), size=(120, 28), pivot=(1, 1))], [
+    fps = obj("FrameRate", [rect((1, 1), pos=(-24, -116), size=(120, 28), pivot=(1, 1))], id="frameRate",
+              active=False, children=[
         label("Value", "0", rect((0, 0), (0.6, 1)), 20, align=MIDDLE_RIGHT, outline=True,
               more=[{"type": "FPSMeter"}]),
         label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
     ])
     homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
                   outline=True, active=False)
-    status = label("RaceResultLabel", "", rect((0.5, 0.58), size=(900, 100)), 64, bold=True, outline=True,
+    status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
                    active=False)
     return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
                                     homer, status])
@@ -354,9 +357,11 @@ def tips():
 def screen():
     root = obj("RaceScreen", [
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
-        {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons"},
+        {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons",
+         "frameRate": "@frameRate"},
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
+        {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
     ], [hud(), touch_buttons(), pause_menu(), results(), tips(),
         # Over everything while the level fades in; it must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1])], id="screen")

@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "engine/render/gl/GlslDialect.h"
+
 namespace zw {
 
 namespace {
 GLuint compile(GLenum stage, const char* source, std::string& error) {
+    const std::string text = glslForThisContext(source);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

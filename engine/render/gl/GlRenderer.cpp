@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 #include <stb_image_write.h>
 
 #include "engine/render/RenderFrame.h"

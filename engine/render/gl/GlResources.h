@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/core/DrawList2D.h"
 #include "engine/render/Mesh.h"

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/profile/GameSettings.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/RaceProgressControl.h"
 #include "game/race/hud/CheckEngineLampScript.h"
@@ -89,6 +90,7 @@ void RaceScreen::wire() {
         return;
     }
     zw::SceneObject& root = object();
+    if (!race()) zw::log("RaceScreen: " + raceController->name() + " carries no RaceControl");
     if (RaceControl* rc = race()) {
         auto missing = [](const char* path) { zw::log(std::string("RaceScreen: no part ") + path + " in this screen"); };
         for (const LabelPart& p : kLabels) {
@@ -176,10 +178,16 @@ void RaceScreen::onUpdate() {
         Pause();
     }
     if (!touchSeen && (in.touchCount() > 0 || in.mouseFromTouch())) touchSeen = true;
-    if (touchButtons) {
-        const bool show = showTouchButtons || touchSeen;
-        if (touchButtons->activeSelf() != show) touchButtons->setActive(show);
+    switch (GameSettings::drivingButtons) {
+    case DrivingButtons::On: showAsSet(touchButtons, true); break;
+    case DrivingButtons::Off: showAsSet(touchButtons, false); break;
+    case DrivingButtons::Automatic: showAsSet(touchButtons, showTouchButtons || touchSeen); break;
     }
+    showAsSet(frameRate, GameSettings::showFrameRate);
+}
+
+void RaceScreen::showAsSet(const zw::Ref<zw::SceneObject>& part, bool show) {
+    if (part && part->activeSelf() != show) part->setActive(show);
 }
 
 void RaceScreen::reflect(zw::Reflect& r) {
@@ -188,6 +196,7 @@ void RaceScreen::reflect(zw::Reflect& r) {
     r.field("restart", restart);
     r.field("touchButtons", touchButtons);
     r.field("showTouchButtons", showTouchButtons);
+    r.field("frameRate", frameRate);
     r.field("mapScene", mapScene);
     r.field("garageScene", garageScene);
     r.method("Pause", &RaceScreen::Pause);

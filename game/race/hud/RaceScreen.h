@@ -6,8 +6,9 @@
 // It also carries the pause: the pause button, Escape (and a controller's Start, which arrives
 // as Escape) and the window losing focus open the menu; Escape closes it again. The menu's
 // buttons resume, restart (resuming first, so the new race does not start frozen) or go back
-// to the level map. The driving buttons show once a touch has been seen, or always when
-// showTouchButtons is set; the keys work alongside them either way.
+// to the level map. The driving buttons follow the player's setting (on, off, or automatic:
+// shown once a touch has been seen, or when the level's showTouchButtons says so); the keys work
+// alongside them either way. The frame rate shows when the player has asked for it.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ public:
     zw::Ref<MenuButtonScript> pauseMenu;
     zw::Ref<RestartLevel> restart;
     zw::Ref<zw::SceneObject> touchButtons; // the group of on-screen driving buttons
-    bool showTouchButtons = false;         // show them even before a touch is seen
+    bool showTouchButtons = false;         // with the automatic setting, show them before a touch is seen
+    zw::Ref<zw::SceneObject> frameRate;    // the frame-rate read-out
     std::int32_t mapScene = 2;             // build number of the level map
     std::int32_t garageScene = 3;
 
@@ -51,6 +53,7 @@ public:
 private:
     RaceControl* race() const;
     void wire();
+    void showAsSet(const zw::Ref<zw::SceneObject>& part, bool show);
     // Leaves the level for a build number: one log line and no change when that scene is
     // missing, else time runs again and the scene loads.
     void leaveFor(std::int32_t buildNumber);

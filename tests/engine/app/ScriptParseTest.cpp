@@ -190,6 +190,12 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(o.width, 2340);
     EXPECT_EQ(o.height, 1080);
 
+    ASSERT_TRUE(parseCommandLine({"--replay", "r.rec", "--frames", "10"}, o, error)) << error;
+    EXPECT_EQ(o.replayFile, "r.rec");
+    EXPECT_TRUE(o.headless) << "a replay always runs headless";
+    ASSERT_TRUE(parseCommandLine({"--dt", "0.02", "--record", "r.rec"}, o, error)) << error;
+    EXPECT_EQ(o.recordFile, "r.rec");
+
     ASSERT_TRUE(parseCommandLine({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
@@ -225,6 +231,11 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--size", "-1280x720"}, "--size: \"-1280x720\""},
         {{"--size", "99999x720"}, "--size: \"99999x720\""},
         {{"--size", "1280x720x3"}, "--size: \"1280x720x3\""},
+        {{"--record", "r.rec"}, "--record needs a fixed frame time"},
+        {{"--replay", "r.rec", "--play", "s.json"}, "drop --play"},
+        {{"--replay", "r.rec", "--scene", "Menu"}, "drop --scene"},
+        {{"--replay", "r.rec", "--dt", "0.02"}, "drop --dt"},
+        {{"--replay", "r.rec", "--record", "again.rec"}, "drop --record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -116,5 +116,48 @@ TEST_F(SdlBackend, WindowEventsOnlyDropsInput) {
     EXPECT_EQ(quits, 1);
 }
 
+// Controller events arrive as pad events, sticks with y counted up; an unplugged controller is
+// named by its instance id; focus loss is passed on.
+TEST_F(SdlBackend, ControllerEventsAndFocusLoss) {
+    SdlInputBackend backend(window_);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 3;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    push(e);
+    e = {};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 3;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = -32767; // pushed away from the player
+    push(e);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    e.caxis.value = 32767;
+    push(e);
+    e = {};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 3;
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+
+    std::vector<InputEvent> out;
+    backend.poll(out);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].kind, InputEvent::Kind::PadButtonDown);
+    EXPECT_EQ(out[0].padButton, PadButton::Start);
+    EXPECT_EQ(out[0].pad, 3);
+    EXPECT_EQ(out[1].kind, InputEvent::Kind::PadAxisMove);
+    EXPECT_EQ(out[1].padAxis, PadAxis::LeftY);
+    EXPECT_FLOAT_EQ(out[1].axisValue, 1);
+    EXPECT_EQ(out[2].padAxis, PadAxis::RightTrigger);
+    EXPECT_FLOAT_EQ(out[2].axisValue, 1);
+    EXPECT_EQ(out[3].kind, InputEvent::Kind::PadRemoved);
+    EXPECT_EQ(out[3].pad, 3);
+    EXPECT_EQ(out[4].kind, InputEvent::Kind::FocusLost);
+}
+
 } // namespace
 } // namespace zw

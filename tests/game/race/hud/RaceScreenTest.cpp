@@ -8,6 +8,7 @@
 #include "../LevelFixture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/GameSettings.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/hud/RaceScreen.h"
 #include "game/race/hud/SpeedmeterScript.h"
@@ -158,20 +159,50 @@ TEST_F(RaceScreenTest, RestartFromThePauseResumesAndReloadsTheLevel) {
     EXPECT_FALSE(screenObject) << "the old level went with the reload";
 }
 
-TEST_F(RaceScreenTest, BackToTheMapWithoutAMapSceneLogsOneLineAndStaysPaused) {
+// The way out of a level: the pause menu's map button and the result screen's two buttons. A
+// scene that is not there is one log line and the level stays as it was (paused, or frozen
+// behind its results); one that is there loads with time running again.
+TEST_F(RaceScreenTest, LeavingForAMissingSceneLogsOneLineAndStaysWhileAPresentOneLoadsWithTimeRunning) {
     ASSERT_TRUE(scenes.loadBuildList(nullptr));
-    RaceControl& rc = bareLevel();
-    RaceScreen& s = screen(rc);
-    s.mapScene = 7; // a number kept for a level not made yet: no scene file behind it
-    steps(2);
-    s.Pause();
-    zw::Log::clear();
-    part(s, "MenuPanel/Panel/MapButton").get<zw::Button>()->click();
-    steps(2);
-    EXPECT_EQ(logLinesWith("build number 7"), 1);
-    EXPECT_EQ(zw::Log::lines().size(), 1u);
-    EXPECT_TRUE(s.paused());
-    EXPECT_FLOAT_EQ(world.time().scale, 0.0001f);
+    struct Case {
+        const char* button;
+        bool fromResults;
+        bool present; // build number 0 (the splash) stands in for a scene that is there
+    } cases[] = {{"MenuPanel/Panel/MapButton", false, false},
+                 {"MenuPanel/Panel/MapButton", false, true},
+                 {"RaceResultsPanel/Panel/BtnToGarage", true, false},
+                 {"RaceResultsPanel/Panel/BtnToGarage", true, true},
+                 {"RaceResultsPanel/Panel/BtnNextLevel", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.present ? " present" : " missing"));
+        std::string error;
+        ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error;
+        world.time().scale = 1;
+        RaceControl& rc = bareLevel();
+        RaceScreen& s = screen(rc);
+        s.mapScene = s.garageScene = c.present ? 0 : 42;
+        steps(2);
+        if (c.fromResults) {
+            breakDown(rc);
+            untilResults(rc);
+        } else {
+            s.Pause();
+        }
+        zw::Ref<zw::SceneObject> level = &rc.object();
+        zw::Log::clear();
+        part(s, c.button).get<zw::Button>()->click();
+        steps(1);
+        if (c.present) {
+            EXPECT_FALSE(level) << "the level was replaced";
+            EXPECT_FLOAT_EQ(world.time().scale, 1);
+            continue;
+        }
+        ASSERT_TRUE(level);
+        EXPECT_EQ(zw::Log::lines().size(), 1u);
+        EXPECT_EQ(logLinesWith("build number 42"), 1);
+        EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "still paused or frozen";
+        EXPECT_EQ(s.paused(), !c.fromResults);
+    }
 }
 
 TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
@@ -186,26 +217,37 @@ TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
     EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "escape does not thaw the race behind its results";
 }
 
-TEST_F(RaceScreenTest, DrivingButtonsShowOnceATouchIsSeenOrWhenTheSettingSaysSo) {
+TEST_F(RaceScreenTest, DrivingButtonsFollowThePlayersSettingAndOnAutomaticShowOnceATouchIsSeen) {
     RaceScreen::touchSeen = false;
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
     zw::SceneObject& buttons = part(s, "TouchButtons");
     steps(1);
     rc.currentCar->add<CarInputControl>(); // the test's cars glide without one
-    steps(1);
-    EXPECT_FALSE(buttons.activeSelf()) << "keyboard and controller players see none";
-    s.showTouchButtons = true;
-    steps(1);
-    EXPECT_TRUE(buttons.activeSelf());
+    struct Case {
+        DrivingButtons setting;
+        bool levelSays, touched, shown;
+    } cases[] = {{DrivingButtons::Automatic, false, false, false}, {DrivingButtons::Automatic, true, false, true},
+                 {DrivingButtons::On, false, false, true},         {DrivingButtons::Off, true, true, false},
+                 {DrivingButtons::Automatic, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        GameSettings::drivingButtons = c.setting;
+        s.showTouchButtons = c.levelSays;
+        RaceScreen::touchSeen = c.touched;
+        steps(1);
+        EXPECT_EQ(buttons.activeSelf(), c.shown);
+    }
+    GameSettings::drivingButtons = DrivingButtons::Automatic;
     s.showTouchButtons = false;
+    RaceScreen::touchSeen = false;
     steps(1);
-    EXPECT_FALSE(buttons.activeSelf());
+    ASSERT_FALSE(buttons.activeSelf());
     const auto finger = keys->touchDown({5, 700});
     steps(1);
     keys->touchUp(finger, {5, 700});
     steps(1);
-    EXPECT_TRUE(buttons.activeSelf());
+    EXPECT_TRUE(buttons.activeSelf()) << "a finger on the screen brings them";
     // Held on screen, the gas button drives the car alongside the keys.
     zw::UiSystem::of(world)->layout(world);
     auto* gas = part(s, "TouchButtons/BtnGas").get<zw::UiRect>();
@@ -219,6 +261,17 @@ TEST_F(RaceScreenTest, DrivingButtonsShowOnceATouchIsSeenOrWhenTheSettingSaysSo)
     steps(1);
     EXPECT_FALSE(input->isGas);
     RaceScreen::touchSeen = false;
+}
+
+TEST_F(RaceScreenTest, TheFrameRateShowsWhenThePlayerAsksForIt) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    zw::SceneObject& fps = part(s, "Hud/FrameRate");
+    for (bool wanted : {false, true, false}) {
+        GameSettings::showFrameRate = wanted;
+        steps(1);
+        EXPECT_EQ(fps.activeSelf(), wanted);
+    }
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -299,18 +352,18 @@ std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
 TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
-    rc.HomerMinNormal = {0.35f, 0.7f}; // Level 1's homer sign
+    rc.HomerMinNormal = {0.35f, 0.7f}; // Level 1's homer sign, at rest and at its blink's peak
     rc.HomerMaxNormal = {0.65f, 0.8f};
+    rc.HomerMinBlink = {0.3f, 0.68f};
+    rc.HomerMaxBlink = {0.7f, 0.83f};
     s.showTouchButtons = true;
     steps(2);
     // Mid-race with everything that can show at once: the driving buttons with NO2, both
     // lamps, the homer sign and the big status line.
-    for (const char* path : {"TouchButtons/BtnNO2", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
+    for (const char* path : {"TouchButtons/BtnNO2", "Hud/FrameRate", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
                              "Hud/HomerText", "Hud/RaceResultLabel"})
         part(s, path).setActive(true);
     auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
-    homer->anchorMin = rc.HomerMinNormal;
-    homer->anchorMax = rc.HomerMaxNormal;
     // The longest texts each label shows.
     rc.RaceResultLabel->text = "ENGINE IS OVERHEATED";
     rc.CarNameText->text = "Minivan";
@@ -335,8 +388,9 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             const char* name;
             std::vector<const char*> shown; // overlays open in this state
             const char* root;               // the part checked
+            bool blink = false;             // the homer sign at its blink's peak
         } states[] = {{"racing", {}, "Hud"},
-                      {"racing", {}, "TouchButtons"},
+                      {"racing, the homer sign blinking", {}, "Hud", true},
                       {"paused", {"MenuPanel"}, "MenuPanel/Panel"},
                       {"results", {"RaceResultsPanel"}, "RaceResultsPanel/Panel"},
                       {"tips", {"TipsPanel"}, "TipsPanel"}};
@@ -344,6 +398,8 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             SCOPED_TRACE(st.name);
             for (const char* o : {"MenuPanel", "RaceResultsPanel", "TipsPanel"}) part(s, o).setActive(false);
             for (const char* o : st.shown) part(s, o).setActive(true);
+            homer->anchorMin = st.blink ? rc.HomerMinBlink : rc.HomerMinNormal;
+            homer->anchorMax = st.blink ? rc.HomerMaxBlink : rc.HomerMaxNormal;
             if (std::string(st.name) == "results")
                 for (const char* best : {"Zombies/BestZombies", "MetalBoxes/BestMetalboxes"})
                     part(s, (std::string("RaceResultsPanel/Panel/Rows/") + best).c_str()).setActive(true);
@@ -352,7 +408,7 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             if (std::string(st.root) == "Hud") {
                 collect(part(s, "Hud"), boxes);
                 collect(part(s, "TouchButtons"), boxes); // the HUD and the buttons together
-            } else if (std::string(st.root) != "TouchButtons") {
+            } else {
                 collect(part(s, st.root), boxes);
             }
             if (boxes.empty()) continue;

@@ -1,0 +1,73 @@
+# The browser build (emcmake cmake ... -DZEDWAY_WEB_PREFIX=DIR; scripts/web does this). The same
+# engine and game folders build as for the desktop; only the libraries underneath differ, and
+# they come in under the target names the folders already link: SDL2 and Bullet built for the
+# browser into ZEDWAY_WEB_PREFIX, Debian's header-only nlohmann-json and stb, WebGL 2 for GL.
+set(ZEDWAY_WEB_PREFIX "" CACHE PATH "SDL2 and Bullet built for the browser (scripts/web)")
+if(NOT EXISTS "${ZEDWAY_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "ZEDWAY_WEB_PREFIX must hold SDL2 and Bullet built for the browser: run scripts/web")
+endif()
+set(web_include "${ZEDWAY_WEB_PREFIX}/include")
+
+# No -pthread: threads need a cross-origin isolated page. Scene loads run on the main thread here.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${web_include}")
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::SDL2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${web_include}/SDL2"
+  INTERFACE_LINK_LIBRARIES "${ZEDWAY_WEB_PREFIX}/lib/libSDL2.a")
+
+add_library(PkgConfig::BULLET INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::BULLET PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${web_include}/bullet"
+  INTERFACE_LINK_LIBRARIES
+    "${ZEDWAY_WEB_PREFIX}/lib/libBulletDynamics.a;${ZEDWAY_WEB_PREFIX}/lib/libBulletCollision.a;${ZEDWAY_WEB_PREFIX}/lib/libLinearMath.a")
+
+enable_language(C)
+add_library(zedway_web_stb STATIC "${CMAKE_SOURCE_DIR}/web/compat/stb.c")
+target_include_directories(zedway_web_stb SYSTEM PUBLIC "${web_include}/stb")
+add_library(PkgConfig::STB INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES zedway_web_stb)
+
+# The GL slot: WebGL 2 through the GLES 3 headers of the toolchain, no loader.
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::EPOXY PROPERTIES INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
+
+# Files the game reads are packed into zedway.data at these paths.
+set(ZEDWAY_ASSETS_DIR "/assets")
+set(ZEDWAY_FONT "/fonts/DejaVuSans.ttf" CACHE FILEPATH "" FORCE)
+set(ZEDWAY_FONT_BOLD "/fonts/DejaVuSans-Bold.ttf" CACHE FILEPATH "" FORCE)
+set(zedway_web_fonts /usr/share/fonts/truetype/dejavu)
+
+# Turns the zedway executable into the page's zedway.js, zedway.wasm and zedway.data, next to
+# our own page and its glue in build-web/web/.
+function(zedway_web_page target)
+  set(dir "${CMAKE_BINARY_DIR}/web")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
+    -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point"
+    "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency,ccall"
+    # SDL's sound calls back into the game through dynCall, which this runtime leaves out.
+    # (read from a file: the name starts with a dollar sign, which no build tool passes through intact)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/runtime-functions.json"
+    # SHELL: keeps the repeated option from being merged into one.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${zedway_web_fonts}/DejaVuSans.ttf@${ZEDWAY_FONT}"
+    "SHELL:--preload-file ${zedway_web_fonts}/DejaVuSans-Bold.ttf@${ZEDWAY_FONT_BOLD}")
+  # The packed assets change without any source changing.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  foreach(f index.html zedway-page.js serve.py)
+    configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${dir}/${f}" COPYONLY)
+  endforeach()
+endfunction()
+
+# The toolchain's C++ library lacks a few C++20 pieces that the game uses.
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+# The desktop build keeps the code warning-free; this compiler's extra warnings are shown here
+# without stopping the browser build.
+target_compile_options(zedway_warnings INTERFACE -Wno-error)

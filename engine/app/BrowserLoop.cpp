@@ -1,0 +1,94 @@
+// The frame loop in a browser build, and what the page can ask of the running game.
+#ifdef __EMSCRIPTEN__
+
+#include <string>
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include "engine/app/DesktopRunner.h"
+#include "engine/app/StateDump.h"
+#include "engine/app/UiLocator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace zw {
+
+namespace {
+
+struct BrowserLoop {
+    World* world = nullptr;
+    FrameDriver* driver = nullptr;
+    RunLimits limits;
+    std::function<float(std::int64_t)> prepare;
+    std::function<int(const RunResult&)> finished;
+    RunResult result;
+};
+
+// One loop per page; it outlives every frame it runs.
+BrowserLoop gLoop;
+
+void tick(void*) {
+    if (runOneFrame(*gLoop.world, gLoop.driver, gLoop.limits.frames, gLoop.prepare, gLoop.result)) return;
+    emscripten_cancel_main_loop();
+    const int status = gLoop.finished ? gLoop.finished(gLoop.result) : 0;
+    gLoop.world = nullptr; // the page may still ask for the state; the run is over
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, status);
+}
+
+} // namespace
+
+void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits limits,
+                                 std::function<int(const RunResult&)> finished) {
+    gLoop.world = &world;
+    gLoop.driver = driver;
+    gLoop.limits = limits;
+    gLoop.finished = std::move(finished);
+    gLoop.result = RunResult{};
+    gLoop.prepare = [this, fixedDt = limits.fixedDt, last = 0.0, shownW = -1, shownH = -1](std::int64_t frame) mutable {
+        // The page resizes the canvas with the window (or the phone's turn); SDL follows it.
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        if ((w != shownW || h != shownH) && w > 0 && h > 0) {
+            shownW = w;
+            shownH = h;
+            if (onResize_) onResize_(w, h);
+        }
+        const double now = emscripten_get_now() / 1000.0;
+        float dt = fixedDt;
+        if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last);
+        last = now;
+        return dt;
+    };
+    // 0 frames per second: every animation frame of the page. Simulating an infinite loop keeps
+    // the caller's stack, and with it the world, alive.
+    emscripten_set_main_loop_arg(tick, nullptr, 0, 1);
+}
+
+} // namespace zw
+
+// The state dump of the running game as JSON text, for the page and its tests; "null" before the
+// game has started and after it has ended. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_state_dump() {
+    static std::string text;
+    text = zw::gLoop.world ? zw::dumpState(*zw::gLoop.world, zw::TypeRegistry::global()).dump() : "null";
+    return text.c_str();
+}
+
+// Where a player would touch an active UI object named `name`: "[x, y]" in canvas pixels, y from
+// the bottom as the game counts it; "null" when there is no such object laid out. For tests
+// that touch the page as a player does.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_point(const char* name) {
+    static std::string text;
+    text = "null";
+    if (zw::gLoop.world && name) {
+        if (zw::SceneObject* obj = zw::gLoop.world->find(name)) {
+            if (const std::optional<zw::Vec2> p = zw::uiLocator()(*zw::gLoop.world, *obj))
+                text = "[" + std::to_string(p->x) + ", " + std::to_string(p->y) + "]";
+        }
+    }
+    return text.c_str();
+}
+
+#endif

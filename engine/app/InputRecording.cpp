@@ -1,0 +1,211 @@
+#include "engine/app/InputRecording.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace zw {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "zedway-input";
+constexpr int kVersion = 1;
+
+using Kind = InputEvent::Kind;
+// In the order of InputEvent::Kind.
+constexpr const char* kKindNames[] = {"KeyDown",   "KeyUp",     "MouseMove", "MouseDown", "MouseUp", "MouseWheel",
+                                      "TouchDown", "TouchMove", "TouchUp",   "Text",      "Resize"};
+constexpr std::size_t kKindCount = sizeof(kKindNames) / sizeof(kKindNames[0]);
+static_assert(kKindCount == static_cast<std::size_t>(Kind::Resize) + 1, "a name for every kind of event");
+
+// Only what differs from a default event is written, so a key press is one short line.
+json toJson(std::int64_t frame, const InputEvent& e) {
+    json j = {{"frame", frame}, {"kind", kKindNames[static_cast<std::size_t>(e.kind)]}};
+    if (e.key != Key::Unknown) j["key"] = std::string(keyName(e.key));
+    if (e.button != MouseButton::Left) j["button"] = static_cast<int>(e.button);
+    if (e.fromTouch) j["fromTouch"] = true;
+    if (e.repeat) j["repeat"] = true;
+    if (e.finger != 0) j["finger"] = e.finger;
+    if (e.position.x != 0 || e.position.y != 0) j["position"] = {e.position.x, e.position.y};
+    if (e.wheel != 0) j["wheel"] = e.wheel;
+    if (!e.text.empty()) j["text"] = e.text;
+    return j;
+}
+
+bool readFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool readVec2(const json& j, Vec2& out) {
+    return j.is_array() && j.size() == 2 && readFloat(j[0], out.x) && readFloat(j[1], out.y);
+}
+
+// One event line; "" or what is wrong with it.
+std::string readEvent(const json& j, InputRecording::Timed& out) {
+    InputEvent& e = out.event;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const json& v = *it;
+        if (k == "frame") {
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0) return "\"frame\" must be a whole number, 0 or more";
+            out.frame = v.get<std::int64_t>();
+        } else if (k == "kind") {
+            std::size_t i = 0;
+            while (i < kKindCount && (!v.is_string() || v.get_ref<const std::string&>() != kKindNames[i])) ++i;
+            if (i == kKindCount) return "\"kind\" is not a kind of input event";
+            e.kind = static_cast<Kind>(i);
+        } else if (k == "key") {
+            if (!v.is_string() || (e.key = keyFromName(v.get_ref<const std::string&>())) == Key::Unknown)
+                return "\"key\" is not a key name";
+        } else if (k == "button") {
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||
+                v.get<std::int64_t>() >= static_cast<std::int64_t>(kMouseButtonCount))
+                return "\"button\" must be 0, 1 or 2";
+            e.button = static_cast<MouseButton>(v.get<int>());
+        } else if (k == "fromTouch" || k == "repeat") {
+            if (!v.is_boolean()) return "\"" + k + "\" must be true or false";
+            (k == "fromTouch" ? e.fromTouch : e.repeat) = v.get<bool>();
+        } else if (k == "finger") {
+            if (!v.is_number_integer()) return "\"finger\" must be a whole number";
+            e.finger = v.get<std::int64_t>();
+        } else if (k == "position") {
+            if (!readVec2(v, e.position)) return "\"position\" must be [x, y]";
+        } else if (k == "wheel") {
+            if (!readFloat(v, e.wheel)) return "\"wheel\" must be a number";
+        } else if (k == "text") {
+            if (!v.is_string()) return "\"text\" must be a string";
+            e.text = v.get<std::string>();
+        } else {
+            return "unknown key \"" + k.substr(0, 40) + "\"";
+        }
+    }
+    if (!j.contains("frame") || !j.contains("kind")) return "an event needs \"frame\" and \"kind\"";
+    return "";
+}
+
+} // namespace
+
+RecordingBackend::RecordingBackend(std::unique_ptr<InputBackend> inner, std::ofstream out)
+    : inner_(inner ? std::move(inner) : std::make_unique<NullInputBackend>()), out_(std::move(out)) {
+    header_.screen = inner_->screenSize();
+}
+
+std::unique_ptr<RecordingBackend> RecordingBackend::open(const std::string& path, std::unique_ptr<InputBackend> inner,
+                                                         std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "--record: cannot write " + path;
+        return nullptr;
+    }
+    return std::make_unique<RecordingBackend>(std::move(inner), std::move(out));
+}
+
+void RecordingBackend::writeHeader() {
+    if (headerWritten_) return;
+    headerWritten_ = true;
+    out_ << json{{"format", kFormat}, {"version", kVersion}, {"scene", header_.scene}, {"dt", header_.dt},
+                 {"screen", {header_.screen.x, header_.screen.y}}}
+                .dump()
+         << '\n';
+}
+
+void RecordingBackend::poll(std::vector<InputEvent>& out) {
+    writeHeader();
+    const std::size_t first = out.size();
+    inner_->poll(out);
+    for (std::size_t i = first; i < out.size(); ++i) out_ << toJson(frame_, out[i]).dump() << '\n';
+    ++frame_;
+}
+
+bool RecordingBackend::finish(std::int64_t frames, std::string& error) {
+    writeHeader();
+    out_ << json{{"frames", frames}}.dump() << '\n';
+    out_.flush();
+    if (!out_) {
+        error = "--record: writing the recording failed";
+        return false;
+    }
+    return true;
+}
+
+bool loadRecording(const std::string& path, InputRecording& out, std::string& error) {
+    // Checked first: opening a pipe under that name would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a readable file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    InputRecording rec;
+    bool ended = false;
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        auto fail = [&](const std::string& what) {
+            error = path + ": line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (ended) return fail("nothing may follow the \"frames\" line");
+        const json j = json::parse(line, nullptr, false);
+        const bool object = !j.is_discarded() && j.is_object();
+        if (number == 1) {
+            if (!object || j.value("format", "") != kFormat || j.value("version", 0) != kVersion)
+                return fail("not an input recording (expected \"format\": \"zedway-input\", \"version\": 1)");
+            const auto scene = j.find("scene");
+            const auto dt = j.find("dt");
+            const auto screen = j.find("screen");
+            if (scene == j.end() || !scene->is_string() || scene->get_ref<const std::string&>().empty())
+                return fail("\"scene\" must name the first scene");
+            rec.header.scene = scene->get<std::string>();
+            if (dt == j.end() || !readFloat(*dt, rec.header.dt) || !(rec.header.dt > 0) || rec.header.dt > 1)
+                return fail("\"dt\" must be a frame time in seconds (more than 0, at most 1)");
+            if (screen == j.end() || !readVec2(*screen, rec.header.screen) || !(rec.header.screen.x > 0) ||
+                !(rec.header.screen.y > 0))
+                return fail("\"screen\" must be [width, height]");
+            continue;
+        }
+        if (!object) return fail("not a JSON object");
+        if (j.size() == 1 && j.contains("frames")) {
+            const json& n = j["frames"];
+            if (!n.is_number_integer() || n.get<std::int64_t>() < 0) return fail("\"frames\" must be a whole number, 0 or more");
+            rec.frames = n.get<std::int64_t>();
+            if (!rec.events.empty() && rec.events.back().frame >= rec.frames)
+                return fail("events come after the last frame");
+            ended = true;
+            continue;
+        }
+        InputRecording::Timed t{0, {}};
+        if (const std::string why = readEvent(j, t); !why.empty()) return fail(why);
+        if (!rec.events.empty() && t.frame < rec.events.back().frame) return fail("the frames go backwards");
+        rec.events.push_back(std::move(t));
+    }
+    if (rec.header.scene.empty()) {
+        error = path + ": empty file, not an input recording";
+        return false;
+    }
+    if (!ended) {
+        error = path + ": no \"frames\" line at the end: the recorded run did not finish";
+        return false;
+    }
+    out = std::move(rec);
+    return true;
+}
+
+void ReplayBackend::poll(std::vector<InputEvent>& out) {
+    while (next_ < recording_.events.size() && recording_.events[next_].frame <= frame_)
+        out.push_back(recording_.events[next_++].event);
+    ++frame_;
+}
+
+} // namespace zw

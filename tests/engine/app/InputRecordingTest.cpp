@@ -1,0 +1,140 @@
+// Input recordings: what is written comes back event for event at the same frames, and a
+// damaged file is refused with its path and line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+#include "engine/app/InputRecording.h"
+
+namespace zw {
+namespace {
+
+std::string scratchFile(const std::string& name) {
+    const std::string dir = testing::TempDir() + "zw_rec_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
+// Hands out a fixed list of events per poll.
+class Canned final : public InputBackend {
+public:
+    std::map<int, std::vector<InputEvent>> at; // poll number → events
+    void poll(std::vector<InputEvent>& out) override {
+        for (const InputEvent& e : at[polls_++]) out.push_back(e);
+    }
+    Vec2 screenSize() const override { return {800, 600}; }
+
+private:
+    int polls_ = 0;
+};
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expectSame(const InputEvent& a, const InputEvent& b) {
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.key, b.key);
+    EXPECT_EQ(a.button, b.button);
+    EXPECT_EQ(a.fromTouch, b.fromTouch);
+    EXPECT_EQ(a.repeat, b.repeat);
+    EXPECT_EQ(a.finger, b.finger);
+    EXPECT_TRUE(sameBits(a.position.x, b.position.x) && sameBits(a.position.y, b.position.y))
+        << a.position.x << "," << a.position.y << " vs " << b.position.x << "," << b.position.y;
+    EXPECT_TRUE(sameBits(a.wheel, b.wheel));
+    EXPECT_EQ(a.text, b.text);
+}
+
+TEST(InputRecording, EveryKindOfEventComesBackAtItsFrame) {
+    auto canned = std::make_unique<Canned>();
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::MouseWheel;
+    wheel.wheel = -0.3f;
+    wheel.position = {0.1f, 719.9f};
+    canned->at[0] = {InputEvent::keyDown(Key::Up), InputEvent::keyDown(Key::Left, true)};
+    canned->at[3] = {InputEvent::mouseMove({640.25f, 1e-7f}, true), InputEvent::mouseDown(MouseButton::Right, {3, 4}),
+                     InputEvent::mouseUp(MouseButton::Middle, {3, 4}), wheel};
+    canned->at[4] = {InputEvent::touch(InputEvent::Kind::TouchDown, -77, {1.5f, 2.5f}),
+                     InputEvent::touch(InputEvent::Kind::TouchMove, 1234567890123, {1.75f, 2.5f}),
+                     InputEvent::touch(InputEvent::Kind::TouchUp, -77, {1.75f, 2.5f})};
+    canned->at[9] = {InputEvent::typed("\"zombie\" \\ \xc3\xa9\n"), InputEvent::resize(1024, 768), InputEvent::keyUp(Key::F12)};
+    std::map<int, std::vector<InputEvent>> expected = canned->at;
+
+    const std::string path = scratchFile("every.rec");
+    std::string error;
+    auto recorder = RecordingBackend::open(path, std::move(canned), error);
+    ASSERT_TRUE(recorder) << error;
+    EXPECT_EQ(recorder->screenSize(), (Vec2{800, 600}));
+    recorder->header().scene = "Level_1";
+    recorder->header().dt = 1.0f / 60.0f;
+    std::vector<InputEvent> passed;
+    for (int frame = 0; frame < 12; ++frame) recorder->poll(passed);
+    EXPECT_EQ(passed.size(), 12u) << "the events still reach the game";
+    ASSERT_TRUE(recorder->finish(12, error)) << error;
+    recorder.reset();
+
+    InputRecording rec;
+    ASSERT_TRUE(loadRecording(path, rec, error)) << error;
+    EXPECT_EQ(rec.header.scene, "Level_1");
+    EXPECT_TRUE(sameBits(rec.header.dt, 1.0f / 60.0f));
+    EXPECT_EQ(rec.header.screen, (Vec2{800, 600}));
+    EXPECT_EQ(rec.frames, 12);
+    ReplayBackend replay(rec);
+    EXPECT_EQ(replay.screenSize(), (Vec2{800, 600}));
+    for (int frame = 0; frame < 14; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        std::vector<InputEvent> got;
+        replay.poll(got);
+        const std::vector<InputEvent>& want = expected[frame];
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) expectSame(got[i], want[i]);
+    }
+}
+
+TEST(InputRecording, DamagedFilesAreRefusedWithTheirLine) {
+    const std::string head = R"({"format": "zedway-input", "version": 1, "scene": "Level_1", "dt": 0.02, "screen": [1280, 720]})";
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "empty file"},
+        {"not a recording", R"({"steps": []})" "\n" R"({"frames": 1})", "line 1: not an input recording"},
+        {"bad frame time", R"({"format": "zedway-input", "version": 1, "scene": "A", "dt": 0, "screen": [1, 1]})", "line 1: \"dt\""},
+        {"no scene", R"({"format": "zedway-input", "version": 1, "dt": 0.02, "screen": [1, 1]})", "line 1: \"scene\""},
+        {"not json", head + "\n{\"frame\": 1,", "line 2: not a JSON object"},
+        {"unknown kind", head + "\n" + R"({"frame": 0, "kind": "KeyPress", "key": "Up"})", "line 2: \"kind\""},
+        {"unknown key", head + "\n" + R"({"frame": 0, "kind": "KeyDown", "key": "Hyper"})", "line 2: \"key\" is not a key name"},
+        {"unknown field", head + "\n" + R"({"frame": 0, "kind": "KeyDown", "kye": "Up"})", "line 2: unknown key \"kye\""},
+        {"no frame", head + "\n" + R"({"kind": "KeyDown", "key": "Up"})", "line 2: an event needs \"frame\""},
+        {"backwards", head + "\n" + R"({"frame": 5, "kind": "KeyDown", "key": "Up"})" "\n" R"({"frame": 4, "kind": "KeyUp", "key": "Up"})",
+         "line 3: the frames go backwards"},
+        {"event past the end", head + "\n" + R"({"frame": 5, "kind": "KeyDown", "key": "Up"})" "\n" R"({"frames": 5})",
+         "line 3: events come after the last frame"},
+        {"cut short", head + "\n" + R"({"frame": 5, "kind": "KeyDown", "key": "Up"})", "no \"frames\" line"},
+        {"after the end", head + "\n" + R"({"frames": 5})" "\n" R"({"frame": 5, "kind": "KeyDown", "key": "Up"})",
+         "line 3: nothing may follow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = scratchFile("bad.rec");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        InputRecording rec;
+        std::string error;
+        EXPECT_FALSE(loadRecording(path, rec, error));
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    InputRecording rec;
+    std::string error;
+    EXPECT_FALSE(loadRecording(scratchFile("missing.rec"), rec, error));
+    EXPECT_NE(error.find("not a readable file"), std::string::npos) << error;
+    EXPECT_FALSE(RecordingBackend::open("/nonexistent/dir/r.rec", nullptr, error));
+    EXPECT_NE(error.find("/nonexistent/dir/r.rec"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace zw

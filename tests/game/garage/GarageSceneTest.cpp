@@ -1,0 +1,193 @@
+// The garage scene as shipped (assets/scenes/Garage.json), headless: its wiring, its layout at
+// the screen sizes the game is played at, a purchase by mouse, the race button's background
+// load of the first level, and the support page link.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/io/App.h"
+#include "engine/io/Files.h"
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
+#include "game/profile/SaveControl.h"
+#include "engine/sound/SoundSource.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "game/garage/GarageControl.h"
+#include "tests/game/garage/UpgradeCarFixture.h"
+
+using namespace garage_test;
+
+namespace {
+
+class GarageSceneTest : public UpgradeTest {
+protected:
+    GarageControl* garage = nullptr;
+
+    void open() {
+        std::string err;
+        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
+        ASSERT_TRUE(scenes.loadNow(world, "Garage", &err)) << err;
+        frames(2);
+        garage = world.findFirst<GarageControl>();
+        ASSERT_NE(garage, nullptr);
+    }
+    zw::ScriptedInputBackend& script() { return static_cast<zw::ScriptedInputBackend&>(input.backend()); }
+    zw::Rect2D rectOf(const std::string& name) {
+        zw::SceneObject* o = world.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return {};
+        auto* r = o->get<zw::UiRect>();
+        EXPECT_NE(r, nullptr) << name;
+        return r ? r->screenRect() : zw::Rect2D{};
+    }
+    void click(const std::string& name) {
+        const zw::Vec2 c = rectOf(name).center();
+        script().mouseDown(c);
+        frames(1);
+        script().mouseUp(c);
+        frames(1);
+    }
+};
+
+bool overlap(const zw::Rect2D& a, const zw::Rect2D& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+} // namespace
+
+TEST_F(GarageSceneTest, EveryRowHasOneTickPerLevelOfEveryCar) {
+    open();
+    GarageControl& g = *garage;
+    EXPECT_EQ(scenes.buildIndexOf("Garage"), 3);
+    ASSERT_TRUE(g.currentCar);
+    const std::vector<std::pair<const GarageControl::Ticks*, std::vector<float> CarUpgradeControl::*>> rows = {
+        {&g.TicksMotorUpgrades, &CarUpgradeControl::PricesMotor},
+        {&g.TickTransmissionUpgrades, &CarUpgradeControl::PricesTransmission},
+        {&g.TickCoolingUpgrades, &CarUpgradeControl::PricesCooling},
+        {&g.TickUndercarriageUpgrades, &CarUpgradeControl::PricesUndercariage},
+        {&g.TickArmorUpgrades, &CarUpgradeControl::PricesArmor},
+        {&g.TickWeaponUpgrades, &CarUpgradeControl::PricesWeapon},
+        {&g.TickNO2Upgrades, &CarUpgradeControl::PricesNO2},
+        {&g.TickAerodynamicsUpgrades, &CarUpgradeControl::PricesAerodynamics}};
+    for (const zw::Ref<zw::SceneObject>* t : {&g.CarAclass, &g.CarMuscle, &g.Car4x4, &g.CarMinivan, &g.CarTruck}) {
+        ASSERT_TRUE(*t);
+        const CarUpgradeControl* up = (*t)->get<CarUpgradeControl>();
+        ASSERT_NE(up, nullptr);
+        for (const auto& [ticks, prices] : rows) {
+            EXPECT_EQ(ticks->size() + 1, (up->*prices).size()) << (*t)->name();
+            for (const auto& tick : *ticks) EXPECT_TRUE(tick);
+        }
+    }
+    for (const std::string* text : {&g.UpgradeText_Motor, &g.UpgradeText_Transmission, &g.UpgradeText_Cooling,
+                                    &g.UpgradeText_Wheels, &g.UpgradeText_Armor, &g.UpgradeText_Weapon,
+                                    &g.UpgradeText_Aerodynamics, &g.UpgradeText_NO2, &g.UpgradeText_NoMoney})
+        EXPECT_FALSE(text->empty());
+    for (const zw::Ref<zw::SceneObject>* s : {&g.UpgradeSound_Motor, &g.UpgradeSound_Transmission, &g.UpgradeSound_Cooling,
+                                              &g.UpgradeSound_Wheels, &g.UpgradeSound_Armor, &g.UpgradeSound_Weapon,
+                                              &g.UpgradeSound_Aerodynamics, &g.UpgradeSound_NO2, &g.NotEnoughMoneySound}) {
+        ASSERT_TRUE(*s);
+        const auto* source = (*s)->get<zw::SoundSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(source->clip) << (*s)->name();
+    }
+    // The first level's backdrop stands; the other four are off.
+    EXPECT_TRUE(g.Garage_1->activeSelf());
+    for (const auto* b : {&g.Garage_2, &g.Garage_3, &g.Garage_4, &g.Garage_5}) EXPECT_FALSE((*b)->activeSelf());
+}
+
+TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
+    const std::vector<std::string> controls = {"MoneyPanel", "CarName", "MainView", "SupportButton", "ScrollCarLeft",
+                                               "ScrollCarRight", "UpgradesPanel", "BtnRaceStart", "CamLeft", "CamRight",
+                                               "CamUp", "CamDown", "ZoomIn", "ZoomOut", "PlayerMessagePanel"};
+    const std::vector<std::string> buys = {"BtnUpgradeMotor", "BtnUpgradeTransmission", "BtnUpgradeCooling",
+                                           "BtnUpgradeUndercarriage", "BtnUpgradeArmor", "BtnUpgradeWeapon",
+                                           "BtnUpgradeNO2", "BtnUpgradeAerodynamics"};
+    open();
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        game.resize(w, h);
+        game.ui().layout(world);
+        const zw::Rect2D screen{{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
+        // Laid out for this screen: the race button keeps to the right edge, the rows to the bottom.
+        EXPECT_NEAR(rectOf("BtnRaceStart").max.x, static_cast<float>(w), 0.05f * static_cast<float>(w));
+        EXPECT_LT(rectOf("UpgradesPanel").min.y, 0.05f * static_cast<float>(h));
+        std::vector<std::string> all = controls;
+        all.insert(all.end(), buys.begin(), buys.end());
+        for (const std::string& name : all) {
+            const zw::Rect2D r = rectOf(name);
+            EXPECT_GE(r.min.x, screen.min.x) << name;
+            EXPECT_GE(r.min.y, screen.min.y) << name;
+            EXPECT_LE(r.max.x, screen.max.x) << name;
+            EXPECT_LE(r.max.y, screen.max.y) << name;
+            EXPECT_GT(r.width(), 0) << name;
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(overlap(rectOf(controls[i]), rectOf(controls[j]))) << controls[i] << " / " << controls[j];
+        for (std::size_t i = 0; i < buys.size(); ++i)
+            for (std::size_t j = i + 1; j < buys.size(); ++j)
+                EXPECT_FALSE(overlap(rectOf(buys[i]), rectOf(buys[j]))) << buys[i] << " / " << buys[j];
+    }
+}
+
+TEST_F(GarageSceneTest, TheMotorButtonBuysUnderTheMouse) {
+    PlayerInfo::MONEY = 10000;
+    PlayerInfo::MONEY_SPENT = 0;
+    open();
+    const std::int32_t before = PlayerInfo::MONEY;
+    const float price = garage->currentCar->get<CarUpgradeControl>()->PricesMotor[1];
+    click("BtnUpgradeMotor");
+    EXPECT_EQ(PlayerInfo::CAR_ACLASS_MOTORLEVEL, 1);
+    EXPECT_EQ(PlayerInfo::MONEY, before - static_cast<std::int32_t>(price));
+    EXPECT_EQ(world.find("PlayerMessageText")->get<zw::TextLabel>()->text, garage->UpgradeText_Motor);
+}
+
+TEST_F(GarageSceneTest, TheRaceButtonLoadsTheFirstLevelInTheBackground) {
+    open();
+    world.time().scale = 0.0001f;
+    click("BtnRaceStart");
+    for (int i = 0; i < 30 && scenes.activeName() != "Level_1"; ++i) frames(1);
+    EXPECT_EQ(scenes.activeName(), "Level_1");
+    EXPECT_EQ(world.time().scale, 1.0f);
+}
+
+TEST_F(GarageSceneTest, TheSupportPanelOpensTheGamesOwnPage) {
+    std::vector<std::string> opened;
+    zw::App::setLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    open();
+    ASSERT_FALSE(garage->DonatePanel->activeSelf());
+    click("SupportButton");
+    ASSERT_TRUE(garage->DonatePanel->activeSelf());
+    click("OpenSupportPage");
+    click("CloseSupport");
+    EXPECT_FALSE(garage->DonatePanel->activeSelf());
+    zw::App::setLinkOpener({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+}
+
+// Opened as the run's first scene the garage loads the progress file before saving; arriving
+// later (from a race) it keeps what is in memory and saves that.
+TEST_F(GarageSceneTest, OnlyAColdStartLoadsTheProgressFile) {
+    for (bool cold : {true, false}) {
+        SCOPED_TRACE(cold);
+        Player onDisk(PlayerType::Default);
+        onDisk.MONEY = 4242;
+        std::string err;
+        ASSERT_TRUE(zw::RecordFile::write(file("progress.dat"), zw::toRecord("Player", onDisk), &err)) << err;
+        PlayerInfo::MONEY = 777; // a race's gains, not saved yet
+        if (!cold) frames(3);   // an earlier scene ran
+        open();
+        EXPECT_EQ(PlayerInfo::MONEY, cold ? 4242 : 777);
+        std::string bytes;
+        ASSERT_TRUE(zw::readFile(file("progress.dat"), bytes, nullptr, 1 << 20));
+        auto saved = SaveControl::snapshotFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->MONEY, cold ? 4242 : 777);
+    }
+}

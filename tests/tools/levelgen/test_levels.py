@@ -1,0 +1,311 @@
+"""Checks the five generated levels against what a race needs of them: ground under every
+object, walls all round, later levels harder, barrels worth hitting, nothing loose in the
+scenery, and the generator's --check noticing a hand-edited or left-over file.
+
+Reads the committed files, so it tests what the game loads."""
+import importlib.util
+import json
+import math
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+LEVEL_NUMBERS = [1, 2, 3, 4, 5]
+
+
+def load(rel):
+    with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def level(n):
+    return load("scenes/Level_%d.json" % n)
+
+
+def top(doc, name):
+    return next(o for o in doc["objects"] if o.get("name") == name)
+
+
+def component(o, kind):
+    return next((c for c in o.get("components", []) if c["type"] == kind), None)
+
+
+def race(doc):
+    return component(top(doc, "RaceController"), "RaceControl")
+
+
+def walk(o):
+    yield o
+    for c in o.get("children", []):
+        yield from walk(c)
+
+
+class Surface:
+    """The ground as the physics sees it: the tiles' triangle colliders, placed by their tile."""
+
+    def __init__(self, doc):
+        self.tiles = []
+        for t in top(doc, "Terrain")["children"]:
+            col = component(t, "Collider")
+            zc = t["position"][2]
+            verts = [(x, y, z + zc) for x, y, z in col["vertices"]]
+            tris = [col["triangles"][i:i + 3] for i in range(0, len(col["triangles"]), 3)]
+            self.tiles.append((min(v[2] for v in verts), max(v[2] for v in verts), verts, tris))
+
+    def height(self, x, z):
+        for z0, z1, verts, tris in self.tiles:
+            if not z0 - 1e-6 <= z <= z1 + 1e-6:
+                continue
+            for a, b, c in tris:
+                (ax, ay, az), (bx, by, bz), (cx, cy, cz) = verts[a], verts[b], verts[c]
+                d = (bz - cz) * (ax - cx) + (cx - bx) * (az - cz)
+                if abs(d) < 1e-12:
+                    continue
+                u = ((bz - cz) * (x - cx) + (cx - bx) * (z - cz)) / d
+                v = ((cz - az) * (x - cx) + (ax - cx) * (z - cz)) / d
+                w = 1 - u - v
+                if min(u, v, w) >= -1e-6:
+                    return u * ay + v * by + w * cy
+        return None
+
+
+def instances(doc, group):
+    return top(doc, group).get("children", [])
+
+
+def by_template(doc, template, groups):
+    return [o for g in groups for o in instances(doc, g) if o.get("template") == "track/" + template]
+
+
+TRACK_GROUPS = ["Boxes", "Barrels", "BrakeBoxes", "Fences", "Zombies"]
+
+
+class GroundTest(unittest.TestCase):
+    def test_every_object_stands_on_the_ground_the_physics_sees(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            ground = Surface(doc)
+            for group in TRACK_GROUPS + ["Scenery"]:
+                for o in instances(doc, group):
+                    x, y, z = o["position"]
+                    h = ground.height(x, z)
+                    with self.subTest(level=n, object=o["name"]):
+                        self.assertIsNotNone(h, "no ground under it")
+                        self.assertAlmostEqual(y, h, delta=0.02)
+
+    def test_ramps_rise_from_the_road_along_the_track(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            ground = Surface(doc)
+            ramps = instances(doc, "Ramps")
+            self.assertTrue(ramps, "level %d has no ramps" % n)
+            for r in ramps:
+                x, y, z = r["position"]
+                pitch = math.radians(-r["rotation"][0])
+                with self.subTest(level=n, ramp=r["name"]):
+                    # The deck's top edges, 1 thick and 6 long: the low one meets the road, the
+                    # far one stands well above it.
+                    def edge(along):
+                        return (y + 0.5 * math.cos(pitch) + along * math.sin(pitch),
+                                z - 0.5 * math.sin(pitch) + along * math.cos(pitch))
+                    (low_y, low_z), (high_y, high_z) = edge(-3), edge(3)
+                    self.assertAlmostEqual(low_y, ground.height(x, low_z), delta=0.06)
+                    self.assertGreater(high_y - ground.height(x, high_z), 0.8)
+
+    def test_tiles_cover_the_track_end_to_end_with_walls_on_both_sides(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            rc = race(doc)
+            finish = top(doc, "FinishPosition")["position"][2]
+            tiles = top(doc, "Terrain")["children"]
+            spans = []
+            for t in tiles:
+                zs = [v[2] + t["position"][2] for v in component(t, "Collider")["vertices"]]
+                xs = [v[0] for v in component(t, "Collider")["vertices"]]
+                spans.append((min(zs), max(zs)))
+                with self.subTest(level=n, tile=t["name"]):
+                    self.assertLessEqual(max(zs) - min(zs), 100)
+                    self.assertEqual(t["layer"], "track")
+                    walls = [c for c in t["children"] if c["name"].startswith("Wall")]
+                    sides = sorted(c["position"][0] for c in walls)
+                    self.assertEqual(len(sides), 2)
+                    self.assertLessEqual(sides[0], min(xs))
+                    self.assertGreaterEqual(sides[1], max(xs))
+                    for w in walls:
+                        # Reaches above the bank's crest on its whole length.
+                        size = component(w, "Collider")["size"]
+                        crest = max(v[1] for v in component(t, "Collider")["vertices"])
+                        self.assertGreater(w["position"][1] + size[1] / 2, crest + 2)
+                        self.assertGreaterEqual(size[2], 100)
+            spans.sort()
+            for (a0, a1), (b0, b1) in zip(spans, spans[1:]):
+                self.assertAlmostEqual(a1, b0, msg="gap between tiles in level %d" % n)
+            ends = sorted(top(doc, name)["position"][2] for name in ("WallStart", "WallEnd"))
+            self.assertLessEqual(spans[0][0], ends[0])
+            self.assertGreaterEqual(spans[-1][1], ends[1])
+            self.assertLess(ends[0], 0)
+            self.assertGreater(ends[1], finish + 50)
+            self.assertEqual(rc["terrains"], ["@terrain", "@scenery"])
+
+    def test_road_verge_and_bank_are_drawn_in_different_materials(self):
+        for n in LEVEL_NUMBERS:
+            tile = top(level(n), "Terrain")["children"][0]
+            renderer = component(tile["children"][0], "MeshRenderer")
+            mesh = load(renderer["mesh"] + ".json")
+            self.assertEqual(len(mesh["subMeshes"]), len(renderer["materials"]))
+            road, kerb, verge, bank = renderer["materials"][:4]
+            self.assertEqual(len({road, verge, bank}), 3, "level %d" % n)
+
+
+class ProgressionTest(unittest.TestCase):
+    def counts(self, n):
+        doc = level(n)
+        zombies = instances(doc, "Zombies")
+        return dict(length=top(doc, "FinishPosition")["position"][2],
+                    zombies=len(zombies),
+                    homers=sum(o["template"] == "track/homer" for o in zombies),
+                    metal=len(by_template(doc, "metal_box", ["Boxes"])))
+
+    def test_each_level_is_longer_and_denser_than_the_one_before(self):
+        previous = None
+        for n in LEVEL_NUMBERS:
+            c = self.counts(n)
+            if previous:
+                for key in c:
+                    with self.subTest(level=n, kind=key):
+                        self.assertGreater(c[key], previous[key])
+                for key in ("zombies", "homers", "metal"):
+                    with self.subTest(level=n, per_length=key):
+                        self.assertGreaterEqual(c[key] / c["length"], previous[key] / previous["length"])
+            previous = c
+
+    def test_designer_values_lead_from_level_to_level(self):
+        for n in LEVEL_NUMBERS:
+            rc = race(level(n))
+            with self.subTest(level=n):
+                self.assertEqual(rc["LevelMultiplier"], n)
+                # The last level unlocks nothing: 0 is outside 1..5 and 1..4.
+                self.assertEqual(rc["LevelToUnlock"], n + 1 if n < 5 else 0)
+                self.assertEqual(rc["CarToUnlock"], n if n < 5 else 0)
+                self.assertTrue(rc["LevelName"].startswith("Level %d" % n))
+                others = [rc["PriceZombies"], rc["PriceWoodenBoxes"], rc["PriceArmyBoxes"]]
+                self.assertGreater(min(rc["PriceHomers"], rc["PriceMetalBoxes"]), max(others))
+
+    def test_build_list_numbers_the_levels_four_to_eight(self):
+        scenes = {s["name"]: s.get("number") for s in load("build.json")["scenes"]}
+        for n in LEVEL_NUMBERS:
+            self.assertEqual(scenes.get("Level_%d" % n), n + 3)
+
+
+class ContentTest(unittest.TestCase):
+    def test_every_barrel_has_something_to_blow_up(self):
+        radius = load("templates/track/barrel.json")["objects"][0]["components"][1]["radius"]
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            targets = [o["position"] for g in ("Boxes", "Zombies") for o in instances(doc, g)]
+            for b in instances(doc, "Barrels"):
+                near = [p for p in targets if math.dist(p, b["position"]) < radius - 1]
+                with self.subTest(level=n, barrel=b["name"]):
+                    self.assertGreaterEqual(len(near), 2)
+
+    def test_box_rows_hold_all_three_kinds_and_brake_boxes_and_fences(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            for template, group in (("wooden_box", "Boxes"), ("army_box", "Boxes"), ("metal_box", "Boxes"),
+                                    ("brake_box", "BrakeBoxes"), ("fence", "Fences")):
+                with self.subTest(level=n, kind=template):
+                    self.assertTrue(by_template(doc, template, [group]))
+            rc = race(doc)
+            groups = ["@" + top(doc, g)["id"] for g in ("Boxes", "Barrels", "BrakeBoxes", "Fences", "Ramps")]
+            self.assertEqual(sorted(rc["trackObjects"]), sorted(groups))
+
+    def test_scenery_and_ground_never_move_under_physics(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            seen = set()
+            for group in ("Terrain", "Scenery", "Ramps"):
+                for o in top(doc, group).get("children", []):
+                    parts = list(walk(o))
+                    if "template" in o and o["template"] not in seen:
+                        seen.add(o["template"])
+                        parts += list(walk(load("templates/%s.json" % o["template"])["objects"][0]))
+                    for p in parts:
+                        with self.subTest(level=n, object=p.get("name")):
+                            self.assertIsNone(component(p, "RigidBody"))
+                            col = component(p, "Collider")
+                            if col:
+                                self.assertFalse(col.get("isTrigger", False))
+
+    def test_every_named_asset_exists(self):
+        def names(value):
+            if isinstance(value, dict):
+                for v in value.values():
+                    yield from names(v)
+            elif isinstance(value, list):
+                for v in value:
+                    yield from names(v)
+            elif isinstance(value, str) and value.split("/")[0] in ("materials", "meshes", "sounds"):
+                yield value
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            templates = {o["template"] for o in walk({"children": doc["objects"]}) if "template" in o}
+            docs = [doc] + [load("templates/%s.json" % t) for t in templates]
+            for name in set(x for d in docs for x in names(d)):
+                if name.startswith("meshes/cars"):
+                    continue
+                with self.subTest(level=n, asset=name):
+                    ext = "" if name.startswith("sounds") else ".json"
+                    found = os.path.exists(os.path.join(ASSETS, name + ext)) or any(
+                        os.path.exists(os.path.join(ASSETS, name + e)) for e in (".wav", ".ogg"))
+                    self.assertTrue(found)
+
+
+class CheckModeTest(unittest.TestCase):
+    """--check against a private copy of the output, so the real assets are never touched."""
+
+    def setUp(self):
+        spec = importlib.util.spec_from_file_location("levelgen", os.path.join(ROOT, "tools", "levelgen", "generate.py"))
+        self.gen = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(self.gen)
+        self.dir = tempfile.mkdtemp()
+        self.gen.ROOT = self.dir
+        self.gen.ASSETS = os.path.join(self.dir, "assets")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.stderr = sys.stderr
+        sys.stderr = open(os.devnull, "w")
+        self.addCleanup(self.restore)
+        self.assertEqual(self.gen.main([]), 0)
+
+    def restore(self):
+        sys.stderr.close()
+        sys.stderr = self.stderr
+
+    def test_fresh_output_passes(self):
+        self.assertEqual(self.gen.main(["--check"]), 0)
+
+    def test_edited_missing_or_left_over_files_fail(self):
+        level3 = os.path.join(self.gen.ASSETS, "scenes", "Level_3.json")
+        tile = os.path.join(self.gen.ASSETS, "meshes", "levels", "Level_2", "ground_00.json")
+        stray = os.path.join(self.gen.ASSETS, "meshes", "levels", "Level_2", "ground_99.json")
+        cases = [("edited level", lambda: open(level3, "a").write(" ")),
+                 ("missing tile mesh", lambda: os.remove(tile)),
+                 ("left-over tile mesh", lambda: shutil.copy(tile, stray))]
+        for what, spoil in cases:
+            with self.subTest(what):
+                spoil()
+                self.assertEqual(self.gen.main(["--check"]), 1)
+                self.assertEqual(self.gen.main([]), 0)
+                self.assertFalse(os.path.exists(stray), "writing removes what it no longer writes")
+                self.assertEqual(self.gen.main(["--check"]), 0)
+
+    def test_a_designer_change_shows_in_the_level(self):
+        self.gen.LEVELS[1]["density"]["metal"] *= 2
+        self.assertEqual(self.gen.main(["--check"]), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
