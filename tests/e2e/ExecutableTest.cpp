@@ -375,6 +375,7 @@ TEST(Executable, GaragePurchaseIsInTheProgressFileOfTheNextRun) {
     EXPECT_EQ(info["CAR_ACLASS_MOTORLEVEL"].get<int>(), 1);
     EXPECT_EQ(info["MONEY"].get<int>(), 10000 - price);
     EXPECT_EQ(info["MONEY_SPENT"].get<int>(), 40 + price);
+}
 
 // A recorded race played back from its recording alone reaches the same state, bit for bit,
 // and the state does hang on the recorded input: a recording without the steering ends elsewhere.

@@ -28,7 +28,7 @@ protected:
     zw::SceneObject& saver() {
         zw::SceneObject& o = world.create("SaveController");
         auto& s = o.add<SaveControl>();
-        s.FileName = "zedway";
+        s.FileName = "progress";
         s.LoadDataWhenStart = false;
         return o;
     }
@@ -69,7 +69,7 @@ protected:
                 m.PanelStory_4->activeSelf(), m.PanelStory_5->activeSelf()};
     }
 
-    bool progressSaved() const { return zw::fileExists(file("zedway.dat")); }
+    bool progressSaved() const { return zw::fileExists(file("progress.dat")); }
 
     zw::Asset<zw::SoundClip> thud;
 };
@@ -145,7 +145,7 @@ TEST_F(MapTest, PickingACarUnlocksItButNeverTheTruck) {
         SCOPED_TRACE(c.id);
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Zero", &err)) << err;
-        std::filesystem::remove(file("zedway.dat"));
+        std::filesystem::remove(file("progress.dat"));
         Player(PlayerType::Default).SetDataToPlayerInfo();
         PlayerInfo::CURRENT_CAR = CarType::Car4X4;
         PlayerInfo::CAR_TRUCK_ISAVAILABLE = c.id == 7 || c.id == -1; // left alone by a bad id

@@ -176,7 +176,7 @@ TEST_F(RaceScreenTest, LeavingForAMissingSceneLogsOneLineAndStaysWhileAPresentOn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.present ? " present" : " missing"));
         std::string error;
-        ASSERT_TRUE(scenes.loadNow(world, "Splash", &error)) << error;
+        ASSERT_TRUE(scenes.loadNow(world, "Showcase", &error)) << error; // a scene that stays: the splash moves on by itself
         world.time().scale = 1;
         RaceControl& rc = bareLevel();
         RaceScreen& s = screen(rc);
