@@ -41,7 +41,7 @@ bool MenuStart::listsAsProfile(const std::string& fileName) {
 std::string MenuStart::nameProblem(const std::string& name) {
     if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c == ' ' || c == '\t'; }))
         return "Type a name first";
-    if (!zw::isSafeBaseName(name)) return "A name cannot hold / \\ or control characters, nor be . or ..";
+    if (!zw::isSafeBaseName(name)) return "A name cannot contain / or \\, nor be . or ..";
     return "";
 }
 

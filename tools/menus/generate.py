@@ -221,7 +221,7 @@ def menu():
         photo("Button_female", "ui/photo_female.png", 80),
         label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
               size=18, align=1),
-        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 108), (-64, 30)), size=20, align=1,
+        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=1,
               color=DANGER, bold=True),
         button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
                [call("@menu", "MenuStart.createPlayer")]),
