@@ -41,7 +41,7 @@ bool MenuStart::listsAsProfile(const std::string& fileName) {
 std::string MenuStart::nameProblem(const std::string& name) {
     if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c == ' ' || c == '\t'; }))
         return "Type a name first";
-    if (!zw::isSafeBaseName(name)) return "A name cannot hold / \\ or control characters, nor be . or ..";
+    if (!zw::isSafeBaseName(name)) return "A name cannot contain / or \\, nor be . or ..";
     return "";
 }
 
@@ -160,7 +160,10 @@ void MenuStart::showPhoto(const std::string& avatar) {
     const zw::Asset<zw::Picture>* pic = avatar == "male" ? &maleSprite : avatar == "female" ? &femaleSprite : nullptr;
     if (!pic) return;
     if (zw::SceneObject* o = world().find("Image_PlayerPhoto"))
-        if (zw::Image* img = o->get<zw::Image>()) img->picture = *pic;
+        if (zw::Image* img = o->get<zw::Image>()) {
+            img->picture = *pic;
+            img->color = zw::Color::white(); // the scene may dim it while no photo is shown
+        }
 }
 
 void MenuStart::showName() {

@@ -229,6 +229,38 @@ TEST(Executable, UnwritableDataFolderIsToldAtStartAndAtEachSave) {
     }
 }
 
+// The whole game as a new player meets it, through the example script of docs/automation.md:
+// past the splash, a new profile, the map's first level and its story, the garage, a race to
+// its result screen and back to the garage. A second run starts at the menu, chooses that
+// profile and finds the race counted and paid for.
+TEST(Executable, FirstRaceOfANewPlayerIsThereForTheNextRun) {
+    const std::string dir = scratchDir();
+    const std::string docs = std::string(ZEDWAY_ASSETS_DIR) + "/../docs/";
+    const Outcome first = run({"--headless", "--play", docs + "first-race.json", "--dump-state", dir + "/first.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const nlohmann::json one = nlohmann::json::parse(readAll(dir + "/first.json"));
+    EXPECT_EQ(one["scene"], "Garage");
+    const nlohmann::json& raced = one["statics"]["PlayerInfo"];
+    EXPECT_EQ(raced["RACES_COUNT"].get<int>(), 1);
+    const int earned = raced["MONEY_EARNED"].get<int>();
+    EXPECT_GE(earned, 0);
+    EXPECT_EQ(raced["MONEY"].get<int>(), 500 + earned) << "a new player's 500 and what the race paid";
+    EXPECT_GT(raced["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.0f);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/Ada.vqd"));
+
+    const Outcome second = run({"--headless", "--scene", "Menu", "--play", docs + "choose-player.json", "--dump-state",
+                                dir + "/second.json"},
+                               ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const nlohmann::json two = nlohmann::json::parse(readAll(dir + "/second.json"));
+    EXPECT_EQ(two["scene"], "Map");
+    EXPECT_EQ(two["statics"]["PlayerInformation"]["PlayerName"], "Ada");
+    EXPECT_EQ(two["statics"]["PlayerInformation"]["PlayerAvatar"], "female");
+    EXPECT_EQ(two["statics"]["PlayerInfo"]["RACES_COUNT"].get<int>(), 1);
+    EXPECT_EQ(two["statics"]["PlayerInfo"]["MONEY"].get<int>(), 500 + earned);
+}
+
 } // namespace
 
 // The game's own showcase scene: the button plays the chime and shows the note. Clicking the
@@ -273,7 +305,7 @@ TEST(Executable, MenuExtrasOpenTheTestGroundAndTheShowcase) {
     for (const auto& [button, scene] : {std::pair{"TestGroundButton", "TestGround"}, std::pair{"ShowcaseButton", "Showcase"}}) {
         SCOPED_TRACE(button);
         const std::string file = dir + "/" + button + ".json";
-        std::ofstream(file) << R"([{"waitScene": "Menu", "within": 400}, {"click": "ExtrasButton"}, {"click": ")"
+        std::ofstream(file) << R"([{"waitScene": "Menu", "within": 400}, {"wait": 2}, {"click": "ExtrasButton"}, {"click": ")"
                             << button << R"("}, {"waitScene": ")" << scene << R"(", "within": 5}, {"wait": 30}])";
         const Outcome o = run({"--headless", "--play", file}, ZEDWAY_ASSETS_DIR);
         EXPECT_EQ(o.status, 0) << o.err;

@@ -1126,6 +1126,10 @@ def level(lv):
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},
+        # The race track, kept playing into the garage after the race (a music holder keeps it).
+        {"name": "Music", "components": [{"type": "SoundSource", "clip": "sounds/race_track", "volume": 0.4,
+                                          "loop": True, "playOnCreate": True, "group": 1},
+                                         {"type": "MusicController"}]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
         {"id": "finish", "name": "FinishPosition", "position": [0, 0, L]},
         fixed(banner("StartLine", 2, "track-sign-green")),

@@ -80,19 +80,21 @@ def show(target):
 
 
 def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
+    """A dialog: a full-screen shade that keeps the pointer off what lies behind it, holding the
+    panel itself ("Window"). Showing and hiding the dialog switches the shade."""
     s = {"UiRect." + k: v for k, v in r.items() if k != "type"}
     s["TextLabel.text"] = title
     if light:
         s["Image.picture"] = "ui/panel_light.png"
         s["TextLabel.color"] = INK
         s["TextLabel.shadowColor"] = [0, 0, 0, 0]
-    o = {"template": "ui/Panel", "name": name, "set": s, "children": children}
+    window = {"template": "ui/Panel", "name": "Window", "set": s, "children": children}
+    o = {"name": name, "components": [stretch(), {"type": "Image", "color": [0.02, 0.03, 0.05, 0.55]}]
+         + (extra_components or []), "children": [window]}
     if id_:
         o["id"] = id_
     if not active:
         o["active"] = False
-    if extra_components:
-        o["components"] = extra_components
     return o
 
 
@@ -219,7 +221,7 @@ def menu():
         photo("Button_female", "ui/photo_female.png", 80),
         label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
               size=18, align=1),
-        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 108), (-64, 30)), size=20, align=1,
+        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=1,
               color=DANGER, bold=True),
         button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
                [call("@menu", "MenuStart.createPlayer")]),
@@ -245,9 +247,10 @@ def menu():
         button("OptionsCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
                [hide("@options")]),
     ], id_="options", active=False, extra_components=[
-        {"type": "OptionsPanel", "musicVolume": "@options/MusicSlider", "effectsVolume": "@options/EffectsSlider",
-         "fullscreenText": "@options/FullscreenButton/Caption", "drivingButtonsText": "@options/DrivingButtonsButton/Caption",
-         "frameRateText": "@options/FrameRateButton/Caption"}])
+        {"type": "OptionsPanel", "musicVolume": "@options/Window/MusicSlider", "effectsVolume": "@options/Window/EffectsSlider",
+         "fullscreenText": "@options/Window/FullscreenButton/Caption",
+         "drivingButtonsText": "@options/Window/DrivingButtonsButton/Caption",
+         "frameRateText": "@options/Window/FrameRateButton/Caption"}])
 
     extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400)), [
         label("ExtrasText", "Places to try the cars and the engine outside the story.",
@@ -320,8 +323,8 @@ def map_scene():
         if i >= 2:
             # The panel's voice-over, stopped when the donate panel opens.
             extra = [{"type": "SoundSource", "volume": 0.8}]
-        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 440)), [
-            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=24),
+        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 360)), [
+            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=26),
             button("ContinueButton", "Continue", rect((1, 0), pivot=(1, 0), pos=(-40, 36), size=(260, 64)),
                    [call("@loader", "LoaderControl.LoadScene", 3)]),
             button("CloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(40, 36), size=(200, 64)),
@@ -353,9 +356,9 @@ def map_scene():
 
     stat = lambda key, text, col, row: [
         label(key + "Name", text, rect((0, 1), pivot=(0, 1), pos=(40 + col * 360, -96 - row * 36), size=(200, 32)),
-              size=22, align=3),
+              size=22, align=3, color=INK),
         label(key, "0", rect((0, 1), pivot=(0, 1), pos=(240 + col * 360, -96 - row * 36), size=(120, 32)),
-              size=22, bold=True, align=5, color=WHITE, wrap=False)]
+              size=22, bold=True, align=5, color=INK, wrap=False)]
     stats = []
     for row, (key, text) in enumerate([("Zmoney", "Money"), ("ZmoneyEarned", "Money earned"),
                                        ("ZmoneySpent", "Money spent"), ("RacesPlayed", "Races"),
@@ -373,7 +376,7 @@ def map_scene():
                [call("@players", "PlayerController.ShowPlayerResetMessage")]),
         button("InfoCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-40, 32), size=(200, 64)),
                [call("@players", "PlayerController.HidePlayerInfo")]),
-    ], active=False, id_="info")
+    ], light=True, active=False, id_="info")
     reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 320)), [
         label("ResetText", "Your money, cars, upgrades and levels go back to those of a new player. "
               "This cannot be undone.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
@@ -402,7 +405,7 @@ def map_scene():
     for key in ["Zmoney", "ZmoneyEarned", "ZmoneySpent", "RacesPlayed", "Zombies", "Homers", "WoodenBoxes",
                 "ArmyBoxes", "MetalBoxes", "Car_Muscle", "Car_4X4", "Car_Miniwan", "Car_Truck"] + \
             ["LevelStatus_%d" % i for i in range(1, 6)]:
-        players[key] = "@info/" + key
+        players[key] = "@info/Window/" + key
 
     # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for.
     board = {"name": "Board", "components": [rect(size=(1100, 619), pos=(0, -4)),
@@ -420,7 +423,7 @@ def map_scene():
     ]
     return generated([
         # The progress file loads before the map reads it.
-        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "zedway"}]},
+        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "progress"}]},
     ] + loader() + [
         {"id": "map", "name": "Map", "components": [map_fields]},
         {"id": "players", "name": "PlayerPanel", "components": [players]},

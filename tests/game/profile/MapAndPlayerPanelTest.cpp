@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -28,7 +30,7 @@ protected:
     zw::SceneObject& saver() {
         zw::SceneObject& o = world.create("SaveController");
         auto& s = o.add<SaveControl>();
-        s.FileName = "zedway";
+        s.FileName = "progress";
         s.LoadDataWhenStart = false;
         return o;
     }
@@ -69,7 +71,7 @@ protected:
                 m.PanelStory_4->activeSelf(), m.PanelStory_5->activeSelf()};
     }
 
-    bool progressSaved() const { return zw::fileExists(file("zedway.dat")); }
+    bool progressSaved() const { return zw::fileExists(file("progress.dat")); }
 
     zw::Asset<zw::SoundClip> thud;
 };
@@ -88,6 +90,28 @@ TEST_F(MapTest, OnlyUnlockedLevelsCanBePickedAndTheMapSaves) {
     EXPECT_TRUE(m.label_Level_3->activeSelf());
     EXPECT_FALSE(m.label_Level_5->activeSelf());
     EXPECT_TRUE(progressSaved());
+}
+
+// The map saves when it starts; it must not write over the progress file before the save
+// component has read it, whichever of the two the scene lists first.
+TEST_F(MapTest, TheMapsFirstSaveKeepsTheProgressTheFileHeld) {
+    Player saved(PlayerType::Default);
+    saved.MONEY = 4321;
+    saved.RACES_COUNT = 3;
+    std::string error;
+    ASSERT_TRUE(zw::RecordFile::write(file("progress.dat"), zw::toRecord("Player", saved), &error)) << error;
+    PlayerInfo::MONEY = 1;
+    zw::SceneObject& mapObject = world.create("Map");
+    auto& m = mapObject.add<MapControl>();
+    zw::SceneObject& save = saver(); // listed after the map
+    save.get<SaveControl>()->LoadDataWhenStart = true;
+    m.SaveController = &save;
+    frames(1);
+    EXPECT_EQ(PlayerInfo::MONEY, 4321);
+    PlayerInfo::MONEY = 0;
+    save.get<SaveControl>()->LoadPlayer();
+    EXPECT_EQ(PlayerInfo::MONEY, 4321) << "the file still holds the progress";
+    EXPECT_EQ(PlayerInfo::RACES_COUNT, 3);
 }
 
 TEST_F(MapTest, ALevelNeverRacedShowsItsStoryEveryTimeOtherwiseTheGarageLoads) {
@@ -145,7 +169,7 @@ TEST_F(MapTest, PickingACarUnlocksItButNeverTheTruck) {
         SCOPED_TRACE(c.id);
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Zero", &err)) << err;
-        std::filesystem::remove(file("zedway.dat"));
+        std::filesystem::remove(file("progress.dat"));
         Player(PlayerType::Default).SetDataToPlayerInfo();
         PlayerInfo::CURRENT_CAR = CarType::Car4X4;
         PlayerInfo::CAR_TRUCK_ISAVAILABLE = c.id == 7 || c.id == -1; // left alone by a bad id

@@ -3,6 +3,7 @@
 // loading screen.
 #include <gtest/gtest.h>
 
+#include "engine/sound/SoundSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Slider.h"
@@ -66,14 +67,24 @@ TEST_F(MenuScenesTest, TheMenuHasEverythingItWorksOnAndHidesItsPanels) {
     EXPECT_EQ(scenes.activeName(), "Menu");
 }
 
-TEST_F(MenuScenesTest, MenuMusicPlaysOnThroughTheMapAndBack) {
-    load("Menu");
-    frames(2);
-    load("Map");
-    frames(2);
-    load("Menu");
-    frames(2);
-    EXPECT_EQ(world.findAll<MusicController>(true).size(), 1u);
+TEST_F(MenuScenesTest, OneTrackPlaysAtATimeAndTheRaceTrackTakesOverInTheLevel) {
+    const struct {
+        const char* scene;
+        const char* track;
+    } route[] = {{"Menu", "sounds/menu_track"},      {"Map", "sounds/menu_track"},
+                 {"Garage", "sounds/menu_track"},    {"Level_1", "sounds/race_track"},
+                 {"Garage", "sounds/race_track"},    {"Map", "sounds/menu_track"},
+                 {"Menu", "sounds/menu_track"}};
+    for (const auto& step : route) {
+        SCOPED_TRACE(step.scene);
+        load(step.scene);
+        frames(2);
+        const auto music = world.findAll<MusicController>(true);
+        ASSERT_EQ(music.size(), 1u);
+        const zw::SoundSource* s = music[0]->object().get<zw::SoundSource>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->clip.path, step.track);
+    }
 }
 
 TEST_F(MenuScenesTest, MapLevelOneShowsItsStoryThenContinuesBehindTheLoadingScreen) {
