@@ -488,13 +488,15 @@ def tank():
 
 
 def warehouse():
-    w, h, d = 10.0, 6.0, 14.0
+    # Its front (the shutter) is +z, like every building's, so a level turns it to the road;
+    # it is 9 deep so that it fits between the bank's crest and the outer wall.
+    w, h, d = 14.0, 6.0, 9.0
     kids = [cube("Walls", (0, h / 2, 0), (w, h, d), "brick"),
             cube("Roof", (0, h + 0.15, 0), (w + 0.4, 0.3, d + 0.4), "lvl-corrugated"),
-            cube("Shutter", (w / 2 + 0.03, 2.2, 0), (0.05, 4.4, 4.5), "lvl-corrugated"),
-            cube("Stripe", (w / 2 + 0.04, 4.7, 0), (0.05, 0.3, 4.7), "yellow")]
+            cube("Shutter", (0, 2.2, d / 2 + 0.03), (4.5, 4.4, 0.05), "lvl-corrugated"),
+            cube("Stripe", (0, 4.7, d / 2 + 0.04), (4.7, 0.3, 0.05), "yellow")]
     for i in range(4):
-        kids.append(cube("Window%d" % i, (w / 2 + 0.03, 5.2, -d / 2 + 2 + i * 3.3), (0.05, 0.7, 1.6), "glass"))
+        kids.append(cube("Window%d" % i, (-w / 2 + 2 + i * 3.3, 5.2, d / 2 + 0.03), (1.6, 0.7, 0.05), "glass"))
     return document(solid("Warehouse", (0, h / 2, 0), (w, h, d), kids))
 
 
