@@ -265,7 +265,8 @@ def box(kind):
 
 
 def pieces(size, material, trim, mass):
-    """The box's shell as loose boards: four walls, a lid and a floor, set a little apart (so
+    """The box's shell as loose boards: four walls and a lid (the floor is never seen, and every
+    board is one more body for the physics), set a little apart (so
     they do not push each other away on the first step) and tilted, so they tumble when the
     car ploughs through them."""
     sx, sy, sz = size
@@ -278,11 +279,11 @@ def pieces(size, material, trim, mass):
         ("Left", (-sx / 2 + t / 2 - g, sy / 2, 0), (t, sy - 2 * t, sz - 2 * t - 0.1), (0, 0, -10)),
         ("Right", (sx / 2 - t / 2 + g, sy / 2, 0), (t, sy - 2 * t, sz - 2 * t - 0.1), (0, 0, 9)),
         ("Lid", (0.05, sy - t / 2 + g, 0), (sx * 0.95, t, sz * 0.95), (4, 15, 6)),
-        ("Floor", (0, t / 2, 0), (sx * 0.9, t, sz * 0.9), (0, -8, 0)),
     ]
     for i, (name, p, s, rot) in enumerate(spec):
         mat_ = material if i % 2 == 0 else trim
-        out.append(obj(name, p, rot, components=[body(mass), box_collider((0, 0, 0), s)],
+        # Drag on the boards lets them come to rest, and sleep, well before they are cleared away.
+        out.append(obj(name, p, rot, components=[body(mass, drag=0.4, angularDrag=1.5), box_collider((0, 0, 0), s)],
                        children=[cube("Board", (0, 0, 0), s, mat_)]))
     return out
 
@@ -487,13 +488,15 @@ def tank():
 
 
 def warehouse():
-    w, h, d = 10.0, 6.0, 14.0
+    # Its front (the shutter) is +z, like every building's, so a level turns it to the road;
+    # it is 9 deep so that it fits between the bank's crest and the outer wall.
+    w, h, d = 14.0, 6.0, 9.0
     kids = [cube("Walls", (0, h / 2, 0), (w, h, d), "brick"),
             cube("Roof", (0, h + 0.15, 0), (w + 0.4, 0.3, d + 0.4), "lvl-corrugated"),
-            cube("Shutter", (w / 2 + 0.03, 2.2, 0), (0.05, 4.4, 4.5), "lvl-corrugated"),
-            cube("Stripe", (w / 2 + 0.04, 4.7, 0), (0.05, 0.3, 4.7), "yellow")]
+            cube("Shutter", (0, 2.2, d / 2 + 0.03), (4.5, 4.4, 0.05), "lvl-corrugated"),
+            cube("Stripe", (0, 4.7, d / 2 + 0.04), (4.7, 0.3, 0.05), "yellow")]
     for i in range(4):
-        kids.append(cube("Window%d" % i, (w / 2 + 0.03, 5.2, -d / 2 + 2 + i * 3.3), (0.05, 0.7, 1.6), "glass"))
+        kids.append(cube("Window%d" % i, (-w / 2 + 2 + i * 3.3, 5.2, d / 2 + 0.03), (1.6, 0.7, 0.05), "glass"))
     return document(solid("Warehouse", (0, h / 2, 0), (w, h, d), kids))
 
 
@@ -601,7 +604,7 @@ LEVELS = [
     dict(number=1, name="Level 1: Dead Man's Highway", theme="suburb", length=800, seed=1, hills=0.8,
          multiplier=1, unlock_level=2, unlock_car=1,
          prices=dict(zombies=10, homers=50, wooden=5, army=15, metal=25),
-         density=dict(zombies=7, homers=0.5, wooden=2, army=1.2, metal=0.5, barrels=0.8, brake_boxes=1,
+         density=dict(zombies=7, homers=0.5, wooden=1.6, army=1.1, metal=0.5, barrels=0.8, brake_boxes=1,
                       fences=0.4, ramps=0.25, scenery=5),
          # The first level is forgiving: its ramps stand beside the car's line, never on it.
          ramps_on_line=False),
@@ -737,7 +740,7 @@ THEME_MATERIALS = {
 }
 
 TILE = 100        # ground tile length along z (the tile meshes stay small for the physics)
-STEP = 5          # spacing of the ground's rows along z
+STEP = 10         # spacing of the ground's rows along z; the hills are gentle enough for it
 ROAD_HALF = 7
 KERB = 0.5
 FLAT_HALF = 20    # flat ground either side of the middle
@@ -814,12 +817,17 @@ def tile_rows(ground, i):
     return [z for z in ground.rows if za <= z <= za + TILE], za + TILE / 2
 
 
+# The collider needs only the columns where the cross-section bends: fewer triangles for the
+# wheels' ray casts and the car's contacts.
+SOLID_COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, FLAT_HALF, BANK_TOP, OUTER]
+
+
 def tile_collider(ground, i):
     rows, zc = tile_rows(ground, i)
     verts, tris = [], []
-    n = len(COLUMNS)
+    n = len(SOLID_COLUMNS)
     for z in rows:
-        for x in COLUMNS:
+        for x in SOLID_COLUMNS:
             verts.append([x, ground.profile(x, ground.road[z], ground.bank[z]), z - zc])
     for r in range(len(rows) - 1):
         for c in range(n - 1):
@@ -847,11 +855,11 @@ def tile_mesh(ground, i):
 
     for c, band in enumerate(BANDS):
         quad_strip(band, COLUMNS[c], COLUMNS[c + 1], 0)
-    # Dashes down the middle: every other row interval, a thin strip just above the road.
+    # Dashes down the middle, one in each row interval, a thin strip just above the road.
     vs, ts = parts["marking"]
-    for r in range(0, len(rows) - 1, 2):
+    for r in range(len(rows) - 1):
         base = len(vs)
-        for z in (rows[r] + 0.5, rows[r + 1] - 0.5):
+        for z in (rows[r] + 3, rows[r] + 7):
             for x in (-0.12, 0.12):
                 vs.append((x, ground.height(0, z) - SINK + 0.015, z - zc))
         ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
@@ -993,11 +1001,13 @@ def place_track(lv, ground, rng):
                 groups["Boxes"].append(inst(BOX_TEMPLATES[kind], "%sBox%03d" % (kind.capitalize(), len(groups["Boxes"]) + 1),
                                             ground_pos(x, zc + rng.uniform(-0.8, 0.8)), facing(20)))
             if k in with_barrel:
-                # Just behind the row, between two boxes: hitting it takes the row with it.
-                bx = rng.choice((-1, 1)) * width / 2
+                # At one end of the row, off the middle of the road: a driver who steers for it
+                # takes the row and the zombies beside it in one blast.
+                side = rng.choice((-1, 1))
+                bx = side * ((len(row) - 1) / 2 * width + 1.3)
                 groups["Barrels"].append(inst("barrel", "Barrel%02d" % (len(groups["Barrels"]) + 1),
-                                              ground_pos(bx, zc + 2.5), (0, rng.uniform(0, 360), 0)))
-                zombie_spots += [(bx - 2.5, zc + 4.5), (bx + 2.5, zc + 5)]
+                                              ground_pos(bx, zc + 1), (0, rng.uniform(0, 360), 0)))
+                zombie_spots += [(bx - side * 2.5, zc + 3.5), (side * 6.3, zc + 4.5)]
         elif feature == "fence":
             for j, x in enumerate((-6, -3, 0, 3, 6)):
                 groups["Fences"].append(inst("fence", "Fence%03d" % (len(groups["Fences"]) + 1), ground_pos(x, zc),
@@ -1013,7 +1023,8 @@ def place_track(lv, ground, rng):
             groups["Ramps"].append(inst("ramp", "Ramp%02d" % (len(groups["Ramps"]) + 1),
                                         (round(x, 2), round(y, 3), round(zc, 2)), (-round(pitch, 2), 0, 0)))
         else:
-            size = max(1, n_zombies // n_crowds)
+            # The zombies beside the barrels count towards the level's number too.
+            size = max(1, (n_zombies - 2 * len(with_barrel)) // n_crowds)
             for j in range(size):
                 zombie_spots.append((rng.uniform(-6, 6), zc - span / 3 + j * (span / 1.5) / size + rng.uniform(-1, 1)))
     for j in range(spare_barrels):
