@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/app/CommandLine.h"
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/HeadlessRunner.h"
@@ -225,10 +229,7 @@ int run(const RunOptions& o) {
     return finish(o.headless ? HeadlessRunner().run(world, &watch, limits) : desktop.run(world, &watch, limits));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int startAndRun(const std::vector<std::string>& args) {
     zw::RunOptions options;
     std::string error;
     if (!zw::parseCommandLine(args, options, error)) return problem(kBadInput, error);
@@ -237,4 +238,15 @@ int main(int argc, char** argv) {
         return kOk;
     }
     return run(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = startAndRun(std::vector<std::string>(argv + 1, argv + argc));
+#ifdef __EMSCRIPTEN__
+    // Reached in a browser only when the game stopped before its first frame; the page says why.
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, status);
+#endif
+    return status;
 }

@@ -71,3 +71,12 @@ include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The desktop build keeps the code warning-free; this compiler's extra warnings are shown here
 # without stopping the browser build.
 target_compile_options(zedway_warnings INTERFACE -Wno-error)
+
+# A check of the save hook, run under node by scripts/web --test.
+function(zedway_web_checks)
+  add_executable(zedway_web_save_check "${CMAKE_SOURCE_DIR}/web/tests/SaveSyncCheck.cpp")
+  target_link_libraries(zedway_web_save_check PRIVATE engine_io zedway_warnings)
+  # One file: node would otherwise try to fetch the .wasm by its path as if it were a link.
+  target_link_options(zedway_web_save_check PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node)
+  set_target_properties(zedway_web_save_check PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/checks")
+endfunction()

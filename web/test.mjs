@@ -114,7 +114,18 @@ try {
   check(kept === 'kept', 'a file in the data folder is there after a reload');
   await page.close();
 
-  // 3. A race on a phone-sized landscape screen.
+  // 3. How a run ends reaches the page: its exit status, and the game's own line when it failed.
+  for (const [query, status, said] of [['scene=Splash&frames=30', 0, ''],
+                                       ['scene=NoSuchScene', 2, 'NoSuchScene'],
+                                       ['dt=fast', 2, '--dt']]) {
+    const p = await browser.newPage();
+    await open(p, query, 'window.Module && Module.exitStatus !== null', 120);
+    const got = await p.evaluate(() => [Module.exitStatus, document.getElementById('problem').hidden ? '' : document.getElementById('problem').textContent]);
+    check(got[0] === status && (said ? got[1].includes(said) : got[1] === ''), `?${query} ends with status ${status}${said ? ' naming ' + said : ''} (${got[0]}, "${got[1]}")`);
+    await p.close();
+  }
+
+  // 4. A race on a phone-sized landscape screen.
   const race = await browser.newPage();
   await race.setViewport({ width: 2340, height: 1080 });
   await open(race, 'scene=Level_1&play=tests/race.json&dt=0.0166667', shotDone('/tmp/race.png'), 300);

@@ -99,6 +99,7 @@
     // Called by the game when its run stops; anything but 0 failed.
     onGameExit: (status) => {
       Module.exitStatus = status;
+      Module.setStatus('The game has ended. Reload the page to play again.');
       if (status !== 0) problem('The game stopped: ' + (log.filter((l) => l.startsWith('zedway:')).pop() || 'status ' + status));
     },
     syncData,

@@ -200,6 +200,12 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         err = errno;
         stage = "close failed";
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's in-memory file system keeps a file that a rename replaced findable under its
+    // name, so it comes back once the new one is removed. Nothing reaches the page's storage
+    // before the save is complete (syncFolderOf), so taking the old one away first loses nothing.
+    if (ok) ::unlink(path.c_str());
+#endif
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;

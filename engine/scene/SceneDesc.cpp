@@ -51,6 +51,7 @@ std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std
     return parseSceneDesc(file, text, error);
 }
 
+#ifndef __EMSCRIPTEN__ // the browser build has no threads
 namespace {
 
 // One long-lived thread that drops the documents it is handed.
@@ -105,6 +106,7 @@ Disposer& disposer() {
 }
 
 } // namespace
+#endif
 
 void disposeInBackground(std::shared_ptr<SceneDesc> desc) {
 #ifdef __EMSCRIPTEN__
