@@ -1,8 +1,9 @@
 // A whole race of Level_1, headless, the way `zedway --headless --scene Level_1` runs it: the
 // accelerator is held from the first frame until the result screen shows. Reported: simulated
 // seconds per wall second, and where a frame's time goes (physics, the culling routines, the
-// components' hooks, the rest). A second family times the three culling passes alone against the
-// number of items they walk, with the level's lists repeated to make them longer.
+// components' hooks, the UI's layout and drawing, the rest). A second family times the three
+// culling passes alone against the number of items they walk, with the level's lists repeated
+// to make them longer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 // Where the clocks of one frame stand; the markers and the two systems below fill it in.
 struct Split {
     Clock::time_point mark;
-    Clock::duration physics{}, stepHooks{}, update{}, routines{}, lateUpdate{};
+    Clock::duration physics{}, stepHooks{}, update{}, routines{}, lateUpdate{}, ui{};
 };
 Split* gSplit = nullptr;
 
@@ -79,6 +80,18 @@ class PhysicsEnd : public System {
 public:
     void physicsStep(World&, float) override { since(gSplit->physics); }
 };
+// And on either side of the UI, which lays itself out when it reads the pointer and again
+// before it draws.
+class UiStart : public System {
+public:
+    void pollInput(World&) override { gSplit->mark = Clock::now(); }
+    void render(World&) override { gSplit->mark = Clock::now(); }
+};
+class UiEnd : public System {
+public:
+    void pollInput(World&) override { since(gSplit->ui); }
+    void render(World&) override { since(gSplit->ui); }
+};
 
 void registerOnce() {
     static bool done = false;
@@ -110,7 +123,9 @@ struct Race {
         keys = backend.get();
         Input& input = world.addSystem<Input>(std::move(backend));
         uiSource = std::make_unique<InputUiSource>(input);
+        world.addSystem<UiStart>();
         world.addSystem<UiSystem>(uiSource.get());
+        world.addSystem<UiEnd>();
         world.addSystem<PhysicsStart>();
         std::string error;
         if (!world.addSystem<PhysicsWorld>().loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error))
@@ -173,6 +188,7 @@ void BM_WholeRace(benchmark::State& state) {
         total.update += race->split.update;
         total.routines += race->split.routines;
         total.lateUpdate += race->split.lateUpdate;
+        total.ui += race->split.ui;
         race.reset();
         state.ResumeTiming();
     }
@@ -183,6 +199,7 @@ void BM_WholeRace(benchmark::State& state) {
     const double physics = us(total.physics);
     const double culling = us(total.routines);
     const double components = us(total.stepHooks + total.update + total.lateUpdate);
+    const double ui = us(total.ui);
     state.counters["sim_per_wall"] = simSeconds / wallSeconds;
     state.counters["sim_s"] = simSeconds / static_cast<double>(state.iterations());
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
@@ -190,7 +207,8 @@ void BM_WholeRace(benchmark::State& state) {
     state.counters["physics_us"] = physics;
     state.counters["culling_us"] = culling;
     state.counters["components_us"] = components;
-    state.counters["rest_us"] = frameUs - physics - culling - components;
+    state.counters["ui_us"] = ui;
+    state.counters["rest_us"] = frameUs - physics - culling - components - ui;
 }
 BENCHMARK(BM_WholeRace)->Iterations(3)->Unit(benchmark::kMillisecond);
 

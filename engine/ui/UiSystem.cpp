@@ -88,7 +88,7 @@ void UiSystem::layout(World& w) {
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
-    auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)));
+    auto [it, fresh] = kinds_.try_emplace(&typeid(c));
     if (fresh) it->second = UiKind{dynamic_cast<const Graphic*>(&c) != nullptr, dynamic_cast<const Selectable*>(&c) != nullptr};
     return it->second;
 }

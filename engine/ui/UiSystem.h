@@ -16,7 +16,7 @@
 #pragma once
 
 #include <map>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -114,7 +114,8 @@ private:
     std::vector<Entry> entries_; // draw order
     std::map<int, Press> presses_;
     Ref<SceneObject> hovered_; // under the mouse
-    std::unordered_map<std::type_index, UiKind> kinds_;
+    // By the address of the class's type_info: the answer holds for any object standing for the class.
+    std::unordered_map<const std::type_info*, UiKind> kinds_;
 };
 
 } // namespace zw
