@@ -423,7 +423,7 @@ def map_scene():
     ]
     return generated([
         # The progress file loads before the map reads it.
-        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "progress"}]},
+        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "zedway"}]},
     ] + loader() + [
         {"id": "map", "name": "Map", "components": [map_fields]},
         {"id": "players", "name": "PlayerPanel", "components": [players]},
