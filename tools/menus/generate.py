@@ -264,7 +264,8 @@ def menu():
     ], id_="extras", active=False)
 
     return generated(loader() + [
-        {"id": "title", "name": "Title", "components": [{"type": "TitleScreen"}]},
+        {"id": "title", "name": "Title", "components": [
+            {"type": "TitleScreen", "dialogs": ["@choose", "@create", "@options", "@extras"]}]},
         {"id": "menu", "name": "Menu", "components": [{"type": "MenuStart"}]},
         {"id": "links", "name": "SceneLinks", "components": [{"type": "SceneLink"}]},
         music(),
@@ -293,7 +294,7 @@ def menu():
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             player_card, quit_button] + col + [
             label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                  align=8, color=[0.75, 0.8, 0.88, 1], wrap=False),
+                  align=8, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True),
             choose, create, options, extras]},
     ])
 
