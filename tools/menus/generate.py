@@ -313,7 +313,7 @@ STORIES = [
 ]
 
 LEVEL_NAMES = [s[0] for s in STORIES]
-SUPPORT_LINK = "https://zedway.example.org/support"
+SUPPORT_LINK = "https://zedway.example/support"  # the same page as the garage's support panel
 
 
 def map_scene():
@@ -424,7 +424,7 @@ def map_scene():
     ]
     return generated([
         # The progress file loads before the map reads it.
-        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "zedway"}]},
+        {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "progress"}]},
     ] + loader() + [
         {"id": "map", "name": "Map", "components": [map_fields]},
         {"id": "players", "name": "PlayerPanel", "components": [players]},

@@ -30,7 +30,7 @@ protected:
     zw::SceneObject& saver() {
         zw::SceneObject& o = world.create("SaveController");
         auto& s = o.add<SaveControl>();
-        s.FileName = "zedway";
+        s.FileName = "progress";
         s.LoadDataWhenStart = false;
         return o;
     }
@@ -71,7 +71,7 @@ protected:
                 m.PanelStory_4->activeSelf(), m.PanelStory_5->activeSelf()};
     }
 
-    bool progressSaved() const { return zw::fileExists(file("zedway.dat")); }
+    bool progressSaved() const { return zw::fileExists(file("progress.dat")); }
 
     zw::Asset<zw::SoundClip> thud;
 };
@@ -99,7 +99,7 @@ TEST_F(MapTest, TheMapsFirstSaveKeepsTheProgressTheFileHeld) {
     saved.MONEY = 4321;
     saved.RACES_COUNT = 3;
     std::string error;
-    ASSERT_TRUE(zw::RecordFile::write(file("zedway.dat"), zw::toRecord("Player", saved), &error)) << error;
+    ASSERT_TRUE(zw::RecordFile::write(file("progress.dat"), zw::toRecord("Player", saved), &error)) << error;
     PlayerInfo::MONEY = 1;
     zw::SceneObject& mapObject = world.create("Map");
     auto& m = mapObject.add<MapControl>();
@@ -169,7 +169,7 @@ TEST_F(MapTest, PickingACarUnlocksItButNeverTheTruck) {
         SCOPED_TRACE(c.id);
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Zero", &err)) << err;
-        std::filesystem::remove(file("zedway.dat"));
+        std::filesystem::remove(file("progress.dat"));
         Player(PlayerType::Default).SetDataToPlayerInfo();
         PlayerInfo::CURRENT_CAR = CarType::Car4X4;
         PlayerInfo::CAR_TRUCK_ISAVAILABLE = c.id == 7 || c.id == -1; // left alone by a bad id

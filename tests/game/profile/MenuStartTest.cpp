@@ -89,11 +89,11 @@ TEST_F(MenuStartTest, ListHoldsProfilesAndProgressAndTheCaptionNamesTheNewestFil
     writeFile("Ada.vqd", 300);
     writeFile("Bert.vqd", 10); // the newest, though not last in the listing
     writeFile("Cleo.vqd", 200);
-    writeFile("zedway.dat", 100);                 // the progress file
+    writeFile("progress.dat", 100);               // the progress file
     writeFile("Dan.vqd.tmp-1a2b-3", 1);           // half of an atomic save
     writeFile("settings.json", 1);                // the options
     build();
-    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo", "zedway"}));
+    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo", "progress"}));
     EXPECT_EQ(dropDown->caption(), "Bert");
     EXPECT_EQ(dropDown->value(), 0) << "the chosen option is not changed";
 }
@@ -125,12 +125,12 @@ TEST_F(MenuStartTest, StartGameAsksForAPlayerUntilOneIsChosen) {
 }
 
 TEST_F(MenuStartTest, ACaptionNamingNoProfileGoesOnWithTheCurrentOne) {
-    writeFile("zedway.dat", 10);
+    writeFile("progress.dat", 10);
     build();
-    ASSERT_EQ(dropDown->caption(), "zedway");
+    ASSERT_EQ(dropDown->caption(), "progress");
     zw::Log::clear();
     menu->choosePlayer();
-    EXPECT_TRUE(zw::Log::contains("File is not found in" + file("zedway.vqd")));
+    EXPECT_TRUE(zw::Log::contains("File is not found in" + file("progress.vqd")));
     EXPECT_TRUE(PlayerInformation::PlayerIsChoosen);
     EXPECT_EQ(nameLabel->text, "Unknown Vagabund");
     EXPECT_TRUE(zw::fileExists(file("Unknown Vagabund.vqd")));
