@@ -346,12 +346,17 @@ def map_scene():
             label("Name", LEVEL_NAMES[i - 1], stretch(), size=18, bold=True, align=4, color=WHITE, wrap=False)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
-    car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 0), size=(140, 52)),
+    car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
                           [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22)
                    for i, name in enumerate(cars)]
-    car_bar = {"name": "CarBar", "components": [
-        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(880, 76)),
-        {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
+    # A gold bar under the car picked last.
+    car_marks = [{"name": "CarMark_%d" % i, "components": [
+        rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -26), size=(96, 5)),
+        {"type": "Image", "color": GOLD, "raycastTarget": False}]} for i in range(len(cars))]
+    car_bar = {"id": "cars", "name": "CarBar", "components": [
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(880, 84)),
+        {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
+        {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))]}], "children": car_marks + [
         label("CarText", "Car", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(80, 40)), size=24, bold=True,
               align=3, color=GOLD)] + car_buttons}
 

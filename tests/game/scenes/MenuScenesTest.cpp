@@ -117,3 +117,17 @@ TEST_F(MenuScenesTest, MapLevelOneShowsItsStoryThenContinuesBehindTheLoadingScre
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuScenesTest, TheMapMarksTheCarPickedLast) {
+    load("Map");
+    frames(2);
+    world.find("Car_2")->get<zw::Button>()->click();
+    frames(1);
+    EXPECT_EQ(PlayerInfo::CURRENT_CAR, CarType::Car4X4);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(world.find("CarMark_" + std::to_string(i)) != nullptr, i == 2) << i;
+}
+
+} // namespace
