@@ -129,6 +129,19 @@ struct Painter {
             fill(img, l.shape, fillC, l.bounds);
         }
     }
+    // The name across the back between the rear lights, above the bumper: what the chasing
+    // camera sees of the car most of the time.
+    void rearText(Color fillC, Color outlineC) {
+        const CarBody& b = r.body;
+        const float bevel = std::min(0.16f, b.height * 0.3f);
+        const float room = 2 * (b.width / 2 - bevel - 0.33f) - 0.06f;
+        const float height = std::min(0.13f, room / letteringWidth(r.name));
+        const float y = (bottom + 0.24f + top - bevel) / 2;
+        const Lettering l = lettering(r.name, {kRearCol, kEndRow + s.k * (s.mid - y)}, height * s.k);
+        const float edge = std::max(1.2f, 0.06f * height * s.k);
+        fill(img, grow(l.shape, edge), outlineC, l.bounds.grown(edge + 2));
+        fill(img, l.shape, fillC, l.bounds);
+    }
     void numberPlate(bool round, Color plateC, Color rimC, float slant) {
         const SideMarks m = sideMarks(r);
         for (float dir : {1.0f, -1.0f}) {
@@ -223,6 +236,7 @@ Pixmap livery(const LiveryRecipe& r) {
         p.sideText(r.name, m.nameZ, m.nameY, m.nameHeight, 0.0f, r.trim, r.ink);
         break;
     }
+    p.rearText(r.style == LiveryStyle::RallyPanel ? rgb(0xf2f2ee) : r.trim, r.style == LiveryStyle::RockerStripe ? r.accent : r.ink);
     p.sideShade();
     return img;
 }
