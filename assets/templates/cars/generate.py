@@ -7,7 +7,9 @@ physics wheels with index-matched wheel models (six wheel sets each, set 0 shown
 every wheel, NO2 nozzles with flame, jet sound and JetEngineScript, rear lights, overheating
 fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapon, spoiler, NO2
 bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
-components. Tune a car in CARS below and run this script again; it then runs
+components. The painted shell's uvs follow livery_uv, the layout tools/texgen draws each car's
+livery to (textures/livery-<car>.png, worn through materials/car-<car>-livery.json once the
+picture exists). Tune a car in CARS below and run this script again; it then runs
 tools/garage/add_upgrades.py, which puts the upgrade component and its designer lists on each car.
 `generate.py --check` writes nothing and fails when the committed files are not what it writes.
 
