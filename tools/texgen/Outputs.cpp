@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include "tools/texgen/Livery.h"
 #include "tools/texgen/MenuArt.h"
 #include "tools/texgen/Textures.h"
 #include "tools/texgen/UiArt.h"
@@ -61,6 +62,7 @@ std::vector<Output> uiOutputs() {
 
 std::vector<Output> allOutputs() {
     std::vector<Output> out = textureOutputs();
+    for (Output& o : liveryOutputs()) out.push_back(std::move(o));
     for (Output& o : uiOutputs()) out.push_back(std::move(o));
     return out;
 }
