@@ -55,19 +55,22 @@ Pixmap asphalt() {
         const float fine = fbm(uv, 32, 32, 2, 0.5f, 12);
         float v = 0.24f + 0.05f * blot + 0.03f * fine + 0.07f * grain(p, 13);
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 14)) > 0.975f) v += 0.1f; // light chippings
-        // Tyres polish two darker tracks into each lane.
-        const float tracks = bump(uv.x, 0.28f, 0.08f) + bump(uv.x, 0.72f, 0.08f);
+        // Tyres polish two darker tracks into each lane (the lanes run either side of the wrap).
+        const float tracks = bump(uv.x, 0.22f, 0.08f) + bump(uv.x, 0.78f, 0.08f);
         v *= 1.0f - 0.14f * tracks * (0.7f + fbm(uv, 1, 3, 2, 0.5f, 15));
         return Color{v, v, v * 1.05f, 1};
     });
 
     // Lane paint: a solid line along each edge, dashes down the middle; worn where the
-    // turbulence is high and along the tyre tracks, with the grain showing through.
+    // turbulence is high and along the tyre tracks, with the grain showing through. One picture
+    // spans the road's width, mapped from the world with the road's centre line at x = 0, so the
+    // dashes sit on the picture's left and right border (where it wraps) and the edge lines
+    // either side of its middle.
     const float w = kSize;
     auto paintAt = [&](Vec2 p, Vec2 uv) {
-        const float edgeL = std::fabs(p.x - 0.06f * w) - 0.012f * w;
-        const float edgeR = std::fabs(p.x - 0.94f * w) - 0.012f * w;
-        const float dashX = std::fabs(p.x - 0.5f * w) - 0.011f * w;
+        const float edgeL = std::fabs(p.x - 0.44f * w) - 0.012f * w;
+        const float edgeR = std::fabs(p.x - 0.56f * w) - 0.012f * w;
+        const float dashX = std::min(p.x, w - p.x) - 0.011f * w;
         const float dashY = std::fabs(p.y - 0.3f * w) - 0.2f * w;
         const float dash = std::max(dashX, dashY);
         const float cover = coverage(std::min({edgeL, edgeR, dash}));
