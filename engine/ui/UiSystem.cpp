@@ -68,7 +68,8 @@ void UiSystem::Turn::applyTo(Quad2D& q) const {
 }
 
 void UiSystem::layout(World& w) {
-    entries_.clear();
+    // Entries are refilled in place: their lists keep their storage from one layout to the next.
+    used_ = 0;
     std::vector<Canvas*> canvases;
     for (Canvas* c : w.live<Canvas>()) {
         // A canvas inside another is laid out as part of the outer one.
@@ -85,6 +86,7 @@ void UiSystem::layout(World& w) {
         canvasOrigin_ = {origin.x, origin.y};
         walk(c->object(), full, scale, true, Turn{});
     }
+    entries_.resize(used_);
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
@@ -117,7 +119,12 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->writtenParent_ = t.parent();
         ui->wroteTransform_ = true;
         // A turned rectangle (a needle) turns about its pivot, and takes its children along.
-        if (const float deg = screenTurn(t); deg != 0) turn = parentTurn.about(pivotPx, deg);
+        const Quat q = t.localRotation();
+        if (q.x != ui->turnFrom_.x || q.y != ui->turnFrom_.y || q.z != ui->turnFrom_.z || q.w != ui->turnFrom_.w) {
+            ui->turnFrom_ = q;
+            ui->turnDegrees_ = screenTurn(t);
+        }
+        if (const float deg = ui->turnDegrees_; deg != 0) turn = parentTurn.about(pivotPx, deg);
     }
     if (ui) {
         ui->rect_ = rect;
@@ -126,14 +133,21 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->laidOut_ = true;
     }
 
-    Entry e{&obj, rect.scaled(scale), scale, turn, {}, {}};
+    if (used_ == entries_.size()) entries_.emplace_back();
+    Entry& e = entries_[used_];
+    e.object = &obj;
+    e.rect = rect.scaled(scale);
+    e.scale = scale;
+    e.turn = turn;
+    e.graphics.clear();
+    e.controls.clear();
     for (const auto& c : obj.components()) {
         if (!c->isActiveAndEnabled()) continue;
         const UiKind& kind = kindOf(*c);
         if (kind.graphic) e.graphics.push_back(static_cast<Graphic*>(c.get()));
         if (kind.selectable) e.controls.push_back(static_cast<Selectable*>(c.get()));
     }
-    if (!e.graphics.empty() || !e.controls.empty()) entries_.push_back(std::move(e));
+    if (!e.graphics.empty() || !e.controls.empty()) ++used_;
 
     for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false, turn);
 }
@@ -246,6 +260,8 @@ void UiSystem::route(World& w, const PointerSample& s) {
 }
 
 void UiSystem::applyText(const UiInputFrame& f) {
+    // Most frames bring no typing: spare the search for the focused field.
+    if (f.text.empty() && !f.backspaces && !f.deletes && !f.caretMoves && !f.submit) return;
     TextInput* t = focusedInput();
     if (!t || !t->interactable) return;
     for (int i = 0; i < f.backspaces; ++i) t->backspace();

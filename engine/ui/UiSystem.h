@@ -83,9 +83,9 @@ private:
     };
 
     struct Entry {
-        SceneObject* object;
+        SceneObject* object = nullptr;
         Rect2D rect; // pixels, before the turn
-        float scale;
+        float scale = 1;
         Turn turn;
         std::vector<Graphic*> graphics;
         std::vector<Selectable*> controls;
@@ -112,6 +112,7 @@ private:
     Vec2 screen_{1280, 720};
     Vec2 canvasOrigin_; // world position of the canvas being laid out
     std::vector<Entry> entries_; // draw order
+    std::size_t used_ = 0;       // entries filled by the layout under way
     std::map<int, Press> presses_;
     Ref<SceneObject> hovered_; // under the mouse
     // By the address of the class's type_info: the answer holds for any object standing for the class.
