@@ -57,6 +57,14 @@ private:
     // a needle turns once a frame, not once per layout.
     Quat turnFrom_{0, 0, 0, 1};
     float turnDegrees_ = 0;
+    // The turn the layout last gave this object (its parent's turn, its pivot and its own
+    // angle in; the combined turn out), kept while none of those move.
+    struct TurnMemo {
+        float key[6]{};
+        float out[5]{};
+        bool valid = false;
+    };
+    TurnMemo turnMemo_;
 };
 
 } // namespace zw

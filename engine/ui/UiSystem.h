@@ -79,7 +79,9 @@ private:
         // This turn after a turn by `deg` about `pivot`.
         Turn about(Vec2 pivot, float deg) const;
         // Turns a quad already laid out (and perhaps turned about its own pivot) by this.
-        void applyTo(Quad2D& q) const;
+        void applyTo(Quad2D& q) const { place(q, about(q.pivot, q.rotation)); }
+        // Places a quad by `all`, what about(q.pivot, q.rotation) gave.
+        static void place(Quad2D& q, const Turn& all);
     };
 
     struct Entry {
@@ -98,9 +100,15 @@ private:
     // Whether a component's class draws (Graphic) or takes input (Selectable), worked out once
     // per class: two dynamic_casts for every component of the UI, each layout, add up.
     struct UiKind {
-        bool graphic = false, selectable = false;
+        bool graphic = false, selectable = false, rect = false;
     };
     const UiKind& kindOf(const Component& c);
+    // The map is the record; a few slots by the type_info's address answer nearly every ask.
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        const UiKind* kind = nullptr;
+    };
+    KindSlot kindSlots_[64];
     static bool takesEvents(SceneObject& obj);
     void pointerDown(const PointerSample& s);
     void pointerUp(const PointerSample& s);
