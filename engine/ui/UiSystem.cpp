@@ -325,6 +325,8 @@ void UiSystem::pollInput(World& w) {
 void UiSystem::render(World& w) {
     layout(w);
     refreshControlStates();
+    // Nobody will look at the quads; pointers need only the layout.
+    if (w.overlay().unseen) return;
     std::vector<Quad2D> onTop;
     DrawList2D& out = w.overlay();
     for (const Entry& e : entries_) {

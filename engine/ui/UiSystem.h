@@ -48,7 +48,8 @@ public:
 
     // Phase 1: lays out, then routes this frame's pointers and text.
     void pollInput(World& w) override;
-    // Phase 8: lays out again (game code may have moved things) and fills world.overlay().
+    // Phase 8: lays out again (game code may have moved things) and fills world.overlay(),
+    // unless the overlay is marked unseen.
     void render(World& w) override;
 
     // Computes every UiRect's rectangle now.
