@@ -52,6 +52,9 @@ struct Quad2D {
 
 struct DrawList2D {
     std::vector<Quad2D> quads; // drawn in order: later ones on top
+    // Set by a renderer that draws nothing (headless runs): it clears the list unread, so
+    // the UI need not fill it.
+    bool unseen = false;
     void clear() { quads.clear(); }
 };
 

@@ -11,6 +11,8 @@ RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::of(const World& w) { return w.system<RenderSystem>(); }
 
+void RenderSystem::addedTo(World& w) { w.overlay().unseen = !backend_->draws(); }
+
 void RenderSystem::renderFrame(World& w) {
     if (backend_->draws()) {
         buildFrame(w, backend_->width(), backend_->height(), frame_, probe_ ? &probe_ : nullptr, &statics_);

@@ -36,6 +36,7 @@ public:
     // Works out and draws one frame, then clears the world's overlay.
     void renderFrame(World& w);
     void render(World& w) override { renderFrame(w); }
+    void addedTo(World& w) override;
     // Writes the last drawn frame as a PNG (call before the window's buffers are swapped).
     bool screenshot(const std::string& path, std::string& error) { return backend_->screenshot(path, error); }
 

@@ -29,6 +29,22 @@ public:
 
     // The layout in pixels for a rectangle and canvas scale; empty without a font.
     TextLayout layoutIn(const Rect2D& pixels, float scale) const;
+
+private:
+    // The last layout drawn: most labels show the same text in the same place frame after
+    // frame, and breaking it into lines is the dear part of drawing them.
+    struct Cached {
+        std::string text;
+        Rect2D rect{};
+        std::uint64_t image = 0; // the atlas's image: a new atlas has new glyphs
+        int pixelSize = 0;
+        TextAlignment alignment = TextAlignment::UpperLeft;
+        bool wrap = false;
+        bool valid = false;
+        TextLayout layout;
+    };
+    mutable Cached cached_;
+    const TextLayout& layoutCached(const FontAtlas& atlas, const Rect2D& pixels) const;
 };
 
 // Draws laid-out glyphs of an atlas in one colour, moved by `offset` pixels.

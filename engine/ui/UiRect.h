@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Rect2D.h"
 
@@ -52,6 +53,18 @@ private:
     Vec3 writtenLocal_{};
     const void* writtenParent_ = nullptr; // a re-parented object is re-placed, not moved
     bool wroteTransform_ = false;
+    // The screen turn last worked out from the local rotation: most objects never turn, and
+    // a needle turns once a frame, not once per layout.
+    Quat turnFrom_{0, 0, 0, 1};
+    float turnDegrees_ = 0;
+    // The turn the layout last gave this object (its parent's turn, its pivot and its own
+    // angle in; the combined turn out), kept while none of those move.
+    struct TurnMemo {
+        float key[6]{};
+        float out[5]{};
+        bool valid = false;
+    };
+    TurnMemo turnMemo_;
 };
 
 } // namespace zw

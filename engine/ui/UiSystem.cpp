@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -45,8 +48,7 @@ UiSystem::Turn UiSystem::Turn::about(Vec2 pivot, float deg) const {
     return out;
 }
 
-void UiSystem::Turn::applyTo(Quad2D& q) const {
-    const Turn all = about(q.pivot, q.rotation);
+void UiSystem::Turn::place(Quad2D& q, const Turn& all) {
     const Vec2 centre = (q.min + q.max) * 0.5f;
     // Below a hundredth of a degree the quad only moves: a pivot that far away would cost
     // more precision than the turn is worth.
@@ -68,7 +70,8 @@ void UiSystem::Turn::applyTo(Quad2D& q) const {
 }
 
 void UiSystem::layout(World& w) {
-    entries_.clear();
+    // Entries are refilled in place: their lists keep their storage from one layout to the next.
+    used_ = 0;
     std::vector<Canvas*> canvases;
     for (Canvas* c : w.live<Canvas>()) {
         // A canvas inside another is laid out as part of the outer one.
@@ -85,11 +88,18 @@ void UiSystem::layout(World& w) {
         canvasOrigin_ = {origin.x, origin.y};
         walk(c->object(), full, scale, true, Turn{});
     }
+    entries_.resize(used_);
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
-    auto [it, fresh] = kinds_.try_emplace(&typeid(c));
-    if (fresh) it->second = UiKind{dynamic_cast<const Graphic*>(&c) != nullptr, dynamic_cast<const Selectable*>(&c) != nullptr};
+    const std::type_info* type = &typeid(c);
+    KindSlot& slot = kindSlots_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(kindSlots_)];
+    if (slot.type == type) return *slot.kind;
+    auto [it, fresh] = kinds_.try_emplace(type);
+    if (fresh)
+        it->second = UiKind{dynamic_cast<const Graphic*>(&c) != nullptr, dynamic_cast<const Selectable*>(&c) != nullptr,
+                            dynamic_cast<const UiRect*>(&c) != nullptr};
+    slot = {type, &it->second}; // map nodes stay put
     return it->second;
 }
 
@@ -97,7 +107,21 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
     if (!obj.activeInHierarchy()) return;
     Rect2D rect = parent;
     Turn turn = parentTurn;
-    UiRect* ui = obj.get<UiRect>();
+    // One pass over the components finds the UiRect and what draws and takes input. The object
+    // is active, so its components' own switches say which are on; and an active object holds
+    // no destroyed components (they leave its list at once).
+    if (used_ == entries_.size()) entries_.emplace_back();
+    Entry& e = entries_[used_];
+    e.graphics.clear();
+    e.controls.clear();
+    UiRect* ui = nullptr;
+    for (const auto& c : obj.components()) {
+        const UiKind& kind = kindOf(*c);
+        if (kind.rect && !ui) ui = static_cast<UiRect*>(c.get());
+        if (!c->enabled()) continue;
+        if (kind.graphic) e.graphics.push_back(static_cast<Graphic*>(c.get()));
+        if (kind.selectable) e.controls.push_back(static_cast<Selectable*>(c.get()));
+    }
     if (ui && !isCanvas) {
         rect = ui->computeIn(parent);
         Transform& t = obj.transform();
@@ -117,7 +141,24 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->writtenParent_ = t.parent();
         ui->wroteTransform_ = true;
         // A turned rectangle (a needle) turns about its pivot, and takes its children along.
-        if (const float deg = screenTurn(t); deg != 0) turn = parentTurn.about(pivotPx, deg);
+        const Quat q = t.localRotation();
+        if (q.x != ui->turnFrom_.x || q.y != ui->turnFrom_.y || q.z != ui->turnFrom_.z || q.w != ui->turnFrom_.w) {
+            ui->turnFrom_ = q;
+            ui->turnDegrees_ = screenTurn(t);
+        }
+        if (const float deg = ui->turnDegrees_; deg != 0) {
+            // Tick marks and labels round a dial keep their turn: work it out again only when
+            // what it comes from changed.
+            const float key[6]{parentTurn.degrees, parentTurn.offset.x, parentTurn.offset.y, pivotPx.x, pivotPx.y, deg};
+            UiRect::TurnMemo& m = ui->turnMemo_;
+            if (!m.valid || std::memcmp(key, m.key, sizeof key) != 0) { // bit for bit: the same inputs, the same turn
+                const Turn out = parentTurn.about(pivotPx, deg);
+                std::copy(std::begin(key), std::end(key), std::begin(m.key));
+                m.out[0] = out.degrees, m.out[1] = out.cs, m.out[2] = out.sn, m.out[3] = out.offset.x, m.out[4] = out.offset.y;
+                m.valid = true;
+            }
+            turn.degrees = m.out[0], turn.cs = m.out[1], turn.sn = m.out[2], turn.offset = {m.out[3], m.out[4]};
+        }
     }
     if (ui) {
         ui->rect_ = rect;
@@ -126,14 +167,11 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         ui->laidOut_ = true;
     }
 
-    Entry e{&obj, rect.scaled(scale), scale, turn, {}, {}};
-    for (const auto& c : obj.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        const UiKind& kind = kindOf(*c);
-        if (kind.graphic) e.graphics.push_back(static_cast<Graphic*>(c.get()));
-        if (kind.selectable) e.controls.push_back(static_cast<Selectable*>(c.get()));
-    }
-    if (!e.graphics.empty() || !e.controls.empty()) entries_.push_back(std::move(e));
+    e.object = &obj;
+    e.rect = rect.scaled(scale);
+    e.scale = scale;
+    e.turn = turn;
+    if (!e.graphics.empty() || !e.controls.empty()) ++used_;
 
     for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false, turn);
 }
@@ -246,6 +284,8 @@ void UiSystem::route(World& w, const PointerSample& s) {
 }
 
 void UiSystem::applyText(const UiInputFrame& f) {
+    // Most frames bring no typing: spare the search for the focused field.
+    if (f.text.empty() && !f.backspaces && !f.deletes && !f.caretMoves && !f.submit) return;
     TextInput* t = focusedInput();
     if (!t || !t->interactable) return;
     for (int i = 0; i < f.backspaces; ++i) t->backspace();
@@ -285,6 +325,8 @@ void UiSystem::pollInput(World& w) {
 void UiSystem::render(World& w) {
     layout(w);
     refreshControlStates();
+    // Nobody will look at the quads; pointers need only the layout.
+    if (w.overlay().unseen) return;
     std::vector<Quad2D> onTop;
     DrawList2D& out = w.overlay();
     for (const Entry& e : entries_) {
@@ -297,8 +339,20 @@ void UiSystem::render(World& w) {
         for (Graphic* g : e.graphics) g->draw(d);
         for (Selectable* s : e.controls) s->drawControl(d);
         if (e.turn.none()) continue;
-        for (std::size_t i = first; i < out.quads.size(); ++i) e.turn.applyTo(out.quads[i]);
-        for (std::size_t i = firstOnTop; i < onTop.size(); ++i) e.turn.applyTo(onTop[i]);
+        // An object's quads mostly share one pivot and rotation (none): one turn serves them all.
+        Vec2 pivot{0, 0};
+        float rotation = 0;
+        Turn all = e.turn.about(pivot, rotation);
+        auto turnQuad = [&](Quad2D& q) {
+            if (std::memcmp(&q.pivot, &pivot, sizeof pivot) != 0 || std::memcmp(&q.rotation, &rotation, sizeof rotation) != 0) {
+                pivot = q.pivot;
+                rotation = q.rotation;
+                all = e.turn.about(pivot, rotation);
+            }
+            Turn::place(q, all);
+        };
+        for (std::size_t i = first; i < out.quads.size(); ++i) turnQuad(out.quads[i]);
+        for (std::size_t i = firstOnTop; i < onTop.size(); ++i) turnQuad(onTop[i]);
     }
     out.quads.insert(out.quads.end(), onTop.begin(), onTop.end());
 }

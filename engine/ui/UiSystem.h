@@ -48,7 +48,8 @@ public:
 
     // Phase 1: lays out, then routes this frame's pointers and text.
     void pollInput(World& w) override;
-    // Phase 8: lays out again (game code may have moved things) and fills world.overlay().
+    // Phase 8: lays out again (game code may have moved things) and fills world.overlay(),
+    // unless the overlay is marked unseen.
     void render(World& w) override;
 
     // Computes every UiRect's rectangle now.
@@ -79,13 +80,15 @@ private:
         // This turn after a turn by `deg` about `pivot`.
         Turn about(Vec2 pivot, float deg) const;
         // Turns a quad already laid out (and perhaps turned about its own pivot) by this.
-        void applyTo(Quad2D& q) const;
+        void applyTo(Quad2D& q) const { place(q, about(q.pivot, q.rotation)); }
+        // Places a quad by `all`, what about(q.pivot, q.rotation) gave.
+        static void place(Quad2D& q, const Turn& all);
     };
 
     struct Entry {
-        SceneObject* object;
+        SceneObject* object = nullptr;
         Rect2D rect; // pixels, before the turn
-        float scale;
+        float scale = 1;
         Turn turn;
         std::vector<Graphic*> graphics;
         std::vector<Selectable*> controls;
@@ -98,9 +101,15 @@ private:
     // Whether a component's class draws (Graphic) or takes input (Selectable), worked out once
     // per class: two dynamic_casts for every component of the UI, each layout, add up.
     struct UiKind {
-        bool graphic = false, selectable = false;
+        bool graphic = false, selectable = false, rect = false;
     };
     const UiKind& kindOf(const Component& c);
+    // The map is the record; a few slots by the type_info's address answer nearly every ask.
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        const UiKind* kind = nullptr;
+    };
+    KindSlot kindSlots_[64];
     static bool takesEvents(SceneObject& obj);
     void pointerDown(const PointerSample& s);
     void pointerUp(const PointerSample& s);
@@ -112,6 +121,7 @@ private:
     Vec2 screen_{1280, 720};
     Vec2 canvasOrigin_; // world position of the canvas being laid out
     std::vector<Entry> entries_; // draw order
+    std::size_t used_ = 0;       // entries filled by the layout under way
     std::map<int, Press> presses_;
     Ref<SceneObject> hovered_; // under the mouse
     // By the address of the class's type_info: the answer holds for any object standing for the class.

@@ -234,6 +234,14 @@ TEST(Frame, LightAndSettingsReachTheFrame) {
     EXPECT_GT(f.lighting.fogEnd, f.lighting.fogStart);
 }
 
+TEST(Frame, ANullRendererMarksTheOverlayUnseen) {
+    // The UI skips filling an overlay nobody draws; a world without a renderer keeps it seen.
+    Fixture fx;
+    EXPECT_FALSE(fx.world.overlay().unseen);
+    fx.world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
+    EXPECT_TRUE(fx.world.overlay().unseen);
+}
+
 TEST(Frame, TexturedMaterialIsWorkedOutAndRunsHeadless) {
     // The picture and its levels come from the material, not the backend: a headless world
     // runs frames with it, and the frame the CPU builds hands the same texture to a drawer.

@@ -91,3 +91,19 @@ TEST(UiRender, ColourChannelsAboveOneDrawAtFullIntensity) {
     ASSERT_EQ(f.w.overlay().quads.size(), 1u);
     EXPECT_EQ(f.w.overlay().quads[0].color, Color::red());
 }
+
+// Headless, a renderer that draws nothing marks the overlay unseen: the UI stops filling it,
+// yet lays out and routes pointers as before.
+TEST(UiRender, AnUnseenOverlayStaysEmptyAndClicksStillLand) {
+    UiFixture f;
+    f.button("Go", {100, 100}, {200, 80});
+    f.frame();
+    EXPECT_EQ(f.w.overlay().quads.size(), 1u);
+
+    f.w.overlay().unseen = true;
+    f.input.tap(0, {150, 120});
+    f.frame();
+    EXPECT_TRUE(f.w.overlay().quads.empty());
+    EXPECT_EQ(zwtest::uiJournal(), (std::vector<std::string>{"Go.down0", "Go.up0", "Go.click"}));
+    EXPECT_EQ(f.ui.hitTest({150, 120}), f.w.find("Go"));
+}

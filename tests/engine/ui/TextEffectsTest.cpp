@@ -1,6 +1,10 @@
 // Text outline, shadow and the bold face: what a label over a bright sky draws.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
 
 using namespace zw;
@@ -73,4 +77,53 @@ TEST(TextEffects, BoldIsAHeavierFaceOfTheSameSize) {
     f.frame();
     ASSERT_EQ(f.w.overlay().quads.size(), 2u);
     EXPECT_EQ(f.w.overlay().quads[0].image, bold->image);
+}
+
+namespace {
+
+std::vector<Quad2D> drawnAlone(const std::function<void(TextLabel&, UiRect&)>& setUp) {
+    UiFixture f;
+    TextLabel& t = label(f, "Lap 1 of 3");
+    setUp(t, *t.get<UiRect>());
+    f.frame();
+    return f.w.overlay().quads;
+}
+
+} // namespace
+
+// A label keeps its layout between frames; each change that moves its glyphs must show the
+// next frame exactly as a label set up that way from the start draws it.
+TEST(TextEffects, AChangedLabelDrawsLikeOneBuiltThatWay) {
+    if (!Font::ui()) GTEST_SKIP() << "no UI font on this machine";
+    const std::vector<std::pair<const char*, std::function<void(TextLabel&, UiRect&)>>> changes{
+        {"text", [](TextLabel& t, UiRect&) { t.text = "Lap 2 of 3"; }},
+        {"same length text", [](TextLabel& t, UiRect&) { t.text = "Lap 1 of 4"; }},
+        {"narrower box wraps", [](TextLabel&, UiRect& r) { r.size = {90, 100}; }},
+        {"moved box", [](TextLabel&, UiRect& r) { r.anchoredPosition = {130, 60}; }},
+        {"alignment", [](TextLabel& t, UiRect&) { t.alignment = TextAlignment::LowerRight; }},
+        {"no wrap", [](TextLabel& t, UiRect& r) { r.size = {90, 100}, t.wrap = false; }},
+        {"font size", [](TextLabel& t, UiRect&) { t.fontSize = 24; }},
+        {"bold", [](TextLabel& t, UiRect&) { t.bold = true; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        UiFixture f;
+        TextLabel& t = label(f, "Lap 1 of 3");
+        f.frame();
+        const std::vector<Quad2D> before = f.w.overlay().quads;
+        change(t, *t.get<UiRect>());
+        f.frame();
+        const std::vector<Quad2D> expected = drawnAlone(change);
+        const auto& q = f.w.overlay().quads;
+        ASSERT_EQ(q.size(), expected.size());
+        bool moved = q.size() != before.size();
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            EXPECT_EQ(q[i].min, expected[i].min);
+            EXPECT_EQ(q[i].max, expected[i].max);
+            EXPECT_EQ(q[i].uvMin, expected[i].uvMin);
+            EXPECT_EQ(q[i].image, expected[i].image);
+            moved = moved || q[i].min != before[i].min || q[i].uvMin != before[i].uvMin || q[i].image != before[i].image;
+        }
+        EXPECT_TRUE(moved) << "the change should show in the glyphs";
+    }
 }

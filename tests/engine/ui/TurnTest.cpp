@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "UiFixture.h"
 
@@ -88,6 +89,17 @@ TEST(UiTurn, ChildrenTurnWithTheirParentAndTurnsAdd) {
     Corners want = plain({100, 100}, {150, 120});
     for (Vec2& p : want) p = turned(turned(p, {100, 100}, 45), {200, 200}, 30);
     expectCorners(q[1], want);
+
+    // Frames later only the dial moves, then only it turns: the mark's own turn is unchanged
+    // and must still follow both.
+    for (const auto& [shift, dialDeg] : {std::pair{Vec2{40, 0}, 30.0f}, std::pair{Vec2{40, 0}, 75.0f}}) {
+        dial.get<UiRect>()->anchoredPosition = Vec2{200, 200} + shift;
+        turn(dial, dialDeg);
+        f.frame();
+        Corners moved = plain(Vec2{100, 100} + shift, Vec2{150, 120} + shift);
+        for (Vec2& p : moved) p = turned(turned(p, Vec2{100, 100} + shift, 45), Vec2{200, 200} + shift, dialDeg);
+        expectCorners(q[1], moved);
+    }
 }
 
 TEST(UiTurn, PointersHitTheTurnedShape) {
