@@ -73,11 +73,15 @@ const colours = (page, file) => page.evaluate(async (f) => {
 const shotDone = (file) => `window.Module && Module.exitStatus === null && typeof FS !== 'undefined' && FS.analyzePath('${file}').exists`;
 
 try {
-  // 0. A finger on the title screen's button reaches the game as a touch and is obeyed.
+  // 0. Fingers on the start menu's buttons reach the game as touches and are obeyed: the splash
+  // hands over to the menu, whose extras panel leads to the test ground.
   const phone = await browser.newPage();
   await phone.setViewport({ width: 1170, height: 540, hasTouch: true });
-  await open(phone, 'dt=0.0166667', `window.Module && Module.calledRun && Module.uiPoint('TestGroundButton') !== null`, 240);
+  await open(phone, 'dt=0.0166667', `window.Module && Module.calledRun && Module.uiPoint('ExtrasButton') !== null`, 240);
   check(await phone.evaluate(() => !document.getElementById('sound').hidden), 'the sound note shows before any gesture');
+  const extras = await phone.evaluate(() => Module.uiPoint('ExtrasButton'));
+  await phone.touchscreen.tap(extras.x, extras.y);
+  await phone.waitForFunction(`Module.uiPoint('TestGroundButton') !== null`, { timeout: 60000, polling: 250 });
   const at = await phone.evaluate(() => Module.uiPoint('TestGroundButton'));
   await phone.touchscreen.tap(at.x, at.y);
   let scene = null;
@@ -89,7 +93,7 @@ try {
   check(await phone.evaluate(() => document.getElementById('sound').hidden && Module.soundUnlocked), 'the tap turned the sound on and hid the note');
   await phone.close();
 
-  // 1. Title screen, a click on its button, two seconds of gas.
+  // 1. Splash, start menu, a click through its extras to the test ground, two seconds of gas.
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720 });
   await open(page, 'play=tests/title-drive.json&dt=0.0166667', shotDone('/tmp/drive.png'), 240);

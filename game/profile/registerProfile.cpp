@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/profile/CarPicks.h"
 #include "game/profile/GlobalParameters.h"
 #include "game/profile/MapControl.h"
 #include "game/profile/MenuStart.h"
@@ -16,6 +17,7 @@ void registerProfileTypes(zw::TypeRegistry& r) {
     r.add<MapControl>();
     r.add<PlayerController>();
     r.add<OptionsPanel>();
+    r.add<CarPicks>();
     r.add<SettingsControl>();
 
     // The class-wide state that the automation harness dumps at exit.

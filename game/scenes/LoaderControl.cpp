@@ -28,6 +28,7 @@ void LoaderControl::LoadScene(std::int32_t sceneIndex) {
         return;
     }
     std::shared_ptr<zw::SceneLoadOperation> op = scenes->loadInBackground(sceneIndex);
+    latest_ = op;
     if (loadingPanel) loadingPanel->setActive(true);
     if (MessageText) {
         const int i = hintIndex(world().random(), Messages.size());
@@ -53,6 +54,8 @@ zw::Routine LoaderControl::loading(std::shared_ptr<zw::SceneLoadOperation> op) {
             if (zw::Slider* s = slider->get<zw::Slider>()) s->setValue(sliderValue(op->progress));
         co_await zw::nextFrame();
     }
+    // A second press replaces the load: the newer routine carries on with the panel.
+    if (op != latest_) co_return;
     // A failed load (the scene manager logs why) switches nothing: without this the player
     // would sit behind the loading panel for good.
     if (op && !op->error.empty() && loadingPanel) loadingPanel->setActive(false);

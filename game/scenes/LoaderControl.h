@@ -41,4 +41,6 @@ public:
 
 private:
     zw::Routine loading(std::shared_ptr<zw::SceneLoadOperation> op);
+
+    std::shared_ptr<zw::SceneLoadOperation> latest_; // the load asked for last
 };

@@ -1,5 +1,6 @@
 #include "game/scenes/TitleScreen.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/App.h"
@@ -7,10 +8,18 @@
 void TitleScreen::Quit() { zw::App::quit(); }
 
 void TitleScreen::onUpdate() {
-    if (QuitOnEscape && zw::Input::of(world()).pressed(zw::Key::Escape)) Quit();
+    if (!zw::Input::of(world()).pressed(zw::Key::Escape)) return;
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        if (*it && (*it)->activeSelf()) {
+            (*it)->setActive(false);
+            return;
+        }
+    }
+    if (QuitOnEscape) Quit();
 }
 
 void TitleScreen::reflect(zw::Reflect& r) {
     r.field("QuitOnEscape", QuitOnEscape);
+    r.field("dialogs", dialogs);
     r.method("Quit", &TitleScreen::Quit);
 }

@@ -392,7 +392,7 @@ TEST(Executable, GaragePurchaseIsInTheProgressFileOfTheNextRun) {
     player.MONEY = 10000;
     player.MONEY_SPENT = 40;
     std::string error;
-    ASSERT_TRUE(zw::RecordFile::write(dir + "/data/zedway.dat", zw::toRecord("Player", player), &error)) << error;
+    ASSERT_TRUE(zw::RecordFile::write(dir + "/data/progress.dat", zw::toRecord("Player", player), &error)) << error;
 
     std::ofstream(dir + "/buy.json") << R"([{"wait": 3}, {"click": "BtnUpgradeMotor"}, {"wait": 3}, "end"])";
     const Outcome bought = run({"--headless", "--scene", "Garage", "--play", dir + "/buy.json"}, ZEDWAY_ASSETS_DIR);

@@ -11,7 +11,9 @@ import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OWNED = ["assets/templates/cars", "assets/meshes/cars", "assets/scenes/TestGround.json", "tools/garage/add_upgrades.py",
-         "tools/garage/upgrade_lists.json", "docs/upgrades.md"]
+         "tools/garage/upgrade_lists.json", "docs/upgrades.md",
+         # The shells wear their liveries when the pictures are there, over the paints' colours.
+         "assets/textures", "assets/materials"]
 
 
 class CheckModes(unittest.TestCase):

@@ -23,8 +23,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 COMMAND = "tools/garage/garage_scene.py"
 
-# The progress file every scene of the game shares (<data dir>/zedway.dat).
-PROGRESS_FILE = "zedway"
+# The progress file every scene of the game shares (<data dir>/progress.dat).
+PROGRESS_FILE = "progress"
 
 # The game's own page; the support panel opens it in the browser.
 SUPPORT_URL = "https://zedway.example/support"

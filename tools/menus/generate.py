@@ -264,7 +264,8 @@ def menu():
     ], id_="extras", active=False)
 
     return generated(loader() + [
-        {"id": "title", "name": "Title", "components": [{"type": "TitleScreen"}]},
+        {"id": "title", "name": "Title", "components": [
+            {"type": "TitleScreen", "dialogs": ["@choose", "@create", "@options", "@extras"]}]},
         {"id": "menu", "name": "Menu", "components": [{"type": "MenuStart"}]},
         {"id": "links", "name": "SceneLinks", "components": [{"type": "SceneLink"}]},
         music(),
@@ -293,7 +294,7 @@ def menu():
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             player_card, quit_button] + col + [
             label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                  align=8, color=[0.75, 0.8, 0.88, 1], wrap=False),
+                  align=8, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True),
             choose, create, options, extras]},
     ])
 
@@ -312,7 +313,7 @@ STORIES = [
 ]
 
 LEVEL_NAMES = [s[0] for s in STORIES]
-SUPPORT_LINK = "https://zedway.example.org/support"
+SUPPORT_LINK = "https://zedway.example/support"  # the same page as the garage's support panel
 
 
 def map_scene():
@@ -345,12 +346,17 @@ def map_scene():
             label("Name", LEVEL_NAMES[i - 1], stretch(), size=18, bold=True, align=4, color=WHITE, wrap=False)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
-    car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 0), size=(140, 52)),
+    car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
                           [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22)
                    for i, name in enumerate(cars)]
-    car_bar = {"name": "CarBar", "components": [
-        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(880, 76)),
-        {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
+    # A gold bar under the car picked last.
+    car_marks = [{"name": "CarMark_%d" % i, "components": [
+        rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -26), size=(96, 5)),
+        {"type": "Image", "color": GOLD, "raycastTarget": False}]} for i in range(len(cars))]
+    car_bar = {"id": "cars", "name": "CarBar", "components": [
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(880, 84)),
+        {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
+        {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))]}], "children": car_marks + [
         label("CarText", "Car", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(80, 40)), size=24, bold=True,
               align=3, color=GOLD)] + car_buttons}
 

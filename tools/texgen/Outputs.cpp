@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include "tools/texgen/Livery.h"
 #include "tools/texgen/MenuArt.h"
 #include "tools/texgen/Textures.h"
 #include "tools/texgen/UiArt.h"
@@ -23,7 +24,8 @@ std::vector<Output> textureOutputs() {
         {"riveted_metal", rivetedMetal}, {"barrel_bands", barrelBands},
         {"fence_boards", fenceBoards}, {"brick_facade", brickFacade},
         {"window_facade", windowFacade},
-        {"night_asphalt", nightAsphalt}, {"dune_sand", duneSand},
+        {"road_asphalt", roadAsphalt}, {"night_asphalt", nightAsphalt},
+        {"dune_sand", duneSand},
         {"forest_floor", forestFloor}, {"yard_concrete", yardConcrete},
     };
     std::vector<Output> out;
@@ -60,6 +62,7 @@ std::vector<Output> uiOutputs() {
 
 std::vector<Output> allOutputs() {
     std::vector<Output> out = textureOutputs();
+    for (Output& o : liveryOutputs()) out.push_back(std::move(o));
     for (Output& o : uiOutputs()) out.push_back(std::move(o));
     return out;
 }

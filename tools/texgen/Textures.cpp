@@ -55,19 +55,22 @@ Pixmap asphalt() {
         const float fine = fbm(uv, 32, 32, 2, 0.5f, 12);
         float v = 0.24f + 0.05f * blot + 0.03f * fine + 0.07f * grain(p, 13);
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 14)) > 0.975f) v += 0.1f; // light chippings
-        // Tyres polish two darker tracks into each lane.
-        const float tracks = bump(uv.x, 0.28f, 0.08f) + bump(uv.x, 0.72f, 0.08f);
+        // Tyres polish two darker tracks into each lane (the lanes run either side of the wrap).
+        const float tracks = bump(uv.x, 0.22f, 0.08f) + bump(uv.x, 0.78f, 0.08f);
         v *= 1.0f - 0.14f * tracks * (0.7f + fbm(uv, 1, 3, 2, 0.5f, 15));
         return Color{v, v, v * 1.05f, 1};
     });
 
     // Lane paint: a solid line along each edge, dashes down the middle; worn where the
-    // turbulence is high and along the tyre tracks, with the grain showing through.
+    // turbulence is high and along the tyre tracks, with the grain showing through. One picture
+    // spans the road's width, mapped from the world with the road's centre line at x = 0, so the
+    // dashes sit on the picture's left and right border (where it wraps) and the edge lines
+    // either side of its middle.
     const float w = kSize;
     auto paintAt = [&](Vec2 p, Vec2 uv) {
-        const float edgeL = std::fabs(p.x - 0.06f * w) - 0.012f * w;
-        const float edgeR = std::fabs(p.x - 0.94f * w) - 0.012f * w;
-        const float dashX = std::fabs(p.x - 0.5f * w) - 0.011f * w;
+        const float edgeL = std::fabs(p.x - 0.44f * w) - 0.012f * w;
+        const float edgeR = std::fabs(p.x - 0.56f * w) - 0.012f * w;
+        const float dashX = std::min(p.x, w - p.x) - 0.011f * w;
         const float dashY = std::fabs(p.y - 0.3f * w) - 0.2f * w;
         const float dash = std::max(dashX, dashY);
         const float cover = coverage(std::min({edgeL, edgeR, dash}));
@@ -497,18 +500,21 @@ Pixmap windowFacade() {
     return img;
 }
 
-Pixmap nightAsphalt() {
+namespace {
+
+// Unpainted tarmac (the level's road draws its own lines over it): fine-grained, with a few
+// tar-sealed cracks; `wet` lays smooth puddles over it that catch the sky's blue.
+Pixmap plainTarmac(float base, bool wet) {
     constexpr int kSize = 512;
     Pixmap img(kSize, kSize);
-    // Wet, unpainted tarmac (the road's own lines are drawn over it): dark and fine-grained,
-    // with smooth puddles that catch the sky's blue, and a few tar-sealed cracks.
-    shade(img, [](Vec2 p, Vec2 uv) {
+    shade(img, [base, wet](Vec2 p, Vec2 uv) {
         const float blot = fbm(uv, 4, 4, 4, 0.55f, 161);
-        float v = 0.16f + 0.04f * blot + 0.02f * fbm(uv, 32, 32, 2, 0.5f, 162) + 0.05f * grain(p, 163);
+        float v = base + 0.04f * blot + 0.02f * fbm(uv, 32, 32, 2, 0.5f, 162) + 0.05f * grain(p, 163);
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 164)) > 0.98f) v += 0.07f;
-        Color c{v, v, v * 1.08f, 1};
-        const float wet = smoothstep(0.12f, 0.3f, fbm(uv, 3, 3, 4, 0.5f, 165));
-        return mix(c, rgb(0x232a3c), wet * 0.8f);
+        Color c{v, v, v * 1.04f, 1};
+        if (!wet) return c;
+        const float puddle = smoothstep(0.12f, 0.3f, fbm(uv, 3, 3, 4, 0.5f, 165));
+        return mix(c, rgb(0x232a3c), puddle * 0.8f);
     });
     Rng rng(166);
     for (int i = 0; i < 8; ++i) {
@@ -524,6 +530,12 @@ Pixmap nightAsphalt() {
     }
     return img;
 }
+
+} // namespace
+
+Pixmap roadAsphalt() { return plainTarmac(0.25f, false); }
+
+Pixmap nightAsphalt() { return plainTarmac(0.16f, true); }
 
 Pixmap duneSand() {
     constexpr int kSize = 256;

@@ -7,7 +7,9 @@ physics wheels with index-matched wheel models (six wheel sets each, set 0 shown
 every wheel, NO2 nozzles with flame, jet sound and JetEngineScript, rear lights, overheating
 fire and smoke, every camera anchor, and the upgrade parts (engine, armor, weapon, spoiler, NO2
 bottles) switched off. The root carries the tag "Car", the body, the collider and the car's
-components. Tune a car in CARS below and run this script again; it then runs
+components. The painted shell's uvs follow livery_uv, the layout tools/texgen draws each car's
+livery to (textures/livery-<car>.png, worn through materials/car-<car>-livery.json once the
+picture exists). Tune a car in CARS below and run this script again; it then runs
 tools/garage/add_upgrades.py, which puts the upgrade component and its designer lists on each car.
 `generate.py --check` writes nothing and fails when the committed files are not what it writes.
 
@@ -76,12 +78,15 @@ def mat(name):
 class MeshBuilder:
     """Triangles with flat-shaded faces, grouped in sub-meshes, written as a mesh file."""
 
-    def __init__(self, parts=1):
+    def __init__(self, parts=1, paint_uv=None):
         self.pos, self.nrm, self.uv = [], [], []
         self.parts = [[] for _ in range(parts)]
+        self.paint_uv = paint_uv  # when set, sub-mesh 0 takes its uvs from the livery layout
 
     def face(self, pts, normal, uvs, part=0):
         """A flat convex polygon; each triangle is turned so its front faces along `normal`."""
+        if part == 0 and self.paint_uv:
+            uvs = [self.paint_uv(p, normal) for p in pts]
         base = len(self.pos)
         for p, t in zip(pts, uvs):
             self.pos.append(p)
@@ -192,11 +197,43 @@ def body_bevel(bh):
     return min(0.16, bh * 0.3)
 
 
+LIVERY_SIZE = 512
+
+
+def livery_uv(c):
+    """Where each point of the painted shell falls on its livery picture (512 across, rows from
+    the top). The picture holds five flat views of the car at one scale, k pixels per metre, so
+    lettering keeps its shape: the right side (rows 0-127, front to the right), the left side
+    (rows 128-255, front to the left, so both read from outside), the back (rows 256-383, left
+    half) and the front (right half) as seen from behind and ahead, and the plan view at 0.55 k
+    (rows 384-511, front to the right). A face goes to the view its normal leans to most, sides
+    first, then top, then ends, so a bevel carries on the picture of the face it rounds off.
+    tools/texgen draws the liveries to this same layout."""
+    L = c["length"]
+    k = 448.0 / L
+    kt = 0.55 * k
+    mid = c["clearance"] + c["bodyHeight"] / 2
+
+    def uv(p, n):
+        x, y, z = p
+        ax, ay, az = (abs(v) for v in n)
+        if ax >= ay - 1e-6 and ax >= az - 1e-6:
+            px = (256 + k * z, 64 + k * (mid - y)) if n[0] > 0 else (256 - k * z, 192 + k * (mid - y))
+        elif ay >= az - 1e-6:
+            px = (256 + kt * z, 448 + kt * x)
+        elif n[2] < 0:
+            px = (128 + k * x, 320 + k * (mid - y))
+        else:
+            px = (384 - k * x, 320 + k * (mid - y))
+        return [px[0] / LIVERY_SIZE, px[1] / LIVERY_SIZE]
+    return uv
+
+
 def body_mesh(key, c, bodyBottom, bh, cabW, cabH, cabL, cabZ):
     """The body in one mesh file: a bevelled lower body and the cabin roof (sub-mesh 0, paint),
     the cabin's glass (1) and the bumpers (2); the truck's cargo box is a mesh of its own."""
     L, W = c["length"], c["width"]
-    m = MeshBuilder(parts=3)
+    m = MeshBuilder(parts=3, paint_uv=livery_uv(c))
     bevel_box(m, (0, bodyBottom + bh / 2, 0), (W / 2, bh / 2, L / 2), body_bevel(bh))
     # Bumpers (sub-mesh 2), rounded off like the body they wrap.
     for end in (1, -1):
@@ -302,7 +339,7 @@ def build(key, c):
     bev = body_bevel(bh)
     body = [
         {"name": "Shell", "components": [{"type": "MeshRenderer", "mesh": meshName,
-                                          "materials": [mat(c["paint"]), mat("car-window"), mat("black")]}]},
+                                          "materials": [mat(shell_paint(key, c)), mat("car-window"), mat("black")]}]},
         cube("HeadlightL", (-W / 2 + bev + 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
         cube("HeadlightR", (W / 2 - bev - 0.2, bodyTop - bev - 0.07, L / 2 + 0.01), (0.34, 0.13, 0.04), "car-headlight"),
         cube("Grille", (0, bodyTop - bev - 0.09, L / 2 + 0.01), (W * 0.32, 0.15, 0.03), "black"),
@@ -599,6 +636,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 SCENE = os.path.join(ROOT, "assets", "scenes", "TestGround.json")
 DOC = os.path.join(ROOT, "docs", "upgrades.md")
 MESHES = os.path.join(ROOT, "assets", "meshes", "cars")
+MATERIALS = os.path.join(ROOT, "assets", "materials")
 ADD_UPGRADES = os.path.join(ROOT, "tools", "garage", "add_upgrades.py")
 # The first key of every file written here; the game's loader skips it.
 CAR_MARK = ("written by assets/templates/cars/generate.py, then tools/garage/add_upgrades.py; "
@@ -621,29 +659,43 @@ def mesh_files():
     return out
 
 
-def write_liveries():
-    """A car's paint takes textures/livery-<car>.png once that picture exists (drawn on each face
-    of the shell, clamped at its edges); until then the paint is its plain colour."""
-    assets = os.path.join(ROOT, "assets")
+def livery_texture(key):
+    return "textures/livery-%s.png" % key.lower()
+
+
+def livery_material(key):
+    return "car-%s-livery" % key.lower()
+
+
+def shell_paint(key, c):
+    """The shell wears its livery once tools/texgen has drawn the picture, else the plain paint.
+    The livery has a material of its own: the paint colours NO2 bottles, the truck's cargo band and
+    wrecks in the levels too, whose uvs would smear the whole picture over them."""
+    return livery_material(key) if os.path.exists(os.path.join(ROOT, "assets", livery_texture(key))) else c["paint"]
+
+
+def livery_materials():
+    """The livery materials by file name: the paint's colour and shine over the picture, clamped
+    at its edges so the views laid side by side on it do not run into each other."""
+    out = {}
     for key, c in CARS.items():
-        matPath = os.path.join(assets, "materials", c["paint"] + ".json")
-        with open(matPath) as f:
+        if shell_paint(key, c) == c["paint"]:
+            continue
+        with open(os.path.join(ROOT, "assets", "materials", c["paint"] + ".json")) as f:
             paint = json.load(f)
-        livery = "textures/livery-%s.png" % key.lower()
-        had = paint.get("texture")
-        if os.path.exists(os.path.join(assets, livery)):
-            paint.update({"texture": livery, "wrap": "clamp"})
-        else:
-            paint.pop("texture", None)
-            paint.pop("wrap", None)
-        if paint.get("texture") != had:
-            with open(matPath, "w") as f:
-                f.write("{ " + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in paint.items()) + " }\n")
+        paint.update({"texture": livery_texture(key), "wrap": "clamp"})
+        out[livery_material(key) + ".json"] = "{ " + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in paint.items()) + " }\n"
+    return out
 
 
-def write_all(cars_dir, scene_path, doc_path, meshes_dir, quiet=False):
-    """Writes the five cars, their meshes, the test ground and the upgrade tables to the given places."""
+def write_all(cars_dir, scene_path, doc_path, meshes_dir, materials_dir, quiet=False):
+    """Writes the five cars, their meshes and livery materials, the test ground and the upgrade
+    tables to the given places."""
     os.makedirs(meshes_dir, exist_ok=True)
+    os.makedirs(materials_dir, exist_ok=True)
+    for name, text in livery_materials().items():
+        with open(os.path.join(materials_dir, name), "w") as f:
+            f.write(text)
     for name, mesh in mesh_files().items():
         with open(os.path.join(meshes_dir, name), "w") as f:
             json.dump(mesh, f, separators=(",", ":"))
@@ -663,9 +715,10 @@ def check():
     """Writes everything to a scratch folder and compares it with the committed files."""
     with tempfile.TemporaryDirectory() as tmp:
         write_all(tmp, os.path.join(tmp, "TestGround.json"), os.path.join(tmp, "upgrades.md"),
-                  os.path.join(tmp, "meshes"), quiet=True)
+                  os.path.join(tmp, "meshes"), os.path.join(tmp, "materials"), quiet=True)
         pairs = [(os.path.join(tmp, k + ".json"), os.path.join(HERE, k + ".json")) for k in CARS]
         pairs += [(os.path.join(tmp, "meshes", m), os.path.join(MESHES, m)) for m in mesh_files()]
+        pairs += [(os.path.join(tmp, "materials", m), os.path.join(MATERIALS, m)) for m in livery_materials()]
         pairs += [(os.path.join(tmp, "TestGround.json"), SCENE), (os.path.join(tmp, "upgrades.md"), DOC)]
         stale = []
         for fresh, committed in pairs:
@@ -693,5 +746,4 @@ if __name__ == "__main__":
                     help="write nothing; exit 1 if the committed files differ from what would be written")
     if ap.parse_args().check:
         sys.exit(check())
-    write_all(HERE, SCENE, DOC, MESHES)
-    write_liveries()
+    write_all(HERE, SCENE, DOC, MESHES, MATERIALS)

@@ -348,8 +348,7 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
     for (int variant = 0; variant < 4 && err.empty(); ++variant) {
-        const std::string fragment = std::string("#version 330 core\n") + (variant & 1 ? "#define TEXTURED\n" : "") +
-                                     (variant & 2 ? "#define SPECULAR\n" : "") + glsl::kMeshFragment;
+        const std::string fragment = glsl::meshFragment(variant);
         if (!impl_->meshVariants[variant].build(glsl::kMeshVertex, fragment.c_str(), err)) break;
     }
     if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||

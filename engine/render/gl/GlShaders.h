@@ -2,6 +2,8 @@
 // soft quads (blob shadows and particles), and the 2D overlay.
 #pragma once
 
+#include <string>
+
 namespace zw::glsl {
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -82,6 +84,13 @@ void main() {
     outColor = vec4(c, albedo.a);
 }
 )";
+
+// The mesh fragment pass in one of its four variants: bit 0 samples the base texture, bit 1
+// adds the sun's highlight. Materials without either skip that work per pixel.
+inline std::string meshFragment(int variant) {
+    return std::string("#version 330 core\n") + (variant & 1 ? "#define TEXTURED\n" : "") +
+           (variant & 2 ? "#define SPECULAR\n" : "") + kMeshFragment;
+}
 
 inline constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

@@ -40,10 +40,14 @@ TEST(GlslDialect, SwapsOnlyAWholeCoreHeaderLine) {
 struct Pass {
     const char* name;
     const char* vertex;
-    const char* fragment;
+    std::string fragment;
 };
 const Pass kPasses[] = {
-    {"mesh", glsl::kMeshVertex, glsl::kMeshFragment},
+    {"mesh", glsl::kMeshVertex, glsl::meshFragment(0)},
+    {"mesh textured", glsl::kMeshVertex, glsl::meshFragment(1)},
+    {"mesh highlighted", glsl::kMeshVertex, glsl::meshFragment(2)},
+    {"mesh textured and highlighted", glsl::kMeshVertex, glsl::meshFragment(3)},
+    {"sun", glsl::kSunVertex, glsl::kSunFragment},
     {"particle", glsl::kParticleVertex, glsl::kParticleFragment},
     {"sky", glsl::kSkyVertex, glsl::kSkyFragment},
     {"overlay", glsl::kOverlayVertex, glsl::kOverlayFragment},

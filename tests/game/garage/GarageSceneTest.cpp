@@ -179,13 +179,13 @@ TEST_F(GarageSceneTest, OnlyAColdStartLoadsTheProgressFile) {
         Player onDisk(PlayerType::Default);
         onDisk.MONEY = 4242;
         std::string err;
-        ASSERT_TRUE(zw::RecordFile::write(file("zedway.dat"), zw::toRecord("Player", onDisk), &err)) << err;
+        ASSERT_TRUE(zw::RecordFile::write(file("progress.dat"), zw::toRecord("Player", onDisk), &err)) << err;
         PlayerInfo::MONEY = 777; // a race's gains, not saved yet
         if (!cold) frames(3);   // an earlier scene ran
         open();
         EXPECT_EQ(PlayerInfo::MONEY, cold ? 4242 : 777);
         std::string bytes;
-        ASSERT_TRUE(zw::readFile(file("zedway.dat"), bytes, nullptr, 1 << 20));
+        ASSERT_TRUE(zw::readFile(file("progress.dat"), bytes, nullptr, 1 << 20));
         auto saved = SaveControl::snapshotFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->MONEY, cold ? 4242 : 777);

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "game/profile/MenuStart.h"
+#include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/scenes/MusicController.h"
 #include "tests/game/profile/StateTestSupport.h"
@@ -65,6 +66,16 @@ TEST_F(MenuScenesTest, TheMenuHasEverythingItWorksOnAndHidesItsPanels) {
     frames(1);
     EXPECT_NE(world.find("PlayerChoosePanel"), nullptr);
     EXPECT_EQ(scenes.activeName(), "Menu");
+    // The options panel reaches its controls.
+    world.find("OptionsButton")->get<zw::Button>()->click();
+    frames(1);
+    zw::SceneObject* options = world.find("OptionsPanel");
+    ASSERT_NE(options, nullptr);
+    const OptionsPanel* panel = options->get<OptionsPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->musicVolume && panel->effectsVolume && panel->fullscreenText && panel->drivingButtonsText &&
+                panel->frameRateText);
+    EXPECT_EQ(panel->fullscreenText->text, "Off");
 }
 
 TEST_F(MenuScenesTest, OneTrackPlaysAtATimeAndTheRaceTrackTakesOverInTheLevel) {
@@ -103,6 +114,20 @@ TEST_F(MenuScenesTest, MapLevelOneShowsItsStoryThenContinuesBehindTheLoadingScre
     go->get<zw::Button>()->click();
     frames(1);
     EXPECT_EQ(scenes.activeName(), "Garage");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuScenesTest, TheMapMarksTheCarPickedLast) {
+    load("Map");
+    frames(2);
+    world.find("Car_2")->get<zw::Button>()->click();
+    frames(1);
+    EXPECT_EQ(PlayerInfo::CURRENT_CAR, CarType::Car4X4);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(world.find("CarMark_" + std::to_string(i)) != nullptr, i == 2) << i;
 }
 
 } // namespace

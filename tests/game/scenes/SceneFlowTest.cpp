@@ -137,6 +137,28 @@ TEST_F(LoaderTest, AFailedLoadTakesThePanelAwayAgain) {
     EXPECT_FALSE(l.panel->activeSelf());
 }
 
+// Notes, after the routines of each frame, whether the loading panel is up.
+class PanelProbe : public zw::Component {
+    ZW_COMPONENT(PanelProbe)
+public:
+    zw::Ref<zw::SceneObject> panel;
+    std::vector<bool>* seen = nullptr;
+    void onLateUpdate() override { seen->push_back(panel && panel->activeSelf()); }
+};
+
+TEST_F(LoaderTest, ASecondPressReplacesTheLoadAndKeepsThePanelUp) {
+    Loader l = loader({});
+    std::vector<bool> seen;
+    auto& probe = world.create("Probe").add<PanelProbe>();
+    probe.panel = l.panel;
+    probe.seen = &seen;
+    l.control->LoadScene(4);
+    l.control->LoadScene(5);
+    frames(1);
+    EXPECT_EQ(scenes.activeName(), "L2");
+    EXPECT_EQ(seen, std::vector<bool>{true}) << "the replaced load's routine left the panel alone";
+}
+
 TEST_F(LoaderTest, QuitAndLinks) {
     Loader l = loader({});
     std::vector<std::string> opened;

@@ -100,3 +100,30 @@ TEST_F(TitleScreenTest, QuitButtonQuits) {
     frames(1);
     EXPECT_TRUE(zw::App::quitRequested());
 }
+
+TEST_F(TitleScreenTest, EscapeClosesAnOpenDialogBeforeItQuits) {
+    load();
+    frames(2);
+    world.find("OptionsButton")->get<zw::Button>()->click();
+    frames(1);
+    zw::SceneObject* options = world.find("OptionsPanel");
+    ASSERT_NE(options, nullptr);
+    world.find("ExtrasButton")->get<zw::Button>()->click(); // under the shade, as code may still
+    frames(1);
+    keys->hold(zw::Key::Escape);
+    frames(1);
+    keys->release(zw::Key::Escape);
+    frames(1);
+    EXPECT_EQ(world.find("ExtrasPanel"), nullptr) << "the last one listed closes first";
+    EXPECT_NE(world.find("OptionsPanel"), nullptr);
+    EXPECT_FALSE(zw::App::quitRequested());
+    keys->hold(zw::Key::Escape);
+    frames(1);
+    keys->release(zw::Key::Escape);
+    frames(1);
+    EXPECT_EQ(world.find("OptionsPanel"), nullptr);
+    EXPECT_FALSE(zw::App::quitRequested());
+    keys->hold(zw::Key::Escape);
+    frames(1);
+    EXPECT_TRUE(zw::App::quitRequested());
+}
