@@ -447,3 +447,12 @@ TEST(Executable, ReplayOfARecordedRaceReachesTheSameState) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("not an input recording"), std::string::npos) << bad.err;
 }
+
+// From any level, Escape opens the pause menu and its map button leads back to the level map.
+TEST(Executable, ThePauseMenuLeadsBackToTheLevelMap) {
+    const std::string file = scratchDir() + "/to-map.json";
+    std::ofstream(file) << R"([{"wait": 20}, {"hold": "Escape", "frames": 2}, {"click": "MapButton", "within": 5},
+                               {"waitScene": "Map", "within": 120}, "end"])";
+    const Outcome o = run({"--headless", "--scene", "Level_2", "--play", file}, ZEDWAY_ASSETS_DIR);
+    EXPECT_EQ(o.status, 0) << o.err;
+}
