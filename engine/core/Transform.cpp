@@ -11,16 +11,25 @@ Transform::~Transform() {
     if (watcher_) watcher_->drop(*this);
 }
 
+std::uint32_t Transform::revision() const {
+    // Its own count plus its parents': a change above it shows here without a walk down.
+    std::uint32_t sum = revision_;
+    for (const Transform* p = parent_; p; p = p->parent_) sum += p->revision_;
+    return sum;
+}
+
 void Transform::markDirty() {
     ++revision_;
+    spreadDirty();
+}
+
+void Transform::spreadDirty() {
     if (watcher_ && movedAt_ == kNotListed) watcher_->moved(*this);
-    // A dirty transform's children are dirty too; stop where that already holds.
-    if (dirty_) {
-        for (Transform* c : children_) c->markDirty();
-        return;
-    }
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    // Below a dirty transform everything is dirty already; only watchers still need telling,
+    // so an unwatched dirty leaf is passed over (most meshes hang as such leaves).
+    for (Transform* c : children_)
+        if (!c->dirty_ || c->watcher_ || !c->children_.empty()) c->spreadDirty();
 }
 
 void Transform::updateWorld() const {
@@ -160,9 +169,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Vec3 p = position();
     const Quat q = rotation();
     const Vec3 s = lossyScale();
+    const std::uint32_t before = revision();
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // The parents' counts in the sum changed; this one's makes up for it, so the revision
+    // (and every child's) moves on instead of perhaps landing on a value seen before.
+    revision_ += before + 1 - revision();
     if (keepWorld) {
         if (parent_) {
             localScale_ = divSafe(s, parent_->lossyScale());

@@ -106,7 +106,7 @@ public:
 
     // Bumped on every change to this transform's world pose (own or a parent's). Physics and
     // rendering compare it to see what moved.
-    std::uint32_t revision() const { return revision_; }
+    std::uint32_t revision() const;
 
 private:
     friend class SceneObject;
@@ -114,6 +114,7 @@ private:
     friend class TransformWatcher;
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
     void markDirty();
+    void spreadDirty(); // dirty below a change, watchers told
     void updateWorld() const;
     void detachFromParent();
 
@@ -127,7 +128,7 @@ private:
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::one();
     mutable bool dirty_ = false;
-    std::uint32_t revision_ = 0;
+    std::uint32_t revision_ = 0; // changes of its own; revision() adds the parents'
     TransformWatcher* watcher_ = nullptr;
     void* watchUser_ = nullptr;
     std::uint32_t watchedAt_ = kNotListed; // index in the watcher's watched_

@@ -640,7 +640,7 @@ LEVELS = [
 # "lamp" the line of posts along both kerbs.
 THEMES = {
     "suburb": dict(
-        ground=dict(road="asphalt", kerb="white", verge="grass", bank="lvl-suburb-bank", top="grass",
+        ground=dict(road="lvl-suburb-road", kerb="white", verge="grass", bank="lvl-suburb-bank", top="grass",
                     wall="track-rock", marking="white"),
         ambient=[0.46, 0.47, 0.52], ground_ambient=[0.22, 0.24, 0.17], fog=[0.72, 0.76, 0.82], fog_start=90,
         fog_end=300, zenith=[0.26, 0.45, 0.78], sun=[1, 0.95, 0.84], sun_intensity=1.05, sun_rot=[45, -35, 0],
@@ -689,14 +689,17 @@ THEMES = {
 
 # The theme materials the level ground and scenery use, written next to the shared ones.
 THEME_MATERIALS = {
+    # Roads are plain tarmac; the ground mesh draws the centre line.
+    "lvl-suburb-road": {"texture": "textures/road_asphalt.png", "tint": [1, 1, 1], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0.1},
     "lvl-suburb-bank": {"texture": "textures/grass.png", "tint": [0.78, 0.86, 0.7], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0},
     "lvl-house-wall": {"texture": "textures/concrete.png", "tint": [1, 0.93, 0.8], "mapping": "world",
                        "tiling": [0.5, 0.5], "specular": 0.05},
     "lvl-roof-tiles": {"texture": "textures/brick_facade.png", "tint": [0.8, 0.5, 0.45], "mapping": "world",
                        "tiling": [0.5, 0.5], "specular": 0.1},
-    "lvl-desert-road": {"texture": "textures/asphalt.png", "tint": [1.25, 1.1, 0.95], "mapping": "world",
-                        "tiling": [0.25, 0.25], "specular": 0.05},
+    "lvl-desert-road": {"texture": "textures/road_asphalt.png", "tint": [1.3, 1.15, 0.98], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0.05},
     "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [1, 1, 1], "mapping": "world",
                         "tiling": [0.15, 0.15], "specular": 0},
     "lvl-desert-dune": {"texture": "textures/dune_sand.png", "tint": [0.92, 0.8, 0.68], "mapping": "world",
@@ -704,15 +707,15 @@ THEME_MATERIALS = {
     "lvl-desert-rock": {"color": [0.62, 0.42, 0.3]},
     "lvl-desert-kerb": {"color": [0.72, 0.4, 0.28]},
     "lvl-cactus": {"color": [0.24, 0.46, 0.22], "specular": 0.1},
-    "lvl-forest-road": {"texture": "textures/asphalt.png", "tint": [0.85, 0.9, 0.82], "mapping": "world",
-                        "tiling": [0.25, 0.25], "specular": 0.05},
+    "lvl-forest-road": {"texture": "textures/road_asphalt.png", "tint": [0.88, 0.95, 0.86], "mapping": "world",
+                        "tiling": [0.2, 0.2], "specular": 0.05},
     "lvl-forest-floor": {"texture": "textures/forest_floor.png", "tint": [1, 1, 1], "mapping": "world",
                          "tiling": [0.25, 0.25], "specular": 0},
     "lvl-forest-moss": {"texture": "textures/grass.png", "tint": [0.55, 0.7, 0.5], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0},
     "lvl-pine-needles": {"color": [0.1, 0.27, 0.15], "specular": 0},
-    "lvl-yard-asphalt": {"texture": "textures/asphalt.png", "tint": [0.95, 0.95, 0.98], "mapping": "world",
-                         "tiling": [0.25, 0.25], "specular": 0.1},
+    "lvl-yard-asphalt": {"texture": "textures/road_asphalt.png", "tint": [1.05, 1.05, 1.08], "mapping": "world",
+                         "tiling": [0.2, 0.2], "specular": 0.1},
     "lvl-yard-gravel": {"texture": "textures/dirt.png", "tint": [0.75, 0.75, 0.78], "mapping": "world",
                         "tiling": [0.3, 0.3], "specular": 0},
     "lvl-yard-concrete": {"texture": "textures/yard_concrete.png", "tint": [1, 1, 1], "mapping": "world",

@@ -23,7 +23,8 @@ std::vector<Output> textureOutputs() {
         {"riveted_metal", rivetedMetal}, {"barrel_bands", barrelBands},
         {"fence_boards", fenceBoards}, {"brick_facade", brickFacade},
         {"window_facade", windowFacade},
-        {"night_asphalt", nightAsphalt}, {"dune_sand", duneSand},
+        {"road_asphalt", roadAsphalt}, {"night_asphalt", nightAsphalt},
+        {"dune_sand", duneSand},
         {"forest_floor", forestFloor}, {"yard_concrete", yardConcrete},
     };
     std::vector<Output> out;

@@ -497,18 +497,21 @@ Pixmap windowFacade() {
     return img;
 }
 
-Pixmap nightAsphalt() {
+namespace {
+
+// Unpainted tarmac (the level's road draws its own lines over it): fine-grained, with a few
+// tar-sealed cracks; `wet` lays smooth puddles over it that catch the sky's blue.
+Pixmap plainTarmac(float base, bool wet) {
     constexpr int kSize = 512;
     Pixmap img(kSize, kSize);
-    // Wet, unpainted tarmac (the road's own lines are drawn over it): dark and fine-grained,
-    // with smooth puddles that catch the sky's blue, and a few tar-sealed cracks.
-    shade(img, [](Vec2 p, Vec2 uv) {
+    shade(img, [base, wet](Vec2 p, Vec2 uv) {
         const float blot = fbm(uv, 4, 4, 4, 0.55f, 161);
-        float v = 0.16f + 0.04f * blot + 0.02f * fbm(uv, 32, 32, 2, 0.5f, 162) + 0.05f * grain(p, 163);
+        float v = base + 0.04f * blot + 0.02f * fbm(uv, 32, 32, 2, 0.5f, 162) + 0.05f * grain(p, 163);
         if (unit(hash2(static_cast<int>(p.x), static_cast<int>(p.y), 164)) > 0.98f) v += 0.07f;
-        Color c{v, v, v * 1.08f, 1};
-        const float wet = smoothstep(0.12f, 0.3f, fbm(uv, 3, 3, 4, 0.5f, 165));
-        return mix(c, rgb(0x232a3c), wet * 0.8f);
+        Color c{v, v, v * 1.04f, 1};
+        if (!wet) return c;
+        const float puddle = smoothstep(0.12f, 0.3f, fbm(uv, 3, 3, 4, 0.5f, 165));
+        return mix(c, rgb(0x232a3c), puddle * 0.8f);
     });
     Rng rng(166);
     for (int i = 0; i < 8; ++i) {
@@ -524,6 +527,12 @@ Pixmap nightAsphalt() {
     }
     return img;
 }
+
+} // namespace
+
+Pixmap roadAsphalt() { return plainTarmac(0.25f, false); }
+
+Pixmap nightAsphalt() { return plainTarmac(0.16f, true); }
 
 Pixmap duneSand() {
     constexpr int kSize = 256;

@@ -20,6 +20,7 @@ Pixmap fenceBoards();
 Pixmap brickFacade();
 Pixmap windowFacade();
 // Ground for the level themes.
+Pixmap roadAsphalt();
 Pixmap nightAsphalt();
 Pixmap duneSand();
 Pixmap forestFloor();

@@ -90,6 +90,33 @@ std::set<std::string> takeNames(TransformWatcher& w) {
 using Names = std::set<std::string>;
 } // namespace
 
+// Moves that nothing reads in between (a headless frame reads few poses): a leaf's revision
+// still moves with every move above it, a watched one is still reported each time, and a new
+// parent never hands a child back a revision it had before.
+TEST(Transform, RevisionsFollowEveryMoveAboveEvenWhenNothingReads) {
+    World w;
+    SceneObject& car = w.create("Car");
+    SceneObject& body = w.create("Body", &car);
+    SceneObject& lamp = w.create("Lamp", &body); // an unwatched leaf
+    SceneObject& wheel = w.create("Wheel", &body);
+    TransformWatcher watcher;
+    ASSERT_TRUE(watcher.watch(wheel.transform(), &wheel));
+    std::set<std::uint32_t> seen{lamp.transform().revision()};
+    for (int i = 1; i <= 3; ++i) {
+        car.transform().setPosition({static_cast<float>(i), 0, 0});
+        EXPECT_TRUE(seen.insert(lamp.transform().revision()).second) << "move " << i;
+        EXPECT_EQ(takeNames(watcher), Names{"Wheel"}) << "move " << i;
+    }
+    expectVec(lamp.transform().position(), {3, 0, 0});
+
+    SceneObject& trailer = w.create("Trailer"); // fewer changes of its own than the car
+    lamp.transform().setParent(&trailer.transform(), false);
+    EXPECT_TRUE(seen.insert(lamp.transform().revision()).second);
+    lamp.transform().setParent(&body.transform(), false);
+    EXPECT_TRUE(seen.insert(lamp.transform().revision()).second);
+    expectVec(lamp.transform().position(), {3, 0, 0});
+}
+
 TEST(TransformWatcher, ListsEachWatchedTransformThatMovedOnceParentsMovesIncluded) {
     World w;
     SceneObject& car = w.create("Car");
