@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace zw {
 class Canvas;
+class SceneObject;
 class Slider;
 struct SceneLoadOperation;
 } // namespace zw

@@ -383,7 +383,7 @@ def map_scene():
         button("InfoCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-40, 32), size=(200, 64)),
                [call("@players", "PlayerController.HidePlayerInfo")]),
     ], light=True, active=False, id_="info")
-    reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 320)), [
+    reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 290)), [
         label("ResetText", "Your money, cars, upgrades and levels go back to those of a new player. "
               "This cannot be undone.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
         button("ResetConfirmButton", "Reset", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(220, 64)),
@@ -391,7 +391,7 @@ def map_scene():
         button("ResetKeepButton", "Keep my progress", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(300, 64)),
                [call("@players", "PlayerController.HidePlayerResetMessage")]),
     ], active=False, id_="reset")
-    donate = panel("PanelDonate", "Support the game", rect(size=(640, 360)), [
+    donate = panel("PanelDonate", "Support the game", rect(size=(640, 290)), [
         label("DonateText", "Zedway is made by a few people in their spare time. If you enjoy it, the "
               "project page tells how to support it.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
         button("DonateLinkButton", "Open the project page", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(360, 64)),
