@@ -239,9 +239,7 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     held.insert(held.end(), s.riders.begin(), s.riders.end());
     impl_->detachBody(b);
     s.registered = false;
-    s.force = s.impulse = s.accel = s.velChange = Vec3{};
-    s.torque = s.angImpulse = s.angAccel = s.angVelChange = Vec3{};
-    s.forcesPending = false;
+    detail::clearForces(s);
     auto& list = impl_->bodies;
     if (s.listIndex < list.size() && list[s.listIndex] == &b) {
         list[s.listIndex] = list.back();

@@ -19,6 +19,12 @@ void detail::BodyMotionState::setWorldTransform(const btTransform& t) {
     owner->state().seenRevision = transform.revision(); // our own write: nothing to push back
 }
 
+void detail::clearForces(BodyState& s) {
+    s.force = s.impulse = s.accel = s.velChange = Vec3{};
+    s.torque = s.angImpulse = s.angAccel = s.angVelChange = Vec3{};
+    s.forcesPending = false;
+}
+
 void PhysicsWorld::Impl::wakeKinematic(RigidBody& b, std::uint8_t quiet) {
     BodyState& s = b.state();
     s.quiet = quiet;
@@ -129,8 +135,7 @@ void PhysicsWorld::Impl::applyForces(float dt) {
         rb.activate();
         s.stepVelocity = rb.getLinearVelocity();
         s.stepAngular = rb.getAngularVelocity();
-        s.force = s.impulse = s.accel = s.velChange = Vec3{};
-        s.torque = s.angImpulse = s.angAccel = s.angVelChange = Vec3{};
+        clearForces(s);
     }
 }
 

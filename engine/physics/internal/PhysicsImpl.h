@@ -1,6 +1,7 @@
 // The PhysicsWorld's inside: the Bullet world and the lists that say what of it needs work.
 // Its parts live in one file each:
-//   Filing.cpp     which Bullet object a body or collider gets, and rebuilding them when dirty
+//   Filing.cpp     the tags, colliders' own Bullet objects, and rebuilding what is dirty
+//   Bodies.cpp     a body's btRigidBody from its fields and colliders
 //   Shapes.cpp     Bullet shapes from a collider's fields and its object's scale
 //   Motion.cpp     pushing moved Transforms to Bullet, kinematic sleep, forces and drag
 //   Contacts.cpp   the pair filter, new touches after a step and their hooks
@@ -53,6 +54,11 @@ struct NewTouch {
     Vec3 point, normalOnB; // normal from b toward a
     Vec3 velA, velB;
 };
+
+// The broadphase group of a layer: its bit.
+inline int groupOf(int layer) { return static_cast<int>(1u << (layer & 31)); }
+// Drops the forces added since the last step.
+void clearForces(BodyState& s);
 
 Quat safeRotation(const Quat& q);
 btTransform frameAt(const Vec3& position, const Quat& rotation);
@@ -108,12 +114,14 @@ struct PhysicsWorld::Impl {
     void addColliderObject(Collider& c, RigidBody* body, bool dynamic);
     void removeColliderObject(Collider& c);
     void fileStatic(Collider& c);
-    // Takes a body out of Bullet (keeping its velocities) and lets go of its colliders' shapes.
-    void detachBody(RigidBody& b);
-    void rebuildBody(RigidBody& b);
     // Rebuilds what is dirty, until nothing is.
     void flush();
     void refileAll();
+
+    // --- Bodies.cpp ---------------------------------------------------------------------------
+    // Takes a body out of Bullet (keeping its velocities) and lets go of its colliders' shapes.
+    void detachBody(RigidBody& b);
+    void rebuildBody(RigidBody& b);
 
     // --- Shapes.cpp ---------------------------------------------------------------------------
     // Builds the collider's Bullet shape when its fields or scale changed. False: no usable shape.
