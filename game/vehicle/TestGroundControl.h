@@ -22,7 +22,7 @@ public:
     zw::Ref<zw::SceneObject> StartPosition;     // where a swapped-in car appears
     zw::Ref<zw::SceneObject> FollowCamera;      // the camera object that follows the car
     float FollowSmoothTime = 0.12f;             // seconds the camera lags behind
-    std::string BackScene = "Splash";           // where Escape leads; empty: Escape does nothing
+    std::string BackScene = "Menu";             // where Escape leads (the menu its extras came from); empty: Escape does nothing
     std::int32_t NO2Level = 1;                  // least NO2 level of a car here; 0 fits nothing
 
     // Replaces the car on the ground by a copy of Cars[index]; false when there is none.

@@ -316,7 +316,7 @@ TEST(Executable, MenuExtrasOpenTheTestGroundAndTheShowcase) {
 TEST(Executable, EscapeLeavesTheTestGround) {
     const std::string file = scratchDir() + "/escape.json";
     std::ofstream(file) << R"([{"hold": "Up", "frames": 30}, {"hold": "Escape", "frames": 2},
-                               {"waitScene": "Splash", "within": 5}])";
+                               {"waitScene": "Menu", "within": 5}])";
     const Outcome o = run({"--headless", "--scene", "TestGround", "--play", file}, ZEDWAY_ASSETS_DIR);
     EXPECT_EQ(o.status, 0) << o.err;
 }
