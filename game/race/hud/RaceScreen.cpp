@@ -82,7 +82,12 @@ const ButtonPart kButtons[] = {
 
 RaceControl* RaceScreen::race() const { return raceController ? raceController->get<RaceControl>() : nullptr; }
 
-void RaceScreen::onStart() { wire(); }
+// A level opened straight from the command line has not been through the menu that reads the
+// player's options, so it reads them itself (once per run, as the menu does).
+void RaceScreen::onStart() {
+    GameSettings::ensureLoaded();
+    wire();
+}
 
 void RaceScreen::wire() {
     if (!raceController) {
