@@ -180,8 +180,9 @@ def dashboard():
     temp = small_gauge("Temperature", (12, 16), {"type": "TArrowScript"}, "C", "H", True, overheat)
     temp["components"].append({"type": "OverheatedLampScript", "OverheatedLamp": "@overheatLamp"})
     no2 = small_gauge("NO2", (332, 16), {"type": "NO2ArrowScript"}, "E", "F", False, bottle)
-    return panel("Dashboard", rect((0.5, 0), pos=(0, 10), size=(440, 186), pivot=(0.5, 0)),
-                 [temp, speed_dial(), no2])
+    # See-through, so the rear of the car in the chase view shows through the dials.
+    return image("Dashboard", rect((0.5, 0), pos=(0, 10), size=(440, 186), pivot=(0.5, 0)), "ui/panel.png",
+                 [1, 1, 1, 0.7], children=[temp, speed_dial(), no2])
 
 
 # --- HUD --------------------------------------------------------------------------------------
