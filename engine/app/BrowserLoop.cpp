@@ -48,13 +48,7 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
     gLoop.result = RunResult{};
     gLoop.prepare = [this, fixedDt = limits.fixedDt, last = 0.0, shownW = -1, shownH = -1](std::int64_t frame) mutable {
         // The page resizes the canvas with the window (or the phone's turn); SDL follows it.
-        int w = 0, h = 0;
-        drawableSize(w, h);
-        if ((w != shownW || h != shownH) && w > 0 && h > 0) {
-            shownW = w;
-            shownH = h;
-            if (onResize_) onResize_(w, h);
-        }
+        followDrawableSize(shownW, shownH);
         const double now = emscripten_get_now() / 1000.0;
         float dt = fixedDt;
         if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last);

@@ -113,13 +113,7 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
             if (SDL_SetWindowFullscreen(window_, wantFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = wantFull;
             else App::setFullscreen(fullscreen_); // refused: the options show what the window is
         }
-        int w = 0, h = 0;
-        drawableSize(w, h);
-        if ((w != shownW || h != shownH) && w > 0 && h > 0) {
-            shownW = w;
-            shownH = h;
-            if (onResize_) onResize_(w, h);
-        }
+        followDrawableSize(shownW, shownH);
 
         float dt = limits.fixedDt;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -128,6 +122,16 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
         drawn = true; // world.frame() follows at once
         return dt;
     });
+}
+
+void DesktopRunner::followDrawableSize(int& shownW, int& shownH) {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    if ((w != shownW || h != shownH) && w > 0 && h > 0) {
+        shownW = w;
+        shownH = h;
+        if (onResize_) onResize_(w, h);
+    }
 }
 
 } // namespace zw

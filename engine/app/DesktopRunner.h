@@ -64,6 +64,8 @@ public:
 #endif
 
 private:
+    // Tells onResize_ when the drawable size differs from the one last shown (kept by the caller).
+    void followDrawableSize(int& shownW, int& shownH);
     bool fullscreen_ = false; // what the window is now
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
