@@ -179,6 +179,7 @@ SceneObject& World::create(std::string name, SceneObject* parent) {
 }
 
 void World::registerLive(SceneObject& o) {
+    ++liveChanges_;
     o.live_ = true;
     names_.add(o.name_, o);
     tags_.add(o.tag_, o);
@@ -235,6 +236,7 @@ void World::wakeComponent(Component& c) {
     if (c.dead_ || !c.object_->activeInHierarchy_ || !c.enabled_) return;
     if (!c.enabledState_) {
         c.enabledState_ = true;
+        ++liveChanges_;
         components_.entered(c);
         c.onEnable();
     }
@@ -244,6 +246,7 @@ void World::wakeComponent(Component& c) {
 void World::sleepComponent(Component& c) {
     if (!c.enabledState_) return;
     c.enabledState_ = false;
+    ++liveChanges_;
     components_.left(c);
     c.onDisable();
 }
@@ -287,6 +290,7 @@ void World::objectActiveChanged(SceneObject& obj) {
 }
 
 void World::objectReparented(SceneObject& obj) {
+    ++liveChanges_;
     Transform* p = obj.transform_.parent_;
     if (p && !p->object_->live_) {
         log("SceneObject '" + obj.name_ + "' moved under an object that is not in the scene; moved back to the root");

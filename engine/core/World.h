@@ -78,6 +78,9 @@ public:
     }
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Goes up whenever a component starts or stops being live, or an object joins the scene or
+    // moves under another parent: what a system that caches the scene's shape can compare.
+    std::uint64_t liveChanges() const { return liveChanges_; }
 
     // Systems (physics, input, render, sound, scenes) plug into the frame here.
     template <class T, class... Args> T& addSystem(Args&&... args) {
@@ -171,6 +174,7 @@ private:
     ObjectIndex names_, tags_;
     ComponentIndex components_;
     std::uint64_t nextSeq_ = 1;
+    std::uint64_t liveChanges_ = 0;
     bool rootFreed_ = false; // the root list holds freed objects
 
     std::vector<Component*> updateList_, physicsList_, lateList_;

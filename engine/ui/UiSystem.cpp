@@ -89,6 +89,7 @@ void UiSystem::layout(World& w) {
         walk(c->object(), full, scale, true, Turn{});
     }
     entries_.resize(used_);
+    lastLayout_ = {true, w.liveChanges(), screen_};
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
@@ -306,13 +307,27 @@ void UiSystem::refreshControlStates() {
     }
 }
 
+bool UiSystem::quiet(const UiInputFrame& f) const {
+    if (!f.text.empty() || f.backspaces || f.deletes || f.caretMoves || f.submit) return false;
+    for (const PointerSample& s : f.pointers)
+        if (s.down || s.up || s.held || s.id != 0 || !hoverAt_ || s.position.x != hoverAt_->x || s.position.y != hoverAt_->y)
+            return false;
+    return true;
+}
+
 void UiSystem::pollInput(World& w) {
     // Last frame's quads have been drawn by now.
     w.overlay().clear();
-    layout(w);
     UiInputFrame frame;
     if (input_) input_->read(frame);
+    // Nothing to route, and nothing came or went since the last layout (at the end of the last
+    // frame): that layout, and the hover and press states it gave, still hold.
+    const bool unchanged = lastLayout_.valid && lastLayout_.liveChanges == w.liveChanges() &&
+                           lastLayout_.screen.x == screen_.x && lastLayout_.screen.y == screen_.y;
+    if (unchanged && quiet(frame)) return;
+    layout(w);
     for (const PointerSample& s : frame.pointers) {
+        if (s.id == 0) hoverAt_ = s.position;
         route(w, s);
         // A hook may have switched things on or off: hit-test against the new layout. A bare
         // move calls none, and is most frames' only sample.

@@ -15,7 +15,9 @@
 // Register it before the renderer, so the overlay is filled before the renderer draws it.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +118,8 @@ private:
     void pointerHeld(const PointerSample& s);
     void refreshControlStates();
     void applyText(const UiInputFrame& frame);
+    // No typing, no button, and the mouse (if any) where it was last seen.
+    bool quiet(const UiInputFrame& frame) const;
 
     UiInputSource* input_ = nullptr;
     Vec2 screen_{1280, 720};
@@ -124,6 +128,12 @@ private:
     std::size_t used_ = 0;       // entries filled by the layout under way
     std::map<int, Press> presses_;
     Ref<SceneObject> hovered_; // under the mouse
+    std::optional<Vec2> hoverAt_; // where the mouse was last seen
+    struct LayoutStamp {
+        bool valid = false;
+        std::uint64_t liveChanges = 0;
+        Vec2 screen;
+    } lastLayout_;
     // By the address of the class's type_info: the answer holds for any object standing for the class.
     std::unordered_map<const std::type_info*, UiKind> kinds_;
 };

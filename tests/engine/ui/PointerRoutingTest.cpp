@@ -156,3 +156,33 @@ TEST(PointerRouting, ButtonTintFollowsItsState) {
     button->interactable = false;
     EXPECT_EQ(quadColour(), button->disabledColor);
 }
+
+// A mouse that stays put is not routed again while nothing changes; what comes or goes under
+// it between frames (a scene switch, a timed destroy, a button made by hand) still counts.
+TEST(PointerRouting, AStillMouseMeetsWhatCameAndWentUnderIt) {
+    UiFixture f;
+    auto stillFrame = [&] {
+        f.input.hover({50, 50}); // the platform reports the mouse every frame
+        f.frame();
+    };
+    stillFrame();
+    stillFrame();
+    SceneObject& first = f.button("First", {0, 0}, {100, 100});
+    stillFrame();
+    ASSERT_FALSE(f.w.overlay().quads.empty());
+    EXPECT_EQ(f.w.overlay().quads[0].color, first.get<Button>()->highlightedColor);
+    f.w.destroyAfter(first, 0.01f); // goes at the end of a later frame
+    for (int i = 0; i < 3; ++i) stillFrame();
+    EXPECT_EQ(f.w.find("First"), nullptr);
+    SceneObject& second = f.button("Second", {0, 0}, {100, 100});
+    stillFrame();
+    ASSERT_FALSE(f.w.overlay().quads.empty());
+    EXPECT_EQ(f.w.overlay().quads[0].color, second.get<Button>()->highlightedColor);
+    second.setActive(false);
+    stillFrame();
+    EXPECT_TRUE(f.w.overlay().quads.empty());
+    second.setActive(true);
+    stillFrame();
+    ASSERT_FALSE(f.w.overlay().quads.empty());
+    EXPECT_EQ(f.w.overlay().quads[0].color, second.get<Button>()->highlightedColor);
+}
