@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -23,14 +24,26 @@ void Transform::markDirty() {
     spreadDirty();
 }
 
+namespace {
+// Goes up whenever a watcher takes its list or starts watching: a subtree spread since the last
+// step has told every watcher below it already.
+std::atomic<std::uint64_t> gListEpoch{1};
+} // namespace
+
 void Transform::spreadDirty() {
     if (watcher_ && movedAt_ == kNotListed) watcher_->moved(*this);
     dirty_ = true;
     // Below a dirty transform everything is dirty already; only watchers still need telling,
-    // so an unwatched dirty leaf is passed over (most meshes hang as such leaves).
+    // so an unwatched dirty leaf is passed over (most meshes hang as such leaves), and so is a
+    // dirty subtree spread since the lists were last taken (a car moved by the physics, then
+    // steered: the second move need not walk the car again).
+    const std::uint64_t epoch = gListEpoch.load(std::memory_order_relaxed);
     for (Transform* c : children_)
-        if (!c->dirty_ || c->watcher_ || !c->children_.empty()) c->spreadDirty();
+        if (!c->dirty_ || (c->spreadAt_ != epoch && (c->watcher_ || !c->children_.empty()))) c->spreadDirty();
+    spreadAt_ = epoch;
 }
+
+void Transform::newListEpoch() { gListEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 void Transform::updateWorld() const {
     if (!dirty_) return;
@@ -203,6 +216,7 @@ bool TransformWatcher::watch(Transform& t, void* user) {
     if (t.watcher_ && t.watcher_ != this) return false;
     t.watchUser_ = user;
     if (t.watcher_) return true;
+    Transform::newListEpoch(); // a subtree spread before did not tell this watcher
     t.watcher_ = this;
     t.watchedAt_ = static_cast<std::uint32_t>(watched_.size());
     watched_.push_back(&t);

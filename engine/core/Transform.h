@@ -115,6 +115,7 @@ private:
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
     void markDirty();
     void spreadDirty(); // dirty below a change, watchers told
+    static void newListEpoch();
     void updateWorld() const;
     void detachFromParent();
 
@@ -133,10 +134,12 @@ private:
     void* watchUser_ = nullptr;
     std::uint32_t watchedAt_ = kNotListed; // index in the watcher's watched_
     std::uint32_t movedAt_ = kNotListed;   // index in the watcher's moved_
+    std::uint64_t spreadAt_ = 0;           // list epoch of this subtree's last spread
 };
 
 template <class F>
 void TransformWatcher::takeMoved(F&& f) {
+    Transform::newListEpoch(); // what is listed now goes off the list
     taking_.swap(moved_);
     for (Transform* t : taking_)
         if (t) t->movedAt_ = Transform::kNotListed;

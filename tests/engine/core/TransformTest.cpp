@@ -150,6 +150,33 @@ TEST(TransformWatcher, ListsEachWatchedTransformThatMovedOnceParentsMovesInclude
     EXPECT_TRUE(other.watch(post.transform(), &post));
 }
 
+// Moves that come while the hierarchy is still dirty (nobody read a world pose in between)
+// must reach watched Transforms deep below, once per list.
+TEST(TransformWatcher, MovesOfADirtyHierarchyReachWatchedTransformsBelowEachList) {
+    World w;
+    SceneObject& car = w.create("Car");
+    SceneObject& body = w.create("Body", &car);
+    SceneObject& bumper = w.create("Bumper", &body);
+    SceneObject& wheel = w.create("Wheel", &car);
+    SceneObject& rim = w.create("Rim", &wheel);
+    w.create("Tyre", &rim);
+    TransformWatcher watcher;
+    ASSERT_TRUE(watcher.watch(bumper.transform(), &bumper));
+    EXPECT_EQ(takeNames(watcher), Names{});
+
+    car.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(takeNames(watcher), Names{"Bumper"});
+    car.transform().setPosition({2, 0, 0}); // still dirty from the last move
+    EXPECT_EQ(takeNames(watcher), Names{"Bumper"});
+
+    car.transform().setPosition({3, 0, 0});
+    wheel.transform().setLocalRotation(Quat::euler({0, 20, 0})); // steered after the move
+    ASSERT_TRUE(watcher.watch(rim.transform(), &rim)); // watched from now on
+    car.transform().setPosition({4, 0, 0});
+    EXPECT_EQ(takeNames(watcher), (Names{"Bumper", "Rim"}));
+    EXPECT_EQ(takeNames(watcher), Names{});
+}
+
 TEST(TransformWatcher, EitherSideMayGoFirst) {
     World w;
     SceneObject& a = w.create("A");
