@@ -148,9 +148,15 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
     const float vLong = Vec3::dot(contactVelocity, fwd);
     const float vLat = Vec3::dot(contactVelocity, side);
 
-    // The wheel's share of the car's mass, and the wheel's own spin inertia.
-    const float massShare = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
-    const float invMassShare = 1.0f / massShare;
+    // The wheel's share of the car's mass, and the wheel's own spin inertia. A ground that moves
+    // under physics (a plank, a crate) takes the opposite impulse: the impulses are solved for
+    // both sides, or a light plank under a heavy car is flung off and spun up without end.
+    RigidBody* ground = ray.rigidBody && !ray.rigidBody->isKinematic ? ray.rigidBody : nullptr;
+    const float groundLong = ground ? ground->impulseResponse(ray.point, fwd) : 0.0f;
+    const float groundLat = ground ? ground->impulseResponse(ray.point, side) : 0.0f;
+    const float carShare = std::max(body->mass / static_cast<float>(std::max(wheelsOnBody, 1)), 1e-3f);
+    const float invMassShare = 1.0f / carShare + groundLong;
+    const float massShare = ground ? 1.0f / invMassShare : carShare;
     const float inertia = spinInertia(mass, radius);
     const float invInertia = 1.0f / inertia;
     const float rollRadius = std::max(radius, 1e-3f);
@@ -211,12 +217,21 @@ void PhysicsWheel::step(PhysicsWorld& physics, float dt, RigidBody* body, int wh
     // Lateral: cancel the sideways slide, within what the sideways curve allows at this slip.
     const float sidewaysSlip = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
     const float sideCap = sidewaysFriction.available(sidewaysSlip) * loadDt;
-    const float sideImpulse = std::clamp(-vLat * massShare, -sideCap, sideCap);
+    const float sideMass = ground ? 1.0f / (1.0f / carShare + groundLat) : carShare;
+    const float sideImpulse = std::clamp(-vLat * sideMass, -sideCap, sideCap);
 
     const float invDt = 1.0f / dt;
     const Vec3 force = up * load + fwd * (driveImpulse * invDt) + side * (sideImpulse * invDt);
     body->addForceAtPosition(force, ray.point); // wakes the body in the coming step
-    if (RigidBody* ground = ray.rigidBody; ground && !ground->isKinematic) ground->addForceAtPosition(-force, ray.point);
+    if (ground) {
+        // The spring and damper push the ground explicitly: on a light body their rate would
+        // overshoot within a step and spin it up. It takes the load as a stiff spring would if
+        // solved over the step (a heavy ground nearly all of it, a loose plank a few per cent,
+        // the rest going through it into what it lies on); the tyre's impulses stay whole.
+        const float rate = (suspensionSpring.spring * dt + suspensionSpring.damper) * dt;
+        const float share = 1.0f / (1.0f + rate * ground->impulseResponse(ray.point, up));
+        ground->addForceAtPosition(-(up * (load * share) + fwd * (driveImpulse * invDt) + side * (sideImpulse * invDt)), ray.point);
+    }
 
     hit_.point = ray.point;
     hit_.normal = groundNormal;

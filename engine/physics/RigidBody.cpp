@@ -80,6 +80,13 @@ Vec3 RigidBody::pointVelocity(const Vec3& worldPoint) const {
     return s.velocity + Vec3::cross(s.angularVelocity, worldPoint - worldCenterOfMass());
 }
 
+float RigidBody::impulseResponse(const Vec3& worldPoint, const Vec3& dir) const {
+    if (isKinematic) return 0;
+    const auto& s = *state_;
+    if (s.inWorld) return s.rb->computeImpulseDenominator(toBt(worldPoint), toBt(dir));
+    return mass > 0 ? 1.0f / mass : 0.0f;
+}
+
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
     auto& s = *state_;
     switch (mode) {

@@ -43,6 +43,10 @@ public:
     void setAngularVelocity(const Vec3& w);
     // Velocity of the body's material at a world point.
     Vec3 pointVelocity(const Vec3& worldPoint) const;
+    // How much an impulse of 1 N·s along the unit `dir` at a world point changes the velocity of
+    // the body's material there along `dir` (1/kg): its mass and its turning both count. A
+    // kinematic body, or one not yet in the world, answers for its mass alone (0 when kinematic).
+    float impulseResponse(const Vec3& worldPoint, const Vec3& dir) const;
     Vec3 worldCenterOfMass() const;
 
     // A force through the centre of mass (world axes), applied in the next step.

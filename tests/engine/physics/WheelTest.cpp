@@ -184,6 +184,37 @@ TEST_F(WheelTest, WorldPoseFollowsSuspensionTravel) {
     EXPECT_NEAR((w.transform().position() - p.position).magnitude(), kTravel, 1e-4f);
 }
 
+// A wheel on a light loose plank drives it with impulses solved for both sides: the plank is
+// pushed about, never flung or spun up from one step to the next (the wheel once solved for
+// the car alone and gave the plank all of it).
+TEST_F(WheelTest, APlankUnderADrivenWheelIsPushedNotFlung) {
+    Car c = car();
+    SceneObject& plank = box("Plank", {-0.8f, 0.04f, -1.3f}, {0.9f, 0.08f, 0.7f});
+    RigidBody& rb = body(plank, 3);
+    float fastest = 0, fastestTurn = 0, fastestRim = 0;
+    auto watch = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            steps(1);
+            fastest = std::max(fastest, rb.velocity().magnitude());
+            fastestTurn = std::max(fastestTurn, rb.angularVelocity().magnitude());
+            fastestRim = std::max(fastestRim, std::fabs(c.wheel[2]->rpm()) * 2 * kPi * kRadius / 60);
+        }
+    };
+    watch(50); // the car settles with one wheel on the plank
+    EXPECT_LT(fastest, 0.5f);
+    EXPECT_LT(fastestTurn, 1.0f);
+    ASSERT_TRUE(c.wheel[2]->grounded());
+    ASSERT_NE(c.wheel[2]->groundHit().collider, nullptr);
+    ASSERT_EQ(c.wheel[2]->groundHit().collider->object().name(), "Plank");
+    c.motor(600);
+    watch(100);
+    // Spat out backwards, at most as fast as the wheel's rim turns; a plank spun up by its own
+    // reaction ran to hundreds of units and radians a second within a few steps.
+    EXPECT_LT(fastest, fastestRim + 1.0f);
+    EXPECT_LT(fastestTurn, 40.0f);
+    EXPECT_GT(c.velocity().z, 1.0f) << "the car still drives off";
+}
+
 TEST_F(WheelTest, WheelRaysIgnoreTriggersAndTheirOwnCar) {
     Car c = car();
     box("Zone", {0, 0.2f, 0}, {10, 0.2f, 10}, true); // a trigger pad under the car
