@@ -125,6 +125,12 @@ def part(name, pivot, rot, collider, mass, visuals):
                children=[obj("Swing", children=visuals)])
 
 
+def rider(name, pivot, rot, collider, visuals):
+    """A part that rides on the body of the part it hangs from: its collider joins that body's,
+    its meshes still swing on their own."""
+    return obj(name, pivot, rot, components=[collider], children=[obj("Swing", children=visuals)])
+
+
 def limb(center, length, width):
     # Rounded limbs: parts stacked on round ends cannot stand up by themselves, so a zombie
     # knocked down by a blast, with no car to push it, still crumples.
@@ -166,16 +172,16 @@ def zombie(kind):
         # Reflective stripes on the hi-vis vest.
         torsoVis += [cube("Stripe1", (0, torsoH * 0.35, 0), (torsoW * 1.02, 0.05, torsoD * 1.04), "white"),
                      cube("Stripe2", (0, torsoH * 0.6, 0), (torsoW * 1.02, 0.05, torsoD * 1.04), "white")]
-    torso = part("Torso", (0, torsoBottom, 0), None, box_collider(torsoC, (torsoW, torsoH, torsoD), trigger=True),
-                 20 * g, torsoVis)
-
+    # The arms and the head ride on the torso, so a zombie knocked down breaks at the hips into
+    # three bodies: on their own, the thin arms tunnelled through the road and dropped out of
+    # the world, and six loose bodies tumbling on the ground cost the physics twice what three do.
     arms = []
     for side, x in (("L", -armX), ("R", armX)):
         c = (0, -armLen / 2, 0)
         # Arms reach forward, the zombie way.
-        arms.append(part("Arm" + side, (x, shoulderY, 0), (-80, 0, 0), limb(c, armLen, armW), 4 * g,
-                         [cube("Sleeve", (0, -armLen * 0.3, 0), (armW * 1.05, armLen * 0.6, armW * 1.05), k["shirt"]),
-                          cube("Forearm", (0, -armLen * 0.8, 0), (armW * 0.9, armLen * 0.4, armW * 0.9), k["skin"])]))
+        arms.append(rider("Arm" + side, (x, shoulderY - torsoBottom, 0), (-80, 0, 0), limb(c, armLen, armW),
+                          [cube("Sleeve", (0, -armLen * 0.3, 0), (armW * 1.05, armLen * 0.6, armW * 1.05), k["shirt"]),
+                           cube("Forearm", (0, -armLen * 0.8, 0), (armW * 0.9, armLen * 0.4, armW * 0.9), k["skin"])]))
 
     hc = (0, headS / 2 + 0.02, 0)
     headVis = [cube("Face", hc, (headS, headS * 1.05, headS), k["skin"]),
@@ -187,8 +193,11 @@ def zombie(kind):
                     cube("HatBrim", (0, headS + 0.03, 0.04), (headS * 1.5, 0.04, headS * 1.5), k["hat"])]
     else:
         headVis.append(cube("Hair", (0, headS + 0.04, -0.02), (headS * 1.02, 0.06, headS * 0.9), "black"))
-    head = part("Head", (0, neck, 0), None, {"type": "Collider", "shape": 1, "center": list(hc),
-                                             "radius": headS * 0.55, "isTrigger": True}, 5 * g, headVis)
+    head = rider("Head", (0, neck - torsoBottom, 0), None, {"type": "Collider", "shape": 1, "center": list(hc),
+                                                            "radius": headS * 0.55, "isTrigger": True}, headVis)
+    torso = part("Torso", (0, torsoBottom, 0), None, box_collider(torsoC, (torsoW, torsoH, torsoD), trigger=True),
+                 33 * g, torsoVis)
+    torso["children"] += arms + [head]
 
     # A slow, lurching shamble in place: legs stepping out of time with each other, arms
     # bobbing, the torso rocking and the head lolling.
@@ -196,10 +205,10 @@ def zombie(kind):
     channels = [
         {"child": "LegL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0},
         {"child": "LegR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 22, "frequency": f, "phase": 0.5},
-        {"child": "ArmL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
-        {"child": "ArmR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
+        {"child": "Torso/ArmL/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.25},
+        {"child": "Torso/ArmR/Swing", "motion": 0, "axis": [1, 0, 0], "amplitude": 10, "frequency": f, "phase": 0.75},
         {"child": "Torso/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 3, "frequency": f / 2, "phase": 0},
-        {"child": "Head/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
+        {"child": "Torso/Head/Swing", "motion": 0, "axis": [0, 0, 1], "amplitude": 10, "frequency": f / 2, "phase": 0.1},
     ]
     top = neck + headS * 1.1
     root = obj("Homer" if kind == "homer" else "Zombie", tag="Zombie", components=[
@@ -208,7 +217,7 @@ def zombie(kind):
         {"type": "Animator", "channels": channels},
         sound("zombie_groan"),
         {"type": "ZombieControl", "Weight": k["weight"], "isHomer": kind == "homer"},
-    ], children=legs() + [torso] + arms + [head])
+    ], children=legs() + [torso])
     return document(root)
 
 
