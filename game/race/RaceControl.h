@@ -25,6 +25,8 @@
 #include "game/common/Enums.h"
 #include "game/vehicle/CarPhysicsControl.h"
 
+class CarCameraControl;
+
 class RaceControl : public zw::Component {
     ZW_COMPONENT(RaceControl)
 public:
@@ -142,6 +144,13 @@ public:
     bool getIsHomerShown() const { return isHomerShown; }
     bool getIsHighlightingZombiesDown() const { return isHighlightingZombiesDown; }
     float getTimerWaitBeforeResult_current() const { return timerWaitBeforeResult_current; }
+    // The physics of the car being driven: the one the start step took while it is still on
+    // that car, else looked up on it; null without a car.
+    CarPhysicsControl* drivenCarPhysics() const {
+        if (!currentCar) return nullptr;
+        if (CarPhysicsControl* taken = currentCarPhysics.get(); taken && &taken->object() == currentCar.get()) return taken;
+        return currentCar->get<CarPhysicsControl>();
+    }
 
     void onStart() override;
     void onUpdate() override;
@@ -170,6 +179,9 @@ private:
     zw::Routine CheckTerrains();
     // World z of the car's race-camera anchor; false before there is one.
     bool referenceZ(float& z) const;
+    // The car the anchor was found on, and the anchor: three passes a frame ask for it.
+    mutable zw::Ref<zw::SceneObject> anchorCar_;
+    mutable zw::Ref<CarCameraControl> anchors_;
     static void cullChildren(const std::vector<zw::Ref<zw::SceneObject>>& groups, float z, float distance);
 
     // The result screen (RaceControlResults.cpp).

@@ -9,7 +9,11 @@
 
 bool RaceControl::referenceZ(float& z) const {
     if (!currentCar) return false;
-    auto* anchors = currentCar->getInChildren<CarCameraControl>(true);
+    if (anchorCar_.get() != currentCar.get() || !anchors_) {
+        anchorCar_ = currentCar;
+        anchors_ = currentCar->getInChildren<CarCameraControl>(true);
+    }
+    CarCameraControl* anchors = anchors_.get();
     if (!anchors || !anchors->GameCameraPosition) return false;
     z = anchors->GameCameraPosition->transform().position().z;
     return true;

@@ -15,8 +15,7 @@ inline RaceControl* raceControlOn(const zw::Ref<zw::SceneObject>& holder) {
 }
 
 inline CarPhysicsControl* carPhysics(const zw::Ref<RaceControl>& race) {
-    if (!race || !race->currentCar) return nullptr;
-    return race->currentCar->get<CarPhysicsControl>();
+    return race ? race->drivenCarPhysics() : nullptr;
 }
 
 inline zw::RigidBody* carBody(const zw::Ref<RaceControl>& race) {
