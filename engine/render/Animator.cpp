@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace zw {
 
@@ -36,7 +37,17 @@ void Animator::resolve() {
         }
         channelTarget_[i] = found;
     }
+    renderers_.clear();
+    for (MeshRenderer* r : object().getAllInChildren<MeshRenderer>(true)) renderers_.emplace_back(r);
     resolved_ = true;
+}
+
+bool Animator::inView() const {
+    // Seen in the frame before this one (the cameras look after the update).
+    const std::uint64_t now = world().time().frameCount;
+    for (const Ref<MeshRenderer>& r : renderers_)
+        if (const MeshRenderer* m = r.get(); m && m->lastSeenFrame() + 1 >= now && m->lastSeenFrame() != 0) return true;
+    return false;
 }
 
 void Animator::apply(float t) {
@@ -71,12 +82,19 @@ void Animator::onStart() { resolve(); }
 
 void Animator::onUpdate() {
     time_ += world().time().delta * speed;
+    // The motion is a function of time alone: coming back into view, it picks up where it
+    // would have been.
+    if (cullingMode == AnimatorCulling::BasedOnRenderers) {
+        if (!resolved_ || channelTarget_.size() != channels.size()) resolve();
+        if (!inView()) return;
+    }
     apply(time_);
 }
 
 void Animator::reflect(Reflect& r) {
     r.field("channels", channels);
     r.field("speed", speed);
+    r.field("cullingMode", cullingMode);
 }
 
 } // namespace zw

@@ -14,12 +14,20 @@
 
 namespace zw {
 
+class MeshRenderer;
 class SceneObject;
 
 enum class AnimatorMotion : std::int32_t {
     Swing = 0, // turns back and forth about `axis` by ± amplitude degrees
     Bob = 1,   // moves back and forth along `axis` by ± amplitude units
     Spin = 2,  // turns steadily about `axis`, `frequency` turns per second
+};
+
+enum class AnimatorCulling : std::int32_t {
+    AlwaysAnimate = 0,    // moves its children every frame
+    BasedOnRenderers = 1, // only while a camera saw one of its mesh renderers in the last frame:
+                          // for motion nothing else depends on (a shamble, a sway). With
+                          // nothing drawn (a headless run) it holds the rest pose.
 };
 
 struct AnimatorChannel {
@@ -37,6 +45,7 @@ class Animator : public Component {
 public:
     std::vector<AnimatorChannel> channels;
     float speed = 1; // multiplies time; 0 holds the pose
+    AnimatorCulling cullingMode = AnimatorCulling::AlwaysAnimate;
 
     float time() const { return time_; }
     // Moves the children to the pose at time `t` (onUpdate does this as game time passes).
@@ -53,7 +62,9 @@ private:
         Quat restRotation;
     };
     void resolve();
+    bool inView() const;
     std::vector<Target> targets_;
+    std::vector<Ref<MeshRenderer>> renderers_; // below the animator, for BasedOnRenderers
     std::vector<int> channelTarget_; // per channel: index into targets_, -1 when missing
     std::vector<Vec3> scratchPositions_;
     std::vector<Quat> scratchRotations_;

@@ -38,6 +38,10 @@ public:
         Vec3 boundsMin, boundsMax;
     };
     const Placement& placement() const;
+    // The frame (World::time().frameCount) a camera last found it in view, 0 if none ever did.
+    // Static renderers drawn from merged meshes are not looked at one by one and keep 0.
+    std::uint64_t lastSeenFrame() const { return seenFrame_; }
+    void markSeen(std::uint64_t frame) const { seenFrame_ = frame; }
 
     void reflect(Reflect& r) override;
 
@@ -46,6 +50,7 @@ private:
     mutable std::uint32_t placedRevision_ = 0;
     mutable std::uint64_t placedMesh_ = 0;
     mutable bool placed_ = false;
+    mutable std::uint64_t seenFrame_ = 0;
 };
 
 // The world matrix of a transform, exact under rotated and scaled parents.

@@ -192,6 +192,7 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             continue;
         }
         ++stats.drawn;
+        r->markSeen(world.time().frameCount);
         const auto& meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
         for (std::uint32_t s = 0; s < meshPtr->subMeshes.size(); ++s) {
             std::shared_ptr<const Material> mat;

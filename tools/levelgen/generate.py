@@ -214,7 +214,8 @@ def zombie(kind):
     root = obj("Homer" if kind == "homer" else "Zombie", tag="Zombie", components=[
         # The volume the car runs into; resting on the ground once the zombie is down.
         box_collider((0, top / 2 + 0.01, 0), (armX * 2 + armW, top, 0.9 * g), trigger=True),
-        {"type": "Animator", "channels": channels},
+        # The shamble only matters to whoever watches: out of view it holds still.
+        {"type": "Animator", "channels": channels, "cullingMode": "BasedOnRenderers"},
         sound("zombie_groan"),
         {"type": "ZombieControl", "Weight": k["weight"], "isHomer": kind == "homer"},
     ], children=legs() + [torso])

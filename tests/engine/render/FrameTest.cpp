@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
@@ -424,4 +425,54 @@ TEST(StaticScenery, RebuildsOnlyWhenAStaticRendererChanges) {
     frame();
     EXPECT_TRUE(statics.chunks().empty());
     EXPECT_EQ(statics.rebuilds(), 4u);
+}
+
+// An animator that goes by its renderers moves its children only while a camera sees them (the
+// frame before); out of view or with nothing drawn at all it holds the pose, and coming back
+// it is where the clock says. One that always animates moves regardless.
+TEST(Culling, AnAnimatorByItsRenderersMovesOnlyWhatACameraSaw) {
+    Fixture fx;
+    auto zombie = [&](const char* name, float z, AnimatorCulling mode) -> SceneObject& {
+        SceneObject& root = fx.world.create(name);
+        root.transform().setPosition({0, 0, z});
+        SceneObject& arm = fx.world.create("Arm", &root);
+        auto& r = fx.world.create("Sleeve", &arm).add<MeshRenderer>();
+        r.setPrimitive("cube");
+        r.setMaterial(Asset<Material>(fx.red, "test"));
+        auto& a = root.add<Animator>();
+        a.channels.push_back({"Arm", AnimatorMotion::Swing, {0, 0, 1}, 40, 1, 0.25f});
+        a.cullingMode = mode;
+        return arm;
+    };
+    SceneObject& ahead = zombie("Ahead", 10, AnimatorCulling::BasedOnRenderers);
+    SceneObject& behind = zombie("Behind", -10, AnimatorCulling::BasedOnRenderers);
+    SceneObject& always = zombie("Always", -10, AnimatorCulling::AlwaysAnimate);
+    auto turned = [](const SceneObject& o) { return Quat::angle(o.transform().localRotation(), Quat::identity()); };
+    auto drawnFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            fx.world.frame(1.0f / 60.0f);
+            fx.build();
+        }
+    };
+    drawnFrames(3);
+    EXPECT_GT(turned(ahead), 30.0f);
+    EXPECT_EQ(turned(behind), 0.0f) << "never seen: rest pose";
+    EXPECT_GT(turned(always), 30.0f);
+
+    // Headless: nothing is drawn, the one in view holds where it was last seen.
+    fx.world.frame(1.0f / 60.0f); // still moves: seen in the frame before
+    const Quat held = ahead.transform().localRotation();
+    for (int i = 0; i < 10; ++i) fx.world.frame(1.0f / 60.0f);
+    EXPECT_EQ(ahead.transform().localRotation(), held);
+    EXPECT_NE(always.transform().localRotation(), held);
+
+    // Turned round, the camera sees the other one, which starts where its clock is.
+    fx.camera->transform().setRotation(Quat::euler(0, 180, 0));
+    drawnFrames(2);
+    auto* a = behind.transform().parent()->object().get<Animator>();
+    EXPECT_NEAR(turned(behind), std::fabs(40 * std::sin(2 * kPi * (a->time() + 0.25f))), 0.5f);
+    const Quat before = behind.transform().localRotation();
+    drawnFrames(1);
+    EXPECT_NE(behind.transform().localRotation(), before);
+    EXPECT_EQ(ahead.transform().localRotation(), held) << "out of view now";
 }
