@@ -193,11 +193,14 @@ private:
                 if (!names(*it, "names", q.names)) return false;
             } else if (it.key() == "tags") {
                 if (!names(*it, "tags", q.tags)) return false;
+            } else if (it.key() == "components") {
+                if (!names(*it, "components", q.components)) return false;
             } else if (it.key() == "statics") {
                 if (it->is_boolean()) q.allStatics = it->get<bool>();
                 else if (!names(*it, "statics", q.statics)) return false;
             } else {
-                return fail("a query takes \"names\", \"tags\" and \"statics\", not \"" + cutForMessage(it.key()) + "\"");
+                return fail("a query takes \"names\", \"tags\", \"components\" and \"statics\", not \"" +
+                            cutForMessage(it.key()) + "\"");
             }
         }
         return true;

@@ -115,6 +115,20 @@ nlohmann::json queryState(World& world, const TypeRegistry& registry, const Stat
         nlohmann::json j = {{"name", o->name()}, {"tag", o->tag()}, {"position", vec3Json(o->transform().position())},
                             {"rotation", vec3Json(o->transform().eulerAngles())}};
         if (const RigidBody* rb = o->get<RigidBody>()) j["velocity"] = vec3Json(rb->velocity());
+        if (!query.components.empty()) {
+            nlohmann::json comps = nlohmann::json::object();
+            for (const auto& c : o->components()) {
+                const std::string type = c->typeName();
+                if (comps.contains(type) ||
+                    std::find(query.components.begin(), query.components.end(), type) == query.components.end())
+                    continue;
+                nlohmann::json fields = nlohmann::json::object();
+                JsonWriter w(fields);
+                c->reflect(w);
+                comps[type] = std::move(fields);
+            }
+            j["components"] = std::move(comps);
+        }
         objects.push_back(std::move(j));
     };
     for (const std::string& n : query.names) add(world.find(n));

@@ -40,7 +40,7 @@ TEST(StepStream, ReadsOneStepPerLineAndSaysWhichLineIsBad) {
         {"a known key misspelt", "\n{\"wait\": 2, \"frame\": 3}\n", 0,
          "stdin: line 2: \"frame\" is not something a wait step takes"},
         {"a query with an unknown field", "{\"query\": {\"tag\": [\"Car\"]}}\n", 0,
-         "stdin: line 1: a query takes \"names\", \"tags\" and \"statics\", not \"tag\""},
+         "stdin: line 1: a query takes \"names\", \"tags\", \"components\" and \"statics\", not \"tag\""},
         {"a query with a name that is not text", "{\"query\": {\"names\": [\"Car\", 3]}}\n", 0,
          "stdin: line 1: query \"names\" must hold non-empty names"},
         {"a query that is not an object", "{\"query\": true}\n", 0, "stdin: line 1: \"query\" needs an object"},
@@ -65,7 +65,7 @@ TEST(StepStream, ReadsOneStepPerLineAndSaysWhichLineIsBad) {
 }
 
 TEST(StepStream, QueryStepTakesNamesTagsAndStatics) {
-    std::istringstream in(R"({"query": {"names": ["Car"], "tags": ["Zombie", "Box"], "statics": ["PlayerInfo"]}}
+    std::istringstream in(R"({"query": {"names": ["Car"], "tags": ["Zombie", "Box"], "components": ["Gauge"], "statics": ["PlayerInfo"]}}
 {"query": {"statics": true}}
 {"query": {}}
 )");
@@ -76,6 +76,7 @@ TEST(StepStream, QueryStepTakesNamesTagsAndStatics) {
     EXPECT_EQ(s.action, ScriptStep::Action::Query);
     EXPECT_EQ(s.query.names, std::vector<std::string>{"Car"});
     EXPECT_EQ(s.query.tags, (std::vector<std::string>{"Zombie", "Box"}));
+    EXPECT_EQ(s.query.components, std::vector<std::string>{"Gauge"});
     EXPECT_EQ(s.query.statics, std::vector<std::string>{"PlayerInfo"});
     EXPECT_FALSE(s.query.allStatics);
     EXPECT_EQ(s.describe(), "query Car tag Zombie tag Box with statics");
@@ -132,10 +133,37 @@ TEST(StateQuery, ObjectsAskedForOnceEachNamesFirstAndOnlyTheStaticsAsked) {
     EXPECT_EQ(j["objects"][1]["velocity"], json::parse("[0, 0, 12.5]"));
     EXPECT_EQ(j["statics"], json::parse(R"({"Score": {"POINTS": 0}})"));
 
+    EXPECT_FALSE(j["objects"][0].contains("components")) << "components only when asked";
     EXPECT_FALSE(queryState(world, registry, StateQuery{}).contains("statics")) << "statics only when asked";
     StateQuery all;
     all.allStatics = true;
     EXPECT_EQ(queryState(world, registry, all)["statics"].size(), 2u);
+}
+
+class Gauge : public Component {
+    ZW_COMPONENT(Gauge)
+public:
+    float level = 0.25f;
+    std::string label = "fuel";
+    void reflect(Reflect& r) override {
+        r.field("level", level);
+        r.field("label", label);
+    }
+};
+
+TEST(StateQuery, ComponentFieldsOfTheTypesAskedFor) {
+    World world;
+    SceneObject& car = world.create("Car");
+    car.add<Gauge>().level = 0.5f;
+    car.add<RigidBody>();
+    world.create("Bare");
+    TypeRegistry registry;
+    StateQuery q;
+    q.names = {"Car", "Bare"};
+    q.components = {"Gauge", "Nothing"};
+    const json j = queryState(world, registry, q);
+    EXPECT_EQ(j["objects"][0]["components"], json::parse(R"({"Gauge": {"level": 0.5, "label": "fuel"}})"));
+    EXPECT_EQ(j["objects"][1]["components"], json::object());
 }
 
 // Moves its object one unit along z per frame, so a query's answer shows which frame it saw.
