@@ -12,12 +12,14 @@ state back with `query` steps (docs/automation.md).
   still reach, otherwise back to the middle of the road; burn NO2 on straights.
 - Garage: spend the money greedily on the upgrade that gains most per coin for what ended the
   last race (cooling, motor and gearbox while the engine overheats, armor while the car breaks
-  down), clicking the garage's real buttons. A newly unlocked car is taken for the next level.
+  down), clicking the garage's real buttons. At a new level, a newly unlocked car is taken if
+  it goes further as delivered than the current one does with its upgrades.
 - Then race again, and go on to the next level when one is completed, until the last level
   that can be raced is done or N races (default 150) have been run.
 
 Writes DIR/races.csv (one line per race: level, car, ending, progress, money spent in the
-garage before it, money earned, money after it, purchases, whether the tips showed), DIR/progress.png (progress and money over the races, when
+garage before it, money earned, money after it, purchases, whether the tips showed, and how
+often the level was restarted because the car had left the world), DIR/progress.png (progress and money over the races, when
 matplotlib is there) and DIR/game.log (the game's own log). Exits 1 with one line when the game
 fails or a step gives up, 2 on bad options.
 """
@@ -63,7 +65,8 @@ WEIGHT = {"Cooling": 1.0, "Transmission": 1.0, "Motor": 0.5, "Armor": 1.0}
 
 SETTLE = 60          # frames to let a freshly loaded scene lay out before clicking
 STEP = 3             # frames between looks at the road while racing
-RACE_LIMIT = 60 * 60 * 6  # frames: a race that lasts longer than this has gone wrong
+FELL_OUT = -50.0     # a car this far below the start has left the world
+RACE_LIMIT = 60 * 60 * 15  # frames: longer than any engine runs before it overheats
 
 
 class BotError(Exception):
@@ -205,21 +208,29 @@ def buy(game, info, car, lists, need):
         info = after
 
 
-def take_newest_car(game, info):
-    """Scrolls the garage to the newest unlocked car (the Truck is never offered: the garage
-    keeps it locked). Returns the car now shown."""
-    newest = "CarAclass"
+def reach(info, car, lists):
+    """How far the car goes before its engine overheats, at top speed: the bot's yardstick."""
+    l = lists[CAR_KEY[car]]
+    return (l["MaxVelocities"][car_level(info, car, "Transmission")] *
+            l["TimesBeforeBurnout"][car_level(info, car, "Cooling")])
+
+
+def pick_car(game, info, lists):
+    """At a new level: the newly unlocked car if it goes further as delivered than the current
+    one with its upgrades, else the current one (a player keeps what they have paid for). The
+    Truck is never offered: the garage keeps it locked. Returns the car shown."""
+    best = info["CURRENT_CAR"]
     for car in CARS[1:4]:
-        if info["CAR_%s_ISAVAILABLE" % CAR_FIELD[car]]:
-            newest = car
+        if info["CAR_%s_ISAVAILABLE" % CAR_FIELD[car]] and reach(info, car, lists) > reach(info, best, lists):
+            best = car
     for _ in range(len(CARS)):
-        if info["CURRENT_CAR"] == newest:
+        if info["CURRENT_CAR"] == best:
             break
         game.send({"click": "ScrollCarRight"}, {"wait": 5})
         info = game.player()
-    if info["CURRENT_CAR"] != newest:
-        raise BotError("garage: scrolling never showed %s" % newest)
-    return newest
+    if info["CURRENT_CAR"] != best:
+        raise BotError("garage: scrolling never showed %s" % best)
+    return best
 
 
 # ------------------------------------------------------------------------------------------
@@ -300,20 +311,34 @@ class Driver:
 
 
 def race(game):
-    """Drives one race to its result screen; returns how it ended and whether the tips showed."""
+    """Drives one race to its result screen; returns how it ended, whether the tips showed and
+    how many times the level was restarted on the way because the car had left the world."""
     driver = Driver(game)
     watch = ["RaceResultsPanel"]
     comps = ["CarPhysicsControl", "ZombieControl", "BoxControl"]
-    frames = 0
+    frames = restarts = 0
     while True:
         answer = game.query(names=watch, tags=["Car", "Zombie", "Box"], components=comps)
         if any(o["name"] == "RaceResultsPanel" for o in answer["objects"]):
             break
+        car = next((o for o in answer["objects"] if o["tag"] == "Car"), None)
+        if car and car["position"][1] < FELL_OUT:
+            # Thrown over the walls, the car falls for ever and the race never ends; a player
+            # would restart the level from the pause menu, and so does the bot.
+            driver.set_keys(set())
+            game.send({"hold": "Escape", "frames": 2}, {"click": "RestartButton"}, {"wait": SETTLE})
+            driver = Driver(game)
+            frames, restarts = 0, restarts + 1
+            continue
         driver.set_keys(driver.look(answer))
         game.send({"wait": STEP})
         frames += STEP
         if frames > RACE_LIMIT:
-            raise BotError("race: no result screen after %d frames" % frames)
+            car = next((o for o in answer["objects"] if o["tag"] == "Car"), {})
+            sim = car.get("components", {}).get("CarPhysicsControl", {})
+            raise BotError("race: no result screen after %d frames (car at %s, velocity %s, hp %s, %s s before "
+                           "burnout)" % (frames, car.get("position"), car.get("velocity"), sim.get("hp"),
+                                         sim.get("timeBeforeBurnout")))
     driver.set_keys(set())
     game.send({"wait": 2})
     shown = game.query(names=["StatsRaceResult", "TipsPanel"], components=["TextLabel"])["objects"]
@@ -325,7 +350,7 @@ def race(game):
     tips = any(o["name"] == "TipsPanel" for o in shown)
     if tips:
         game.send({"click": "Close"}, {"wait": 2})
-    return ending, tips
+    return ending, tips, restarts
 
 
 # ------------------------------------------------------------------------------------------
@@ -342,9 +367,10 @@ def start_race(game, level):
     return False
 
 
-def play(exe, out_dir, max_races, data_dir, say=print):
+def play(exe, out_dir, max_races, data_dir, rows, say=print):
+    """Plays until the game is done or `max_races` have been run, adding a row to `rows` per
+    race. Returns how the run ended."""
     lists = load_lists()
-    rows = []
     game = Game(exe, data_dir, os.path.join(out_dir, "game.log"))
     new_profile(game)
     level, need, new_level = 1, "overheated", True
@@ -354,22 +380,22 @@ def play(exe, out_dir, max_races, data_dir, say=print):
         info = game.player()
         # A new player races first and shops with what the race paid; later, a new level
         # brings the car it unlocked into the garage.
-        car = take_newest_car(game, info) if new_level and rows else info["CURRENT_CAR"]
+        car = pick_car(game, info, lists) if new_level and rows else info["CURRENT_CAR"]
         bought, spent = buy(game, game.player(), car, lists, need) if rows else ([], 0)
         info = game.player()
         if not start_race(game, level):
             outcome = "level %d completed; level %d cannot be raced" % (level - 1, level)
             break
-        ending, tips = race(game)
+        ending, tips, restarts = race(game)
         after = game.player()
         row = dict(race=len(rows) + 1, level=level, car=car, ending=ending,
                    progress=round(after["RESULTS_RACEPROGRESS_LAST_LEVEL%d" % level] * 100, 1),
                    spent=spent, earned=after["MONEY_EARNED"] - info["MONEY_EARNED"], money=after["MONEY"],
-                   purchases="; ".join(bought), tips=int(tips))
+                   purchases="; ".join(bought), tips=int(tips), restarts=restarts)
         rows.append(row)
         say("race %3d  level %d  %-10s %-10s %5.1f %%  +%-5d money %-6d%s bought: %s" % (
             row["race"], level, car, ending, row["progress"], row["earned"], row["money"],
-            "  tips" if tips else "", row["purchases"] or "-"))
+            ("  tips" if tips else "") + ("  restarted %d" % restarts if restarts else ""), row["purchases"] or "-"))
         if ending == "complete":
             game.send({"click": "BtnNextLevel"}, {"waitScene": "Map", "within": 900}, {"wait": SETTLE})
             level += 1
@@ -382,11 +408,12 @@ def play(exe, out_dir, max_races, data_dir, say=print):
             need, new_level = ending, False
             game.send({"click": "BtnToGarage"}, {"waitScene": "Garage", "within": 900}, {"wait": SETTLE})
     game.finish()
-    return rows, outcome
+    return outcome
 
 
 def write_csv(rows, path):
-    fields = ["race", "level", "car", "ending", "progress", "spent", "earned", "money", "purchases", "tips"]
+    fields = ["race", "level", "car", "ending", "progress", "spent", "earned", "money", "purchases", "tips",
+              "restarts"]
     with open(path, "w", newline="") as f:
         w = csv.DictWriter(f, fieldnames=fields, extrasaction="ignore")
         w.writeheader()
@@ -398,7 +425,7 @@ def read_csv(path):
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
     for r in rows:
-        for k in ("race", "level", "spent", "earned", "money", "tips"):
+        for k in ("race", "level", "spent", "earned", "money", "tips", "restarts"):
             r[k] = int(r[k])
         r["progress"] = float(r["progress"])
     return rows
@@ -460,12 +487,14 @@ def main(argv):
     data_dir = args.data_dir or os.path.join(args.out, "data")
     if os.path.isdir(data_dir) and os.listdir(data_dir):
         ap.error("%s is not empty; the bot starts from a new profile" % data_dir)
+    rows = []
+    csv_path = os.path.join(args.out, "races.csv")
     try:
-        rows, outcome = play(args.game, args.out, args.races, data_dir)
+        outcome = play(args.game, args.out, args.races, data_dir, rows)
     except BotError as e:
+        write_csv(rows, csv_path)  # what was played, for a look at how it went wrong
         print("bot: %s" % e, file=sys.stderr)
         return 1
-    csv_path = os.path.join(args.out, "races.csv")
     write_csv(rows, csv_path)
     plotted = write_plot(rows, csv_path, os.path.join(args.out, "progress.png"))
     print("%d races: %s%s" % (len(rows), outcome, "" if plotted else " (no plot: matplotlib is missing)"))
