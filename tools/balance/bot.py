@@ -446,7 +446,7 @@ def write_plot(rows, csv_path, path):
             return done.returncode == 0
         return False
     races = [r["race"] for r in rows]
-    fig, ax = plt.subplots(figsize=(8, 3.6), dpi=90)
+    fig, ax = plt.subplots(figsize=(8, 4), dpi=90)
     colours = {1: "tab:blue", 2: "tab:orange", 3: "tab:green", 4: "tab:red", 5: "tab:purple"}
     marks = {"complete": "*", "overheated": "o", "broken": "x"}
     ax.plot(races, [r["progress"] for r in rows], c="lightgrey", lw=0.8, zorder=0)
@@ -457,14 +457,16 @@ def write_plot(rows, csv_path, path):
     ax.set_ylim(0, 105)
     money = ax.twinx()
     money.plot(races, [r["money"] for r in rows], c="black", lw=1.2, label="money after the race")
-    money.set_ylabel("money")
+    # Later levels pay many times what the first one does: a log scale keeps both readable.
+    money.set_yscale("log")
+    money.set_ylabel("money (log scale)")
     for lv, c in colours.items():
         if any(r["level"] == lv for r in rows):
             ax.scatter([], [], c=c, label="level %d" % lv)
     for e, m in marks.items():
         ax.scatter([], [], c="grey", marker=m, label=e)
-    ax.legend(loc="lower right", fontsize=7, ncol=2)
-    money.legend(loc="upper left", fontsize=7)
+    ax.plot([], [], c="black", lw=1.2, label="money after the race")
+    ax.legend(loc="upper center", bbox_to_anchor=(0.5, -0.16), fontsize=7, ncol=8, frameon=False)
     fig.tight_layout()
     fig.savefig(path)
     plt.close(fig)
