@@ -210,9 +210,9 @@ def buy(game, info, car, lists, need):
 
 def reach(info, car, lists):
     """How far the car goes before its engine overheats, at top speed: the bot's yardstick."""
-    l = lists[CAR_KEY[car]]
-    return (l["MaxVelocities"][car_level(info, car, "Transmission")] *
-            l["TimesBeforeBurnout"][car_level(info, car, "Cooling")])
+    car_lists = lists[CAR_KEY[car]]
+    return (car_lists["MaxVelocities"][car_level(info, car, "Transmission")] *
+            car_lists["TimesBeforeBurnout"][car_level(info, car, "Cooling")])
 
 
 def pick_car(game, info, lists):
