@@ -74,7 +74,10 @@ int run(const RunOptions& o) {
 
     AutomationScript script;
     std::string err;
-    if (!o.playFile.empty() && !loadScript(o.playFile, script, err)) return problem(kBadInput, err);
+    // `--play -`: another program writes the steps to our stdin as the run goes on.
+    std::unique_ptr<StepStream> stepStream;
+    if (o.playFile == "-") stepStream = std::make_unique<StepStream>(std::cin);
+    else if (!o.playFile.empty() && !loadScript(o.playFile, script, err)) return problem(kBadInput, err);
     InputRecording replay;
     if (!o.replayFile.empty() && !loadRecording(o.replayFile, replay, err)) return problem(kBadInput, err);
 
@@ -182,6 +185,7 @@ int run(const RunOptions& o) {
     if (scripted) {
         player = std::make_unique<ScriptPlayer>(std::move(script), *scripted, uiLocator(), shoot);
         player->setStopWhenDone(o.headless);
+        player->setStepStream(stepStream.get());
     }
     SceneErrorWatch watch(player.get());
 
@@ -209,7 +213,9 @@ int run(const RunOptions& o) {
         if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
             status = problem(kRunFailed, err);
         if (player) {
-            if (player->status() == ScriptPlayer::Status::Failed) {
+            if (player->status() == ScriptPlayer::Status::Failed && player->failedOnInput()) {
+                status = problem(kBadInput, player->failure());
+            } else if (player->status() == ScriptPlayer::Status::Failed) {
                 status = problem(kRunFailed, "play: " + player->failure());
             } else if (player->status() == ScriptPlayer::Status::Running) {
                 const char* why = result.stop == RunResult::Stop::FrameLimit ? "the frame limit" : "quitting";

@@ -25,7 +25,7 @@ constexpr ActionName kActions[] = {
     {"press", ScriptStep::Action::Press},     {"tap", ScriptStep::Action::Tap},
     {"waitScene", ScriptStep::Action::WaitScene}, {"screenshot", ScriptStep::Action::Screenshot},
     {"end", ScriptStep::Action::End},         {"pad", ScriptStep::Action::Pad},
-    {"type", ScriptStep::Action::Type},
+    {"type", ScriptStep::Action::Type},       {"query", ScriptStep::Action::Query},
 };
 
 constexpr const char* kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
@@ -63,7 +63,8 @@ bool wholeNumber(const json& v, std::int64_t min, std::int64_t& out) {
 
 class StepParser {
 public:
-    StepParser(std::size_t number, std::string& error) : number_(number), error_(error) {}
+    // `where` names the step in errors: "step 3", or "line 3" of a stream.
+    StepParser(std::string where, std::string& error) : where_(std::move(where)), error_(error) {}
 
     bool parse(const json& j, ScriptStep& s) {
         if (j.is_string() && j.get<std::string>() == "end") {
@@ -77,7 +78,8 @@ public:
             if (found) return fail(std::string("has both \"") + found->name + "\" and \"" + a.name + "\"; one action per step");
             found = &a;
         }
-        if (!found) return fail("names no action (hold, release, wait, click, press, tap, pad, type, waitScene, screenshot, end)");
+        if (!found)
+            return fail("names no action (hold, release, wait, click, press, tap, pad, type, waitScene, screenshot, query, end)");
         s.action = found->action;
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == found->name) continue;
@@ -133,6 +135,9 @@ public:
             if (!padControls(v, s.pad)) return false;
             if (j.contains("frames") && !number(j.at("frames"), 1, "frames", s.frames)) return false;
             break;
+        case A::Query:
+            if (!queryOf(v, s.query)) return false;
+            break;
         case A::End:
             if (!v.is_boolean() || !v.get<bool>()) return fail("write an end step as {\"end\": true} or \"end\"");
             break;
@@ -142,7 +147,7 @@ public:
 
 private:
     bool fail(const std::string& msg) {
-        error_ = "step " + std::to_string(number_) + ": " + msg;
+        error_ = where_ + ": " + msg;
         return false;
     }
     bool number(const json& v, std::int64_t min, const char* what, std::int64_t& out) {
@@ -171,6 +176,36 @@ private:
         return true;
     }
 
+    bool names(const json& v, const char* what, std::vector<std::string>& out) {
+        if (!v.is_array()) return fail(std::string("query \"") + what + "\" must be a list of names");
+        for (const json& n : v) {
+            if (!n.is_string() || n.get_ref<const std::string&>().empty())
+                return fail(std::string("query \"") + what + "\" must hold non-empty names");
+            out.push_back(n.get<std::string>());
+        }
+        return true;
+    }
+
+    bool queryOf(const json& v, StateQuery& q) {
+        if (!v.is_object()) return fail("\"query\" needs an object such as {\"tags\": [\"Car\"], \"statics\": true}");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it.key() == "names") {
+                if (!names(*it, "names", q.names)) return false;
+            } else if (it.key() == "tags") {
+                if (!names(*it, "tags", q.tags)) return false;
+            } else if (it.key() == "components") {
+                if (!names(*it, "components", q.components)) return false;
+            } else if (it.key() == "statics") {
+                if (it->is_boolean()) q.allStatics = it->get<bool>();
+                else if (!names(*it, "statics", q.statics)) return false;
+            } else {
+                return fail("a query takes \"names\", \"tags\", \"components\" and \"statics\", not \"" +
+                            cutForMessage(it.key()) + "\"");
+            }
+        }
+        return true;
+    }
+
     bool padControls(const json& v, std::vector<ScriptStep::PadControl>& out) {
         if (!v.is_object() || v.empty())
             return fail("\"pad\" needs controls and values such as {\"A\": 1, \"LeftX\": -0.8}");
@@ -192,7 +227,7 @@ private:
         return true;
     }
 
-    std::size_t number_;
+    std::string where_;
     std::string& error_;
 };
 
@@ -226,6 +261,11 @@ std::string ScriptStep::describe() const {
             s += std::string(" ") + (c.axis ? kPadAxisNames[c.index] : kPadButtonNames[c.index]) + "=" + std::to_string(c.value);
         if (frames >= 0) s += " for " + std::to_string(frames) + " frames";
         break;
+    case Action::Query:
+        for (const std::string& n : query.names) s += " " + cutForMessage(n);
+        for (const std::string& t : query.tags) s += " tag " + cutForMessage(t);
+        if (query.allStatics || !query.statics.empty()) s += " with statics";
+        break;
     case Action::End: break;
     }
     return s;
@@ -254,7 +294,7 @@ bool parseScript(const std::string& text, AutomationScript& out, std::string& er
     std::size_t number = 1;
     for (const json& j : *steps) {
         ScriptStep s;
-        if (!StepParser(number, error).parse(j, s)) return false;
+        if (!StepParser("step " + std::to_string(number), error).parse(j, s)) return false;
         out.steps.push_back(std::move(s));
         ++number;
     }
@@ -274,6 +314,27 @@ bool loadScript(const std::string& path, AutomationScript& out, std::string& err
         return false;
     }
     return true;
+}
+
+StepStream::Next StepStream::next(ScriptStep& out, std::string& error) {
+    std::string text;
+    while (std::getline(in_, text)) {
+        ++line_;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        json doc;
+        std::string what;
+        if (!parseJsonText(text, doc, what)) {
+            error = name_ + ": line " + std::to_string(line_) + ": not valid JSON: " + what;
+            return Next::Bad;
+        }
+        out = ScriptStep{};
+        if (!StepParser("line " + std::to_string(line_), error).parse(doc, out)) {
+            error = name_ + ": " + error;
+            return Next::Bad;
+        }
+        return Next::Step;
+    }
+    return Next::End;
 }
 
 } // namespace zw

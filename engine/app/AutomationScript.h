@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
+#include "engine/app/StateDump.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/Key.h"
 #include "engine/math/Vec2.h"
@@ -13,7 +15,7 @@
 namespace zw {
 
 struct ScriptStep {
-    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End, Type, Pad };
+    enum class Action { Hold, Release, Wait, Click, Press, Tap, WaitScene, Screenshot, End, Type, Pad, Query };
     Action action = Action::Wait;
     std::vector<Key> keys;     // Hold, Release
     struct PadControl {
@@ -26,6 +28,7 @@ struct ScriptStep {
     Vec2 point;                // Tap: pixels, y from the bottom
     std::int64_t frames = -1;  // Hold/Press/Tap: how long; Release/Wait: frames to wait
     std::int64_t within = -1;  // Click/Press/WaitScene: frames to wait for the object or scene
+    StateQuery query;          // Query: what to report
 
     // "waitScene \"Menu\" within 600 frames", for messages.
     std::string describe() const;
@@ -43,5 +46,22 @@ inline constexpr std::int64_t kDefaultSceneWithin = 600;  // waitScene
 bool parseScript(const std::string& jsonText, AutomationScript& out, std::string& error);
 // Reads and parses a script file; errors start with the file's path.
 bool loadScript(const std::string& path, AutomationScript& out, std::string& error);
+
+// Steps that another program writes while the run goes on (`--play -`): one step per line, each
+// the JSON of a script step; blank lines are skipped. Reading blocks until a line comes.
+class StepStream {
+public:
+    enum class Next { Step, End, Bad };
+    // `name` starts error messages ("stdin: line 3: ...").
+    explicit StepStream(std::istream& in, std::string name = "stdin") : in_(in), name_(std::move(name)) {}
+    // Step: `out` is the next step. End: the stream is closed. Bad: `error` says which line is
+    // not a step, and why.
+    Next next(ScriptStep& out, std::string& error);
+
+private:
+    std::istream& in_;
+    std::string name_;
+    std::size_t line_ = 0;
+};
 
 } // namespace zw

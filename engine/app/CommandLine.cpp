@@ -154,7 +154,7 @@ const char* usageText() {
            "  --headless          no window and no sound, fixed frame time\n"
            "  --dt SECONDS        fixed frame time (default 1/60; desktop runs use real time without it)\n"
            "  --frames N          stop after N frames\n"
-           "  --play SCRIPT.json  drive the game with an automation script\n"
+           "  --play SCRIPT.json  drive the game with an automation script (- reads steps, one JSON per line, from stdin)\n"
            "  --record FILE       write every input event with its frame to FILE (needs a fixed frame time)\n"
            "  --replay FILE       play a --record file back headless, with its scene and frame time\n"
            "  --dump-state FILE   write the active scene and the class-wide state as JSON at exit\n"

@@ -18,7 +18,7 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;  // --dt: seconds per frame when the frame time is fixed
     bool dtGiven = false;     // a desktop run uses a fixed frame time only when --dt is given
     std::int64_t frames = -1; // --frames: stop after this many frames; -1 = no limit
-    std::string playFile;     // --play: automation script
+    std::string playFile;     // --play: automation script; "-" streams steps from stdin
     std::string recordFile;   // --record: every input event with its frame (InputRecording.h)
     std::string replayFile;   // --replay: a recording played back headless
     std::string dumpStateFile;  // --dump-state: state as JSON at exit

@@ -1,6 +1,9 @@
 #include "engine/app/ScriptPlayer.h"
 
+#include <iostream>
+
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/scripted/ScriptedInputBackend.h"
@@ -14,9 +17,15 @@ ScriptPlayer::ScriptPlayer(AutomationScript script, ScriptedInputBackend& input,
     if (script_.steps.empty()) status_ = Status::Finished;
 }
 
+void ScriptPlayer::setStepStream(StepStream* stream) {
+    stream_ = stream;
+    // An empty script is not done while its stream may still bring steps.
+    if (stream && status_ == Status::Finished && !ended_) status_ = Status::Running;
+}
+
 std::string ScriptPlayer::where() const {
     if (index_ >= script_.steps.size()) return "the end of the script";
-    return "step " + std::to_string(index_ + 1) + " (" + script_.steps[index_].describe() + ")";
+    return "step " + std::to_string(currentStep() + 1) + " (" + script_.steps[index_].describe() + ")";
 }
 
 void ScriptPlayer::fail(const std::string& why) {
@@ -28,12 +37,37 @@ void ScriptPlayer::advance() {
     ++index_;
     phase_ = 0;
     elapsed_ = 0;
-    if (index_ >= script_.steps.size()) status_ = Status::Finished;
+    if (index_ >= script_.steps.size() && !stream_) status_ = Status::Finished;
+}
+
+bool ScriptPlayer::haveStep() {
+    if (status_ != Status::Running) return false;
+    if (index_ < script_.steps.size()) return true;
+    if (!stream_) {
+        status_ = Status::Finished;
+        return false;
+    }
+    // A long streamed run would otherwise keep every step it ever played.
+    dropped_ += script_.steps.size();
+    script_.steps.clear();
+    index_ = 0;
+    ScriptStep next;
+    std::string error;
+    switch (stream_->next(next, error)) {
+    case StepStream::Next::Step: script_.steps.push_back(std::move(next)); return true;
+    case StepStream::Next::End: status_ = Status::Finished; return false;
+    case StepStream::Next::Bad:
+        failure_ = error;
+        badInput_ = true;
+        status_ = Status::Failed;
+        return false;
+    }
+    return false;
 }
 
 bool ScriptPlayer::beforeFrame(World& w) {
     // Steps that need no frame of their own finish here, and the next one starts at once.
-    while (status_ == Status::Running && startOrContinue(w, script_.steps[index_])) advance();
+    while (haveStep() && startOrContinue(w, script_.steps[index_])) advance();
     return keepRunning();
 }
 
@@ -43,7 +77,7 @@ bool ScriptPlayer::keepRunning() const {
 }
 
 bool ScriptPlayer::afterFrame(World& w) {
-    if (status_ == Status::Running) {
+    if (status_ == Status::Running && index_ < script_.steps.size()) {
         ++elapsed_;
         const ScriptStep& s = script_.steps[index_];
         if (s.action == ScriptStep::Action::Screenshot && phase_ == 1) {
@@ -175,6 +209,14 @@ bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
         }
         phase_ = 1; // taken in afterFrame, once the frame is drawn
         return false;
+
+    case A::Query: {
+        std::ostream& out = queryOut_ ? *queryOut_ : std::cout;
+        // Flushed at once: the program reading it answers before the next step is read.
+        out << queryState(w, registry_ ? *registry_ : TypeRegistry::global(), s.query).dump() << std::endl;
+        if (!out) fail("the answer could not be written");
+        return !!out;
+    }
 
     case A::End:
         ended_ = true;

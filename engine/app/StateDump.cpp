@@ -1,13 +1,16 @@
 #include "engine/app/StateDump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 
 namespace zw {
 
@@ -75,17 +78,65 @@ private:
 
 } // namespace
 
-nlohmann::json dumpState(World& world, const TypeRegistry& registry) {
-    nlohmann::json out = nlohmann::json::object();
-    out["scene"] = world.activeScene().name;
+namespace {
+
+nlohmann::json vec3Json(const Vec3& v) { return {floatJson(v.x), floatJson(v.y), floatJson(v.z)}; }
+
+// The blocks named in `only`, or all of them when `only` is null.
+nlohmann::json staticsJson(const TypeRegistry& registry, const std::vector<std::string>* only) {
     nlohmann::json statics = nlohmann::json::object();
     for (const auto& [name, reflectFn] : registry.statics()) {
+        if (only && std::find(only->begin(), only->end(), name) == only->end()) continue;
         nlohmann::json block = nlohmann::json::object();
         JsonWriter w(block);
         reflectFn(w);
         statics[name] = std::move(block);
     }
-    out["statics"] = std::move(statics);
+    return statics;
+}
+
+} // namespace
+
+nlohmann::json dumpState(World& world, const TypeRegistry& registry) {
+    nlohmann::json out = nlohmann::json::object();
+    out["scene"] = world.activeScene().name;
+    out["statics"] = staticsJson(registry, nullptr);
+    return out;
+}
+
+nlohmann::json queryState(World& world, const TypeRegistry& registry, const StateQuery& query) {
+    nlohmann::json out = nlohmann::json::object();
+    out["frame"] = world.time().frameCount;
+    out["scene"] = world.activeScene().name;
+    nlohmann::json objects = nlohmann::json::array();
+    std::unordered_set<const SceneObject*> listed;
+    auto add = [&](SceneObject* o) {
+        if (!o || !listed.insert(o).second) return;
+        nlohmann::json j = {{"name", o->name()}, {"tag", o->tag()}, {"position", vec3Json(o->transform().position())},
+                            {"rotation", vec3Json(o->transform().eulerAngles())}};
+        if (const RigidBody* rb = o->get<RigidBody>()) j["velocity"] = vec3Json(rb->velocity());
+        if (!query.components.empty()) {
+            nlohmann::json comps = nlohmann::json::object();
+            for (const auto& c : o->components()) {
+                const std::string type = c->typeName();
+                if (comps.contains(type) ||
+                    std::find(query.components.begin(), query.components.end(), type) == query.components.end())
+                    continue;
+                nlohmann::json fields = nlohmann::json::object();
+                JsonWriter w(fields);
+                c->reflect(w);
+                comps[type] = std::move(fields);
+            }
+            j["components"] = std::move(comps);
+        }
+        objects.push_back(std::move(j));
+    };
+    for (const std::string& n : query.names) add(world.find(n));
+    for (const std::string& t : query.tags)
+        for (SceneObject* o : world.findWithTag(t)) add(o);
+    out["objects"] = std::move(objects);
+    if (query.allStatics) out["statics"] = staticsJson(registry, nullptr);
+    else if (!query.statics.empty()) out["statics"] = staticsJson(registry, &query.statics);
     return out;
 }
 

@@ -176,6 +176,48 @@ TEST(Executable, BadScriptIsStatusTwo) {
     }
 }
 
+// `--play -`: steps come on stdin, one per line, and queries answer on stdout, one line each.
+TEST(Executable, StreamedStepsAnswerQueriesOnStdoutAndABadLineIsStatusTwo) {
+    struct Case { const char* what; const char* lines; int status; std::size_t answers; const char* says; };
+    const std::vector<Case> cases = {
+        {"queries", "{\"wait\": 3}\n{\"query\": {\"names\": [\"Box\"]}}\n{\"click\": \"Hide\"}\n"
+                    "{\"query\": {\"names\": [\"Inside\"], \"statics\": true}}\n",
+         0, 2, nullptr},
+        {"bad line", "{\"wait\": 1}\n{\"query\": {}}\n{\"wait\" 2}\n{\"wait\": 2}\n", 2, 1,
+         "stdin: line 3: not valid JSON"},
+        {"step gives up", "{\"click\": \"Nowhere\", \"within\": 3}\n", 1, 0,
+         "step 1 (click \"Nowhere\"): no active object named \"Nowhere\" within 3 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = scratchDir();
+        {
+            std::ofstream(dir + "/steps.txt") << c.lines;
+        }
+        const std::string cmd = quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
+                                quote(dir + "/data") + " --headless --scene Tiny --play - <" + quote(dir + "/steps.txt") +
+                                " >" + quote(dir + "/out.txt") + " 2>" + quote(dir + "/err.txt");
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        const std::string err = readAll(dir + "/err.txt");
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << err;
+        std::vector<nlohmann::json> answers;
+        std::istringstream out(readAll(dir + "/out.txt"));
+        for (std::string l; std::getline(out, l);) answers.push_back(nlohmann::json::parse(l));
+        ASSERT_EQ(answers.size(), c.answers);
+        if (c.says) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
+        if (std::string(c.what) != "queries") continue;
+        EXPECT_EQ(answers[0]["frame"], 3);
+        EXPECT_EQ(answers[0]["scene"], "Tiny");
+        EXPECT_EQ(answers[0]["objects"][0]["position"], nlohmann::json::parse("[0, 0, 5]"));
+        EXPECT_FALSE(answers[0].contains("statics"));
+        EXPECT_TRUE(answers[1]["objects"].empty()) << "the click hid the panel with Inside on it";
+        EXPECT_TRUE(answers[1]["statics"].is_object());
+    }
+}
+
 // Needs a display (./check provides one through Xvfb).
 TEST(Executable, DesktopWindowRunsAndTakesAScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

@@ -609,6 +609,11 @@ TEMPLATES.update({name: (lambda make: lambda: fixed(make()))(make) for name, mak
 # seed, so a designer changes a number here and runs the script again.
 #
 # Densities are counts per 100 units of track; homers are counted among the zombies.
+#
+# Lengths and prices pace the game: tools/balance/bot.py plays it through and docs/balance.md
+# shows how many races each level takes. Level 4 is long because the Minivan it is driven with
+# goes far as delivered, and its prices are low because its multipliers (level x4, Minivan x4)
+# pay sixteen times over.
 
 LEVELS = [
     dict(number=1, name="Level 1: Dead Man's Highway", theme="suburb", length=800, seed=1, hills=0.8,
@@ -618,28 +623,28 @@ LEVELS = [
                       fences=0.4, ramps=0.25, scenery=5),
          # The first level is forgiving: its ramps stand beside the car's line, never on it.
          ramps_on_line=False),
-    dict(number=2, name="Level 2: Bone Dry Canyon", theme="desert", length=1000, seed=2, hills=2.2,
+    dict(number=2, name="Level 2: Bone Dry Canyon", theme="desert", length=1400, seed=2, hills=2.2,
          multiplier=2, unlock_level=3, unlock_car=2,
          prices=dict(zombies=10, homers=60, wooden=5, army=15, metal=30),
          density=dict(zombies=8, homers=0.8, wooden=2, army=1.5, metal=0.8, barrels=1, brake_boxes=1.2,
                       fences=0.4, ramps=0.4, scenery=5),
          ramps_on_line=True),
-    dict(number=3, name="Level 3: Pine Hollow", theme="forest", length=1200, seed=3, hills=2.0,
+    dict(number=3, name="Level 3: Pine Hollow", theme="forest", length=1700, seed=3, hills=2.0,
          multiplier=3, unlock_level=4, unlock_car=3,
-         prices=dict(zombies=12, homers=65, wooden=6, army=18, metal=35),
+         prices=dict(zombies=4, homers=20, wooden=2, army=6, metal=12),
          density=dict(zombies=9, homers=1.1, wooden=2, army=1.7, metal=1.1, barrels=1.1, brake_boxes=1.2,
                       fences=0.5, ramps=0.5, scenery=7),
          ramps_on_line=True),
-    dict(number=4, name="Level 4: Rust Yard", theme="industrial", length=1400, seed=4, hills=1.2,
+    dict(number=4, name="Level 4: Rust Yard", theme="industrial", length=4000, seed=4, hills=1.2,
          multiplier=4, unlock_level=5, unlock_car=4,
-         prices=dict(zombies=12, homers=70, wooden=6, army=20, metal=40),
+         prices=dict(zombies=4, homers=25, wooden=2, army=7, metal=14),
          density=dict(zombies=10, homers=1.4, wooden=1.8, army=2, metal=1.5, barrels=1.3, brake_boxes=1.4,
                       fences=0.5, ramps=0.5, scenery=4),
          ramps_on_line=True),
     # The last level unlocks nothing: 0 names no level and no car.
-    dict(number=5, name="Level 5: Neon Necropolis", theme="night", length=1600, seed=5, hills=1.5,
+    dict(number=5, name="Level 5: Neon Necropolis", theme="night", length=4500, seed=5, hills=1.5,
          multiplier=5, unlock_level=0, unlock_car=0,
-         prices=dict(zombies=15, homers=80, wooden=8, army=22, metal=45),
+         prices=dict(zombies=4, homers=25, wooden=2, army=7, metal=14),
          density=dict(zombies=11, homers=1.8, wooden=1.8, army=2.2, metal=2, barrels=1.4, brake_boxes=1.5,
                       fences=0.6, ramps=0.6, scenery=4),
          ramps_on_line=True),

@@ -335,8 +335,10 @@ def results():
         bar, legend,
         button("BtnToGarage", "To garage", rect((0, 0), pos=(40, 24), size=(320, 64), pivot=(0, 0)),
                [call("RaceScreen.ToGarage")]),
+        # The map loads the progress file when it starts, so the race's gains (and the level it
+        # unlocked) are saved first; the garage, behind the other button, saves them itself.
         button("BtnNextLevel", "Next level", rect((1, 0), pos=(-40, 24), size=(320, 64), pivot=(1, 0)),
-               [call("RaceScreen.ToMap")]),
+               [call("SaveControl.SavePlayer", target="@progressSave"), call("RaceScreen.ToMap")]),
     ]
     return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690)), kids)])
 
@@ -364,6 +366,8 @@ def screen():
         {"type": "RestartLevel"},
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
     ], [hud(), touch_buttons(), pause_menu(), results(), tips(),
+        obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False}],
+            id="progressSave"),
         # Over everything while the level fades in; it must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1])], id="screen")
     return {"_generated": "written by assets/templates/ui/race_screen.py", "objects": [root]}

@@ -8,7 +8,9 @@
 #include "../LevelFixture.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/io/App.h"
 #include "game/profile/GameSettings.h"
+#include "game/profile/SaveControl.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/hud/RaceScreen.h"
 #include "game/race/hud/SpeedmeterScript.h"
@@ -204,6 +206,45 @@ TEST_F(RaceScreenTest, LeavingForAMissingSceneLogsOneLineAndStaysWhileAPresentOn
         EXPECT_FLOAT_EQ(world.time().scale, 0.0001f) << "still paused or frozen";
         EXPECT_EQ(s.paused(), !c.fromResults);
     }
+}
+
+// The map loads the progress file when it starts, and the result screen books the race in memory
+// only: "Next level" saves first, so the level the race opened (and the race itself) are still
+// there once the map has loaded the file.
+TEST_F(RaceScreenTest, NextLevelSavesTheRaceBeforeTheMapReadsTheProgressFile) {
+    std::string dir = (std::filesystem::temp_directory_path() / "zedway-next-level-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    zw::App::setDataDir(dir);
+    const bool level2 = PlayerInfo::LEVEL_2_AVAILABLE;
+    const std::int32_t races = PlayerInfo::RACES_COUNT;
+    PlayerInfo::LEVEL_2_AVAILABLE = false;
+
+    RaceControl& rc = bareLevel();
+    rc.LevelToUnlock = 2;
+    RaceScreen& s = screen(rc);
+    s.mapScene = 42; // not there: the level stays, and the file can be read back here
+    steps(2);
+    // At the finish and at rest: the race is complete.
+    rc.currentCar->transform().setPosition({0, 0, 995});
+    setSpeed(rc, 0);
+    untilResults(rc);
+    ASSERT_EQ(rc.getRaceStatus(), RaceStatus::Complete);
+    const std::int32_t counted = PlayerInfo::RACES_COUNT;
+    part(s, "RaceResultsPanel/Panel/BtnNextLevel").get<zw::Button>()->click();
+
+    // What the map's save component then reads.
+    PlayerInfo::LEVEL_2_AVAILABLE = false;
+    PlayerInfo::RACES_COUNT = -1;
+    SaveControl& load = world.create("MapSave").add<SaveControl>();
+    load.FileName = "progress";
+    load.LoadPlayer();
+    EXPECT_TRUE(PlayerInfo::LEVEL_2_AVAILABLE);
+    EXPECT_EQ(PlayerInfo::RACES_COUNT, counted);
+
+    PlayerInfo::LEVEL_2_AVAILABLE = level2;
+    PlayerInfo::RACES_COUNT = races;
+    zw::App::setDataDir("");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RaceScreenTest, ThePauseStaysShutBehindTheResultScreen) {
