@@ -473,6 +473,36 @@ def write_plot(rows, csv_path, path):
     return True
 
 
+def tables(rows):
+    """The level-by-level and race-by-race tables of a run, in Markdown, for docs/balance.md."""
+    titles = {c["carType"]: c["title"] for c in load_lists().values()}
+    pct = lambda x: ("%.1f %%" % x)
+    out = ["| Level | Races | Car | Overheated | Broken | Completed | First race reached | Money earned | Money spent | Restarts |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
+    def summary(label, rs, first):
+        cars = ", ".join(dict.fromkeys(titles.get(r["car"], r["car"]) for r in rs)) if label != "all" else ""
+        n = lambda e: sum(1 for r in rs if r["ending"] == e)
+        return "| %s | %d | %s | %d | %d | %d | %s | %d | %d | %d |" % (
+            label, len(rs), cars, n("overheated"), n("broken"), n("complete"), first,
+            sum(r["earned"] for r in rs), sum(r["spent"] for r in rs), sum(r["restarts"] for r in rs))
+    for lv in sorted({r["level"] for r in rows}):
+        rs = [r for r in rows if r["level"] == lv]
+        out.append(summary(str(lv), rs, pct(rs[0]["progress"])))
+    out.append(summary("all", rows, ""))
+    out += ["", "| Race | Level | Car | Ending | Progress | Spent before | Earned | Money after | Bought before the race |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for r in rows:
+        ending = r["ending"]
+        if r["tips"]:
+            ending += " (tips shown)"
+        if r["restarts"]:
+            ending += " after %d restart%s" % (r["restarts"], "" if r["restarts"] == 1 else "s")
+        out.append("| %d | %d | %s | %s | %s | %d | %d | %d | %s |" % (
+            r["race"], r["level"], r["car"], ending, pct(r["progress"]), r["spent"], r["earned"], r["money"],
+            r["purchases"] or "—"))
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--races", type=int, default=150, help="stop after this many races (default 150)")
@@ -480,7 +510,11 @@ def main(argv):
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "app", "zedway"), help="the zedway program")
     ap.add_argument("--data-dir", help="the game's data folder (default: a new one in --out); must hold no profile")
     ap.add_argument("--plot", nargs=2, metavar=("CSV", "PNG"), help="only draw the plot of a races.csv")
+    ap.add_argument("--tables", metavar="CSV", help="only print the Markdown tables of a races.csv")
     args = ap.parse_args(argv)
+    if args.tables:
+        sys.stdout.write(tables(read_csv(args.tables)))
+        return 0
     if args.plot:
         return 0 if write_plot(read_csv(args.plot[0]), args.plot[0], args.plot[1]) else 1
     if args.races < 1:
