@@ -221,6 +221,7 @@ void RaceControl::updateRaceStatus() {
     }
     if (!currentCarPhysics) return;
     CarPhysicsControl& car = *currentCarPhysics;
+    fellOffTheLevel(car);
     // Reaching the end counts even for a car that broke or overheated on the way.
     if (percentCompleted >= kCompletePercent) {
         car.LevelIsComplete = true;
@@ -242,6 +243,17 @@ void RaceControl::updateRaceStatus() {
     } else {
         raceStatus = RaceStatus::Ongoing;
     }
+}
+
+void RaceControl::fellOffTheLevel(CarPhysicsControl& car) {
+    // A car thrown over the walls falls for ever and never slows below the finishing speed, so
+    // the race would never end: far below the start it is out of the race, broken and stopped.
+    if (!StartPosition || !currentCar || !currentCarRigidbody || car.isBroken) return;
+    if (currentCar->transform().position().y > StartPosition->transform().position().y - kFellOffDepth) return;
+    zw::log("RaceControl: the car fell off the level; it counts as broken");
+    car.hp = 0;
+    car.isBroken = true;
+    currentCarRigidbody->isKinematic = true;
 }
 
 void RaceControl::unlock() {

@@ -144,6 +144,8 @@ public:
     bool getIsHomerShown() const { return isHomerShown; }
     bool getIsHighlightingZombiesDown() const { return isHighlightingZombiesDown; }
     float getTimerWaitBeforeResult_current() const { return timerWaitBeforeResult_current; }
+    // Units below the start at which a car has left the level for good.
+    static constexpr float kFellOffDepth = 50;
     // The physics of the car being driven: the one the start step took while it is still on
     // that car, else looked up on it; null without a car.
     CarPhysicsControl* drivenCarPhysics() const {
@@ -172,6 +174,7 @@ private:
     bool raceEndsWith(const char* bigText, zw::Color colour);
     void unlock();
     float carSpeed() const;
+    void fellOffTheLevel(CarPhysicsControl& car);
 
     // Distance culling (RaceControlCulling.cpp): endless routines, one pass per frame.
     zw::Routine CheckZombies();

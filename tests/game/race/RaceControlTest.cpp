@@ -106,6 +106,35 @@ TEST_F(RaceControlTest, StatusTestsCompletionFirstThenBrokenThenOverheatedAndWai
     }
 }
 
+// A car thrown over the walls falls for ever at speed: far enough below the start it is out of
+// the race as broken, stopped, and the result screen follows; above that it is still racing.
+TEST_F(RaceControlTest, ACarFallenFarBelowTheStartIsBrokenAndTheRaceEnds) {
+    struct Case {
+        float below;
+        RaceStatus status;
+    } cases[] = {{RaceControl::kFellOffDepth - 1, RaceStatus::Ongoing}, {RaceControl::kFellOffDepth + 1, RaceStatus::Broken}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        zw::Log::clear();
+        RaceControl& rc = level();
+        rc.StartPosition->transform().setPosition({0, 2, 0});
+        steps(1);
+        body(rc).useGravity = false; // hold it at the depth the case asks for
+        rc.currentCar->transform().setPosition({0, 2 - c.below, 300});
+        setSpeed(rc, -40);
+        steps(3);
+        EXPECT_EQ(rc.getRaceStatus(), c.status);
+        EXPECT_EQ(logLinesWith("fell off the level"), c.status == RaceStatus::Broken ? 1 : 0);
+        if (c.status == RaceStatus::Broken) {
+            EXPECT_EQ(rc.StatsRaceResult->text, "Car is broken");
+            EXPECT_LT(body(rc).velocity().magnitude(), 5.0f);
+            untilResults(rc);
+        }
+        world.destroyImmediate(*rc.StartPosition);
+        world.destroyImmediate(rc.object());
+    }
+}
+
 TEST_F(RaceControlTest, OpenMenuInterruptsTheRaceWhileTheCounterAndFaderKeepRunning) {
     RaceControl& rc = level();
     steps(1);
