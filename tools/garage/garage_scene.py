@@ -397,7 +397,10 @@ def canvas():
                    [call("@garage", "GarageControl.HideDonatePanel")], font=24),
         ], oid="donatepanel", active=False),
     ]
-    return {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}], "children": tiny}
+    # Sized by the screen's height: on a wide phone the rows keep their share of the height and
+    # the car above them stays in view; the width left over goes to the sides.
+    return {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
+                                              "matchWidthOrHeight": 1}], "children": tiny}
 
 
 def garage_controller():

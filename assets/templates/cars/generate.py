@@ -481,8 +481,10 @@ def build(key, c):
     camHeight = bodyTop + cabH + 1.6
     anchors = [anchor("GameCameraPosition", (0, camHeight, -camDist)),
                anchor("GameCameraTarget", (0, bodyTop * 0.8 + 0.3, L / 2 + 2.5)),
-               anchor("GarageMainCameraPosition", (L * 0.75, bodyTop + 1.2, L * 0.9)),
-               anchor("GarageMainCameraTarget", (0, bodyTop * 0.6, 0))]
+               # Aimed below the car, so the car stands in the upper middle of the garage screen,
+               # clear of the upgrade rows along the bottom.
+               anchor("GarageMainCameraPosition", (L * 0.8, bodyTop + 1.4, L * 0.95)),
+               anchor("GarageMainCameraTarget", (0, bodyTop * 0.6 - 1.3, 0))]
     for lvl in range(10):
         # Level 0 has no part; its pair repeats level 1 so the array is indexed by level.
         s = max(lvl, 1)
