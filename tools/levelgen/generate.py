@@ -651,13 +651,14 @@ LEVELS = [
 THEMES = {
     "suburb": dict(
         ground=dict(road="lvl-suburb-road", kerb="white", verge="grass", bank="lvl-suburb-bank", top="grass",
-                    wall="track-rock", marking="white"),
+                    wall="lvl-wall-stone", marking="white"),
         ambient=[0.46, 0.47, 0.52], ground_ambient=[0.22, 0.24, 0.17], fog=[0.72, 0.76, 0.82], fog_start=90,
         fog_end=300, zenith=[0.26, 0.45, 0.78], sun=[1, 0.95, 0.84], sun_intensity=1.05, sun_rot=[45, -35, 0],
         disc=1.6, bank=5, bank_wobble=1.0,
         scenery=[("house", 3, "top"), ("tree", 3, "top"), ("tree", 2, "verge"), ("dead_tree", 1, "verge"),
                  ("wreck_teal", 0.6, "verge")],
-        lamps="street_light", lamp_every=40),
+        lamps="street_light", lamp_every=40,
+        horizon=dict(kind="hills", height=34, land="lvl-suburb-hills")),
     "desert": dict(
         ground=dict(road="lvl-desert-road", kerb="lvl-desert-kerb", verge="lvl-desert-sand", bank="lvl-desert-dune",
                     top="lvl-desert-sand", wall="lvl-desert-rock", marking="yellow"),
@@ -666,16 +667,18 @@ THEMES = {
         disc=2.2, bank=6, bank_wobble=2.0,
         scenery=[("cactus", 4, "verge"), ("rock", 2, "verge"), ("cactus", 2, "top"), ("rock", 3, "top"),
                  ("dead_tree", 1, "top"), ("wreck", 0.8, "verge")],
-        lamps=None, lamp_every=0),
+        lamps=None, lamp_every=0,
+        horizon=dict(kind="mesas", height=46, land="lvl-desert-mesa")),
     "forest": dict(
         ground=dict(road="lvl-forest-road", kerb="grey", verge="lvl-forest-floor", bank="lvl-forest-moss",
-                    top="lvl-forest-floor", wall="track-rock", marking="white"),
+                    top="lvl-forest-floor", wall="lvl-wall-stone", marking="white"),
         ambient=[0.36, 0.42, 0.38], ground_ambient=[0.16, 0.2, 0.13], fog=[0.52, 0.6, 0.56], fog_start=50,
         fog_end=220, zenith=[0.36, 0.48, 0.6], sun=[0.95, 0.92, 0.8], sun_intensity=0.9, sun_rot=[35, -60, 0],
         disc=1.2, bank=7, bank_wobble=1.5,
         scenery=[("pine", 6, "top"), ("pine", 3, "verge"), ("tree", 1, "top"), ("logs", 1, "verge"),
                  ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
-        lamps=None, lamp_every=0),
+        lamps=None, lamp_every=0,
+        horizon=dict(kind="hills", height=52, land="lvl-forest-hills")),
     "industrial": dict(
         ground=dict(road="lvl-yard-asphalt", kerb="yellow", verge="lvl-yard-concrete", bank="lvl-yard-gravel",
                     top="lvl-yard-concrete", wall="lvl-yard-wall", marking="yellow"),
@@ -685,7 +688,9 @@ THEMES = {
         scenery=[("container_red", 2, "top"), ("container_blue", 2, "top"), ("container_green", 1.5, "top"),
                  ("tank", 1, "top"), ("warehouse", 1.2, "top"), ("pallets", 2, "verge"),
                  ("container_blue", 0.6, "verge"), ("wreck", 0.5, "verge")],
-        lamps="street_light", lamp_every=50),
+        lamps="street_light", lamp_every=50,
+        horizon=dict(kind="hills", height=10, land="lvl-yard-gravel", blocks="lvl-yard-far", detail="lvl-crane",
+                     skyline=dict(style="yard", gap=(18, 36), out=(40, 120), width=(10, 22), tall=(6, 14)))),
     "night": dict(
         ground=dict(road="lvl-night-asphalt", kerb="white", verge="lvl-night-pavement", bank="lvl-night-verge",
                     top="lvl-night-pavement", wall="brick", marking="white"),
@@ -694,7 +699,9 @@ THEMES = {
         disc=2.5, bank=3, bank_wobble=0.3,
         scenery=[("office_tower", 4, "top"), ("neon_sign", 1, "verge"), ("wreck_teal", 0.7, "verge"),
                  ("wreck", 0.7, "verge")],
-        lamps="street_light_lit", lamp_every=30),
+        lamps="street_light_lit", lamp_every=30,
+        horizon=dict(kind="hills", height=6, land="lvl-night-verge", blocks="lvl-night-skyline", detail="lvl-beacon",
+                     skyline=dict(style="city", gap=(12, 22), out=(8, 70), width=(12, 24), tall=(18, 60)))),
 }
 
 # The theme materials the level ground and scenery use, written next to the shared ones.
@@ -714,7 +721,10 @@ THEME_MATERIALS = {
                         "tiling": [0.15, 0.15], "specular": 0},
     "lvl-desert-dune": {"texture": "textures/dune_sand.png", "tint": [0.92, 0.8, 0.68], "mapping": "world",
                         "tiling": [0.1, 0.1], "specular": 0},
-    "lvl-desert-rock": {"color": [0.62, 0.42, 0.3]},
+    "lvl-desert-rock": {"texture": "textures/dirt.png", "tint": [0.85, 0.6, 0.45], "mapping": "world",
+                        "tiling": [0.25, 0.25], "specular": 0},
+    "lvl-wall-stone": {"texture": "textures/concrete.png", "tint": [0.66, 0.64, 0.6], "mapping": "world",
+                       "tiling": [0.35, 0.35], "specular": 0},
     "lvl-desert-kerb": {"color": [0.72, 0.4, 0.28]},
     "lvl-cactus": {"color": [0.24, 0.46, 0.22], "specular": 0.1},
     "lvl-forest-road": {"texture": "textures/road_asphalt.png", "tint": [0.88, 0.95, 0.86], "mapping": "world",
@@ -741,10 +751,23 @@ THEME_MATERIALS = {
                            "tiling": [0.5, 0.5], "specular": 0.1},
     "lvl-night-verge": {"texture": "textures/grass.png", "tint": [0.45, 0.5, 0.55], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0},
-    # Lit windows: the facade glows a little of its own, so the towers stand out of the dark.
-    "lvl-night-facade": {"texture": "textures/window_facade.png", "tint": [0.45, 0.46, 0.58], "mapping": "world",
-                         "tiling": [0.125, 0.125], "specular": 0.2, "emission": [0.12, 0.1, 0.06]},
+    # Lit windows: the panes glow by the picture, the concrete between them stays dark.
+    "lvl-night-facade": {"texture": "textures/night_windows.png", "tint": [0.6, 0.6, 0.7], "mapping": "world",
+                         "tiling": [0.0625, 0.0625], "specular": 0.2, "emission": [0.9, 0.82, 0.66],
+                         "emissionFromTexture": True},
     "lvl-beacon": {"color": [1, 0.1, 0.05], "emission": [1, 0.1, 0.05]},
+    "lvl-night-skyline": {"texture": "textures/night_windows.png", "tint": [0.5, 0.5, 0.62], "mapping": "world",
+                          "tiling": [0.0625, 0.0625], "specular": 0, "emission": [1, 0.92, 0.75],
+                          "emissionFromTexture": True},
+    "lvl-suburb-hills": {"texture": "textures/grass.png", "tint": [0.62, 0.74, 0.52], "mapping": "world",
+                         "tiling": [0.04, 0.04], "specular": 0},
+    "lvl-desert-mesa": {"texture": "textures/dirt.png", "tint": [0.95, 0.66, 0.48], "mapping": "world",
+                        "tiling": [0.04, 0.04], "specular": 0},
+    "lvl-forest-hills": {"texture": "textures/grass.png", "tint": [0.3, 0.45, 0.32], "mapping": "world",
+                         "tiling": [0.04, 0.04], "specular": 0},
+    "lvl-yard-far": {"texture": "textures/concrete.png", "tint": [0.62, 0.6, 0.6], "mapping": "world",
+                     "tiling": [0.1, 0.1], "specular": 0},
+    "lvl-crane": {"color": [0.85, 0.62, 0.12]},
     "lvl-lamp-lit": {"color": [1, 0.9, 0.6], "emission": [1, 0.85, 0.5]},
     "lvl-lamp-glow": {"color": [1, 0.85, 0.5, 0.35], "emission": [0.8, 0.65, 0.35]},
     "lvl-lamp-pool": {"color": [1, 0.78, 0.4, 0.22], "emission": [0.9, 0.68, 0.32]},
@@ -821,7 +844,9 @@ class Ground:
 COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, -ROAD_HALF - KERB, -ROAD_HALF, ROAD_HALF, ROAD_HALF + KERB,
            FLAT_HALF, BANK_TOP, OUTER]
 BANDS = ["top", "bank", "verge", "kerb", "road", "kerb", "verge", "bank", "top"]
-SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking"]
+SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking", "wall"]
+WALL_RISE = 1.2   # the drawn outer wall stands this far above the bank's crest
+WALL_THICK = 1.0
 SINK = 0.03  # the drawn ground lies this far under the collision surface, so wheels never dip into it
 
 
@@ -868,6 +893,20 @@ def tile_mesh(ground, i):
 
     for c, band in enumerate(BANDS):
         quad_strip(band, COLUMNS[c], COLUMNS[c + 1], 0)
+    # The outer walls follow the crest row by row, so their tops run smooth over the hills: the
+    # face towards the road, the top and the back, each its own strip so the edges stay sharp.
+    vs, ts = parts["wall"]
+    for side in (-1, 1):
+        inner, outer = side * OUTER, side * (OUTER + WALL_THICK)
+        for xa, ya, xb, yb in ((inner, -0.6, inner, WALL_RISE), (inner, WALL_RISE, outer, WALL_RISE),
+                               (outer, WALL_RISE, outer, -0.6)):
+            base = len(vs)
+            for z in rows:
+                crest = ground.road[z] + ground.bank[z]
+                vs += [(xa, crest + ya, z - zc), (xb, crest + yb, z - zc)]
+            for r in range(len(rows) - 1):
+                a, b, c, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
+                ts += [a, b, c, b, d, c] if side > 0 else [a, c, b, b, c, d]
     # Dashes down the middle, one in each row interval, a thin strip just above the road.
     vs, ts = parts["marking"]
     for r in range(len(rows) - 1):
@@ -877,8 +916,15 @@ def tile_mesh(ground, i):
                 vs.append((x, ground.height(0, z) - SINK + 0.015, z - zc))
         ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
 
+    return mesh_doc(parts, SUBMESHES)
+
+
+def mesh_doc(parts, order):
+    """A mesh file from named (vertices, triangles) parts, one sub-mesh each in `order`. A
+    triangle (a, b, c) faces the side of (c - a) x (b - a); normals are the mean of the faces
+    that meet at a vertex, so parts that should look sharp-edged keep their own vertices."""
     positions, normals, indices, subs = [], [], [], []
-    for name in SUBMESHES:
+    for name in order:
         vs, ts = parts[name]
         first = len(positions) // 3
         acc = [[0.0, 0.0, 0.0] for _ in vs]
@@ -905,6 +951,140 @@ def mesh_name(lv, i):
     return "meshes/levels/Level_%d/ground_%02d" % (lv["number"], i)
 
 
+def horizon_name(lv):
+    return "meshes/levels/Level_%d/horizon" % lv["number"]
+
+
+# The land beyond the outer walls, out to where the fog has swallowed everything: columns at
+# these distances past the wall's back, each rising to HORIZON_RISE of the theme's hill height.
+HORIZON_OUT = [0, 15, 40, 80, 130, 200]
+HORIZON_RISE = [-0.03, 0.1, 0.35, 0.75, 1.0, 0.8]
+HORIZON_STEP = 20  # rows along z, and columns across the ends
+HORIZON_BEHIND, HORIZON_AHEAD = 100, 250  # how far it reaches before the start wall and past the end wall
+
+
+def add_box(part, x0, y0, z0, x1, y1, z1):
+    """The four sides and the top of a box, each face with its own vertices."""
+    vs, ts = part
+    faces = [
+        [(x1, y0, z0), (x1, y0, z1), (x1, y1, z0), (x1, y1, z1)],  # +x
+        [(x0, y0, z0), (x0, y1, z0), (x0, y0, z1), (x0, y1, z1)],  # -x
+        [(x0, y0, z1), (x0, y1, z1), (x1, y0, z1), (x1, y1, z1)],  # +z
+        [(x0, y0, z0), (x1, y0, z0), (x0, y1, z0), (x1, y1, z0)],  # -z
+        [(x0, y1, z0), (x1, y1, z0), (x0, y1, z1), (x1, y1, z1)],  # top
+    ]
+    for f in faces:
+        base = len(vs)
+        vs += f
+        ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
+
+
+def horizon_mesh(lv, theme, ground):
+    """One mesh for all the land outside the walls: hills (or mesas, or flat waste ground) in a
+    horseshoe round the sides and the far end, and for a city or a yard a skyline of blocks,
+    chimneys and cranes on it. Nothing reaches it, so it has no collider, and it is one draw
+    per material however long the level."""
+    h = theme["horizon"]
+    rng = random.Random(lv["seed"] * 7919)
+    phases = [rng.uniform(0, 2 * math.pi) for _ in range(4)]
+    edge = OUTER + WALL_THICK
+    za, zb = ground.z0 - HORIZON_BEHIND, ground.z1 + HORIZON_AHEAD
+
+    def crest(z):
+        return ground._lerp(ground.road, z) + ground._lerp(ground.bank, z)
+
+    def rise_at(d):
+        for k in range(len(HORIZON_OUT) - 1):
+            if d <= HORIZON_OUT[k + 1]:
+                t = (d - HORIZON_OUT[k]) / (HORIZON_OUT[k + 1] - HORIZON_OUT[k])
+                return HORIZON_RISE[k] * (1 - t) + HORIZON_RISE[k + 1] * t
+        return HORIZON_RISE[-1]
+
+    def height(x, z):
+        d = max(abs(x) - edge, z - ground.z1, 0)
+        n = 0.5 + 0.3 * math.sin(z / 53 + x / 37 + phases[0]) + 0.2 * math.sin(z / 19 - x / 29 + phases[1])
+        n = min(1.0, max(0.0, n))
+        if h["kind"] == "mesas":
+            # Flat tops and steep sides: the hills cut off at a level.
+            n = min(1.0, max(0.15, 2.2 * n - 0.7))
+        rise = rise_at(d)
+        return crest(min(max(z, ground.z0), ground.z1)) + (rise * h["height"] * n if rise > 0 else rise * 20)
+
+    parts = {"land": ([], []), "blocks": ([], []), "detail": ([], [])}
+
+    def grid(xs, zs):
+        vs, ts = parts["land"]
+        base = len(vs)
+        for z in zs:
+            for x in xs:
+                vs.append((x, height(x, z), z))
+        n = len(xs)
+        for r in range(len(zs) - 1):
+            for c in range(n - 1):
+                a, b, cc, dd = base + r * n + c, base + r * n + c + 1, base + (r + 1) * n + c, base + (r + 1) * n + c + 1
+                ts += [a, b, cc, b, dd, cc]
+
+    zs = list(range(za, zb + 1, HORIZON_STEP))
+    grid([-(edge + d) for d in reversed(HORIZON_OUT)], zs)
+    grid([edge + d for d in HORIZON_OUT], zs)
+    # Across the far end, between the two sides.
+    end_zs = [ground.z1 + d for d in HORIZON_OUT]
+    across = [-edge] + list(range(-int(edge) + HORIZON_STEP, int(edge), HORIZON_STEP)) + [edge]
+    grid(across, end_zs)
+
+    skyline = h.get("skyline")
+    if skyline:
+        def standing(x, z, sx, sz):
+            # The foot sits below the lowest ground under the box, so no block floats.
+            return min(height(x + dx, z + dz) for dx in (-sx / 2, sx / 2) for dz in (-sz / 2, sz / 2)) - 1
+
+        def spots():
+            for side in (-1, 1):
+                z = za + rng.uniform(0, 20)
+                while z < zb:
+                    yield side, z
+                    z += rng.uniform(*skyline["gap"])
+            for x in range(-int(edge) - 20, int(edge) + 21, 26):
+                yield 0, (x, ground.z1 + rng.uniform(50, 110))
+
+        for side, z in spots():
+            if side == 0:
+                x, z = z
+            else:
+                x = side * (edge + rng.uniform(*skyline["out"]))
+            sx, sz = rng.uniform(*skyline["width"]), rng.uniform(*skyline["width"])
+            top = rng.uniform(*skyline["tall"])
+            y0 = standing(x, z, sx, sz)
+            add_box(parts["blocks"], x - sx / 2, y0, z - sz / 2, x + sx / 2, y0 + top + 1, z + sz / 2)
+            roll = rng.random()
+            if skyline["style"] == "city" and roll < 0.35:
+                # A roof light on the taller blocks, red against the night.
+                add_box(parts["detail"], x - 0.6, y0 + top + 1, z - 0.6, x + 0.6, y0 + top + 2.2, z + 0.6)
+            elif skyline["style"] == "yard" and roll < 0.22:
+                # A chimney beside the shed.
+                cx = x + side * (sx / 2 + 2) if side else x
+                add_box(parts["blocks"], cx - 1.2, y0, z - 1.2, cx + 1.2, y0 + top * 2.6, z + 1.2)
+            elif skyline["style"] == "yard" and roll < 0.4 and side:
+                # A gantry crane: two legs, a beam across on top and its jib reaching over the yard.
+                legs_h = top + rng.uniform(10, 16)
+                span = rng.uniform(14, 22)
+                for dz in (-span / 2, span / 2):
+                    add_box(parts["detail"], x - 0.8, y0, z + dz - 0.8, x + 0.8, y0 + legs_h, z + dz + 0.8)
+                add_box(parts["detail"], x - 1.0, y0 + legs_h, z - span / 2 - 4, x + 1.0, y0 + legs_h + 2, z + span / 2 + 4)
+                jib = -side * rng.uniform(12, 20)
+                add_box(parts["detail"], min(x, x + jib) - 0.5, y0 + legs_h + 0.4, z - 0.6, max(x, x + jib) + 0.5,
+                        y0 + legs_h + 1.4, z + 0.6)
+    order = ["land"] + [k for k in ("blocks", "detail") if parts[k][0]]
+    return mesh_doc(parts, order), order
+
+
+def horizon(lv, theme, ground):
+    h = theme["horizon"]
+    _, order = horizon_mesh(lv, theme, ground)
+    return obj("Horizon", components=[{"type": "MeshRenderer", "mesh": horizon_name(lv),
+                                       "materials": [mat(h[k]) for k in order], "isStatic": True}])
+
+
 def tile_count(ground):
     return (ground.z1 - ground.z0) // TILE
 
@@ -916,16 +1096,13 @@ def ground_tile(lv, theme, ground, i):
                                         "materials": [mat(g[s]) for s in SUBMESHES]}])]
     # The outer walls: the last thing between the car and the edge of the world. Their collider
     # reaches from below the road to well above the bank, whatever the hills do.
+    # What shows of them is drawn with the tile's surface, following the crest.
     top = max(ground.road[z] + ground.bank[z] for z in rows)
     low = min(ground.road[z] for z in rows)
-    # Only its top shows above the bank, a low stone wall.
     mid = (top + 3 + low - 2) / 2
-    foot = min(ground.road[z] + ground.bank[z] for z in rows) - 0.3
-    height = top + 1.8 - foot
     for side, x in (("L", -OUTER - 0.5), ("R", OUTER + 0.5)):
         kids.append(obj("Wall" + side, (x, mid, 0), layer=GROUND,
-                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))],
-                        children=[cube("Stones", (0, foot + height / 2 - mid, 0), (1, height, TILE + 0.2), g["wall"])]))
+                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))]))
     return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND, components=[tile_collider(ground, i)], children=kids)
 
 
@@ -1159,6 +1336,7 @@ def level(lv):
         fixed(banner("StartLine", 2, "track-sign-green")),
         fixed(banner("FinishLine", L, "red")),
         fixed(end_wall("WallStart", ground.z0 + 1, g["wall"])), fixed(end_wall("WallEnd", ground.z1 - 1, g["wall"])),
+        horizon(lv, theme, ground),
         fixed(obj("Terrain", id="terrain",
                   children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))])),
         obj("Zombies", children=zombies),
@@ -1183,6 +1361,7 @@ def outputs():
         out[os.path.join(ASSETS, "scenes", "Level_%d.json" % lv["number"])] = doc
         for i in range(tile_count(ground)):
             out[os.path.join(ASSETS, mesh_name(lv, i) + ".json")] = tile_mesh(ground, i)
+        out[os.path.join(ASSETS, horizon_name(lv) + ".json")] = horizon_mesh(lv, THEMES[lv["theme"]], ground)[0]
     return out
 
 
