@@ -103,6 +103,12 @@ def burst(name, pos, rot, count_rate, duration, **fx):
         "playOnCreate": True}, **fx)])
 
 
+def blob(size, opacity=0.5, fade=2.0):
+    """A soft shadow on the ground under a loose object, so it stands on the road rather than
+    floating over it."""
+    return {"type": "BlobShadow", "size": list(size), "opacity": opacity, "fadeHeight": fade}
+
+
 def document(root):
     return {"objects": [r3(root)]}
 
@@ -216,6 +222,7 @@ def zombie(kind):
         box_collider((0, top / 2 + 0.01, 0), (armX * 2 + armW, top, 0.9 * g), trigger=True),
         # The shamble only matters to whoever watches: out of view it holds still.
         {"type": "Animator", "channels": channels, "cullingMode": "BasedOnRenderers"},
+        blob((1.0 * g, 0.7 * g), 0.45),
         sound("zombie_groan"),
         {"type": "ZombieControl", "Weight": k["weight"], "isHomer": kind == "homer"},
     ], children=legs() + [torso])
@@ -270,6 +277,7 @@ def box(kind):
         box_collider((0, size[1] / 2, 0), size, trigger=True),
         {"type": "BoxControl", "boxType": boxType, "brokenOne": "track/%s_box_broken" % kind,
          "Damage": damage, "VelocityDrop": 0.1},
+        blob((size[0] * 1.3, size[2] * 1.3), 0.55),
     ], children=crate_look(kind, size, material, trim))
     return document(root)
 
@@ -319,7 +327,8 @@ def brake_box():
             cube("Tape", (0, size[1] + 0.005, 0), (0.18, 0.01, size[2] + 0.02), "track-tape"),
             cube("TapeFront", (0, size[1] / 2, size[2] / 2 + 0.005), (0.18, size[1], 0.01), "track-tape")]
     root = obj("BrakeBox", components=[box_collider((0, size[1] / 2, 0), size, trigger=True),
-                                       {"type": "BrakeBox", "brokenBox": "track/brake_box_broken"}],
+                                       {"type": "BrakeBox", "brokenBox": "track/brake_box_broken"},
+                                       blob((size[0] * 1.3, size[2] * 1.3), 0.45)],
                children=look)
     return document(root)
 
@@ -344,7 +353,8 @@ def barrel():
             shape("Hazard", "cylinder", (0, 0.6, 0), (0.82, 0.12, 0.82), "yellow"),
             shape("Cap", "cylinder", (0.2, 1.21, 0), (0.12, 0.02, 0.12), "metal")]
     root = obj("Barrel", components=[box_collider((0, 0.6, 0), (0.8, 1.2, 0.8), trigger=True),
-                                     {"type": "Barrel", "ExplosionEffect": "track/explosion", "radius": 8}],
+                                     {"type": "Barrel", "ExplosionEffect": "track/explosion", "radius": 8},
+                                     blob((1.1, 1.1), 0.55)],
                children=look)
     return document(root)
 
@@ -478,7 +488,7 @@ def rock():
     return document(solid("Rock", (0, 0.6, 0), (2.6, 1.4, 2.0), kids))
 
 
-def container(colour):
+def container_parts(colour, y=0.0, prefix=""):
     w, h, d = 2.5, 2.6, 6.0
     kids = [cube("Box", (0, h / 2, 0), (w, h, d), colour)]
     for i in range(7):
@@ -486,7 +496,23 @@ def container(colour):
     kids += [cube("DoorBar1", (-0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
              cube("DoorBar2", (0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
              cube("Rust", (0.5, 0.4, -d / 2 - 0.01), (1.0, 0.6, 0.02), "track-rust")]
-    return document(solid("Container", (0, h / 2, 0), (w, h, d), kids))
+    for k in kids:
+        k["name"] = prefix + k["name"]
+        k["position"][1] += y
+    return kids
+
+
+def container(colour):
+    w, h, d = 2.5, 2.6, 6.0
+    return document(solid("Container", (0, h / 2, 0), (w, h, d), container_parts(colour)))
+
+
+def container_stack(lower, upper):
+    """Two containers, the upper set down a little askew, as a yard stacks them."""
+    w, h, d = 2.5, 2.6, 6.0
+    top = container_parts(upper, h, "Upper")
+    return document(solid("ContainerStack", (0, h, 0), (w, 2 * h, d), container_parts(lower) + [
+        obj("Upper", (0.15, 0, 0.3), (0, 4, 0), children=top)]))
 
 
 def tank():
@@ -537,7 +563,10 @@ def neon_sign():
             cube("Board", (0, 4.8, 0), (5, 2, 0.2), "black"),
             cube("TubeTop", (0, 5.5, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
             cube("TubeBottom", (0, 4.1, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
-            cube("Word", (0, 4.8, 0.12), (3.2, 0.5, 0.04), "lvl-neon-cyan")]
+            cube("Word", (0, 4.8, 0.12), (3.2, 0.5, 0.04), "lvl-neon-cyan"),
+            # A soft halo round the tubes, so the sign lights the night around it.
+            cube("GlowPink", (0, 4.8, 0.2), (5.6, 2.4, 0.01), "lvl-neon-glow-pink"),
+            cube("GlowCyan", (0, 4.8, 0.22), (3.8, 0.9, 0.01), "lvl-neon-glow-cyan")]
     return document(solid("NeonSign", (0, 2, 0), (4, 4, 0.3), kids))
 
 
@@ -590,6 +619,8 @@ SCENERY_TEMPLATES = {
     "container_red": lambda: container("track-rust"),
     "container_blue": lambda: container("lvl-container-blue"),
     "container_green": lambda: container("army-green"),
+    "container_stack": lambda: container_stack("track-rust", "army-green"),
+    "container_stack_blue": lambda: container_stack("lvl-container-blue", "track-rust"),
     "tank": tank,
     "warehouse": warehouse,
     "office_tower": lambda: tower("lvl-night-facade", "OfficeTower"),
@@ -646,7 +677,7 @@ LEVELS = [
 ]
 
 # Ground, sky and scenery of each theme. "scenery" lists (template, weight, where): "verge" is
-# the flat beside the road, "top" the strip on the bank between its crest and the outer wall,
+# the flat beside the road, "bank" its slope, "top" the strip between its crest and the outer wall,
 # "lamp" the line of posts along both kerbs.
 THEMES = {
     "suburb": dict(
@@ -662,8 +693,8 @@ THEMES = {
     "desert": dict(
         ground=dict(road="lvl-desert-road", kerb="lvl-desert-kerb", verge="lvl-desert-sand", bank="lvl-desert-dune",
                     top="lvl-desert-sand", wall="lvl-desert-rock", marking="yellow"),
-        ambient=[0.58, 0.5, 0.42], ground_ambient=[0.36, 0.27, 0.17], fog=[0.86, 0.74, 0.58], fog_start=110,
-        fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.25, sun_rot=[58, 20, 0],
+        ambient=[0.5, 0.45, 0.4], ground_ambient=[0.3, 0.23, 0.15], fog=[0.86, 0.74, 0.58], fog_start=110,
+        fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.05, sun_rot=[58, 20, 0],
         disc=2.2, bank=6, bank_wobble=2.0,
         scenery=[("cactus", 4, "verge"), ("rock", 2, "verge"), ("cactus", 2, "top"), ("rock", 3, "top"),
                  ("dead_tree", 1, "top"), ("wreck", 0.8, "verge")],
@@ -675,17 +706,20 @@ THEMES = {
         ambient=[0.36, 0.42, 0.38], ground_ambient=[0.16, 0.2, 0.13], fog=[0.52, 0.6, 0.56], fog_start=50,
         fog_end=220, zenith=[0.36, 0.48, 0.6], sun=[0.95, 0.92, 0.8], sun_intensity=0.9, sun_rot=[35, -60, 0],
         disc=1.2, bank=7, bank_wobble=1.5,
-        scenery=[("pine", 6, "top"), ("pine", 3, "verge"), ("tree", 1, "top"), ("logs", 1, "verge"),
-                 ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
+        scenery=[("pine", 5, "top"), ("pine", 5, "bank"), ("pine", 4, "verge"), ("tree", 1, "top"),
+                 ("logs", 1, "verge"), ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
+        # A forest is thick: twice the level's scenery.
+        scenery_scale=2.0,
         lamps=None, lamp_every=0,
         horizon=dict(kind="hills", height=52, land="lvl-forest-hills")),
     "industrial": dict(
         ground=dict(road="lvl-yard-asphalt", kerb="yellow", verge="lvl-yard-concrete", bank="lvl-yard-gravel",
                     top="lvl-yard-concrete", wall="lvl-yard-wall", marking="yellow"),
-        ambient=[0.44, 0.44, 0.46], ground_ambient=[0.2, 0.19, 0.18], fog=[0.6, 0.58, 0.54], fog_start=70,
-        fog_end=260, zenith=[0.42, 0.48, 0.58], sun=[1, 0.86, 0.68], sun_intensity=0.95, sun_rot=[30, 40, 0],
+        ambient=[0.42, 0.44, 0.5], ground_ambient=[0.22, 0.19, 0.16], fog=[0.7, 0.7, 0.72], fog_start=80,
+        fog_end=280, zenith=[0.24, 0.42, 0.72], sun=[1, 0.8, 0.56], sun_intensity=1.15, sun_rot=[30, 40, 0],
         disc=1.4, bank=4, bank_wobble=0.6,
-        scenery=[("container_red", 2, "top"), ("container_blue", 2, "top"), ("container_green", 1.5, "top"),
+        scenery=[("container_red", 1.2, "top"), ("container_blue", 1, "top"), ("container_green", 0.8, "top"),
+                 ("container_stack", 1.6, "top"), ("container_stack_blue", 1.4, "top"),
                  ("tank", 1, "top"), ("warehouse", 1.2, "top"), ("pallets", 2, "verge"),
                  ("container_blue", 0.6, "verge"), ("wreck", 0.5, "verge")],
         lamps="street_light", lamp_every=50,
@@ -717,7 +751,7 @@ THEME_MATERIALS = {
                        "tiling": [0.5, 0.5], "specular": 0.1},
     "lvl-desert-road": {"texture": "textures/road_asphalt.png", "tint": [1.3, 1.15, 0.98], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0.05},
-    "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [1, 1, 1], "mapping": "world",
+    "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [0.84, 0.76, 0.62], "mapping": "world",
                         "tiling": [0.15, 0.15], "specular": 0},
     "lvl-desert-dune": {"texture": "textures/dune_sand.png", "tint": [0.92, 0.8, 0.68], "mapping": "world",
                         "tiling": [0.1, 0.1], "specular": 0},
@@ -773,6 +807,8 @@ THEME_MATERIALS = {
     "lvl-lamp-pool": {"color": [1, 0.78, 0.4, 0.22], "emission": [0.9, 0.68, 0.32]},
     "lvl-neon-pink": {"color": [1, 0.2, 0.7], "emission": [1, 0.2, 0.7]},
     "lvl-neon-cyan": {"color": [0.2, 0.9, 1], "emission": [0.2, 0.9, 1]},
+    "lvl-neon-glow-pink": {"color": [1, 0.3, 0.75, 0.22], "emission": [0.8, 0.15, 0.55]},
+    "lvl-neon-glow-cyan": {"color": [0.3, 0.9, 1, 0.25], "emission": [0.15, 0.7, 0.8]},
 }
 
 TILE = 100        # ground tile length along z (the tile meshes stay small for the physics)
@@ -1249,7 +1285,7 @@ def place_scenery(lv, theme, ground, rng):
     """Roadside scenery, on the verge and on the bank's crest, in the theme's mix."""
     items = []
     L = ground.z1
-    per_side = lv["density"]["scenery"]
+    per_side = lv["density"]["scenery"] * theme.get("scenery_scale", 1)
     choices = theme["scenery"]
     total = sum(w for _, w, _ in choices)
 
@@ -1270,11 +1306,13 @@ def place_scenery(lv, theme, ground, rng):
             if where == "top":
                 big = name in ("house", "warehouse", "office_tower", "tank")
                 x = side * ((BANK_TOP + OUTER) / 2 + (0 if big else rng.uniform(-3, 3)))
+            elif where == "bank":
+                x = side * rng.uniform(FLAT_HALF + 1, BANK_TOP - 1)
             else:
                 x = side * rng.uniform(ROAD_HALF + 4, FLAT_HALF - 3)
             n += 1
             big = name in ("house", "warehouse", "office_tower", "tank", "container_red", "container_blue",
-                           "container_green")
+                           "container_green", "container_stack", "container_stack_blue")
             # Buildings face the road; everything else stands at any angle.
             yaw = (90 if side < 0 else -90) + rng.uniform(-4, 4) if big else rng.uniform(0, 360)
             if name == "neon_sign":

@@ -32,6 +32,7 @@ DANGER = [1, 0.29, 0.23, 1]
 MUTED = [0.72, 0.76, 0.84, 1]
 SHADOW = [0, 0, 0, 0.8]
 OUTLINE = [0.05, 0.06, 0.09, 0.9]
+LIGHT_OUTLINE = [1, 0.93, 0.86, 0.95]
 
 
 def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -52,11 +53,12 @@ def obj(name, components=(), children=(), **extra):
     return o
 
 
-def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False):
+def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False,
+         outline_colour=OUTLINE):
     t = {"type": "TextLabel", "text": value, "fontSize": size, "alignment": align, "color": list(colour),
          "bold": bold, "wrap": wrap}
     if outline:
-        t.update({"outlineColor": OUTLINE, "outlineWidth": 3})
+        t.update({"outlineColor": outline_colour, "outlineWidth": 3})
     elif shadow:
         t.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
     return t
@@ -241,8 +243,9 @@ def hud():
               more=[{"type": "FPSMeter"}]),
         label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
     ])
+    # A light rim: the red must read over the night city's dark sky as well as the day's.
     homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
-                  outline=True, active=False)
+                  outline=True, outline_colour=LIGHT_OUTLINE, active=False)
     status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
                    active=False)
     return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
