@@ -708,8 +708,8 @@ THEMES = {
         disc=1.2, bank=7, bank_wobble=1.5,
         scenery=[("pine", 5, "top"), ("pine", 5, "bank"), ("pine", 4, "verge"), ("tree", 1, "top"),
                  ("logs", 1, "verge"), ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
-        # A forest is thick: twice the level's scenery.
-        scenery_scale=2.0,
+        # A forest is thick: half as much again as the level's scenery.
+        scenery_scale=1.5,
         lamps=None, lamp_every=0,
         horizon=dict(kind="hills", height=52, land="lvl-forest-hills")),
     "industrial": dict(
@@ -723,7 +723,7 @@ THEMES = {
                  ("tank", 1, "top"), ("warehouse", 1.2, "top"), ("pallets", 2, "verge"),
                  ("container_blue", 0.6, "verge"), ("wreck", 0.5, "verge")],
         lamps="street_light", lamp_every=50,
-        horizon=dict(kind="hills", height=10, land="lvl-yard-gravel", blocks="lvl-yard-far", detail="lvl-crane",
+        horizon=dict(kind="hills", height=10, land="lvl-yard-land", blocks="lvl-yard-far", detail="lvl-crane",
                      skyline=dict(style="yard", gap=(18, 36), out=(40, 120), width=(10, 22), tall=(6, 14)))),
     "night": dict(
         ground=dict(road="lvl-night-asphalt", kerb="white", verge="lvl-night-pavement", bank="lvl-night-verge",
@@ -734,7 +734,7 @@ THEMES = {
         scenery=[("office_tower", 4, "top"), ("neon_sign", 1, "verge"), ("wreck_teal", 0.7, "verge"),
                  ("wreck", 0.7, "verge")],
         lamps="street_light_lit", lamp_every=30,
-        horizon=dict(kind="hills", height=6, land="lvl-night-verge", blocks="lvl-night-skyline", detail="lvl-beacon",
+        horizon=dict(kind="hills", height=6, land="lvl-night-land", blocks="lvl-night-skyline", detail="lvl-beacon",
                      skyline=dict(style="city", gap=(12, 22), out=(8, 70), width=(12, 24), tall=(18, 60)))),
 }
 
@@ -793,14 +793,13 @@ THEME_MATERIALS = {
     "lvl-night-skyline": {"texture": "textures/night_windows.png", "tint": [0.5, 0.5, 0.62], "mapping": "world",
                           "tiling": [0.0625, 0.0625], "specular": 0, "emission": [1, 0.92, 0.75],
                           "emissionFromTexture": True},
-    "lvl-suburb-hills": {"texture": "textures/grass.png", "tint": [0.62, 0.74, 0.52], "mapping": "world",
-                         "tiling": [0.04, 0.04], "specular": 0},
-    "lvl-desert-mesa": {"texture": "textures/dirt.png", "tint": [0.95, 0.66, 0.48], "mapping": "world",
-                        "tiling": [0.04, 0.04], "specular": 0},
-    "lvl-forest-hills": {"texture": "textures/grass.png", "tint": [0.3, 0.45, 0.32], "mapping": "world",
-                         "tiling": [0.04, 0.04], "specular": 0},
-    "lvl-yard-far": {"texture": "textures/concrete.png", "tint": [0.62, 0.6, 0.6], "mapping": "world",
-                     "tiling": [0.1, 0.1], "specular": 0},
+    # The far land is plain: under the fog a texture would show nothing and cost a fetch a pixel.
+    "lvl-suburb-hills": {"color": [0.3, 0.42, 0.2]},
+    "lvl-desert-mesa": {"color": [0.66, 0.4, 0.26]},
+    "lvl-forest-hills": {"color": [0.1, 0.2, 0.12]},
+    "lvl-yard-far": {"color": [0.5, 0.48, 0.47]},
+    "lvl-yard-land": {"color": [0.42, 0.38, 0.34]},
+    "lvl-night-land": {"color": [0.08, 0.09, 0.1]},
     "lvl-crane": {"color": [0.85, 0.62, 0.12]},
     "lvl-lamp-lit": {"color": [1, 0.9, 0.6], "emission": [1, 0.85, 0.5]},
     "lvl-lamp-glow": {"color": [1, 0.85, 0.5, 0.35], "emission": [0.8, 0.65, 0.35]},
