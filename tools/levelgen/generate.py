@@ -1307,6 +1307,9 @@ def place_scenery(lv, theme, ground, rng):
                 x = side * ((BANK_TOP + OUTER) / 2 + (0 if big else rng.uniform(-3, 3)))
             elif where == "bank":
                 x = side * rng.uniform(FLAT_HALF + 1, BANK_TOP - 1)
+                # On a row of the ground's mesh: between rows the slope is split into triangles,
+                # and only along a row is the straight-line height the one the physics sees.
+                z = max(ground.z0, min(ground.z1, round(z / STEP) * STEP))
             else:
                 x = side * rng.uniform(ROAD_HALF + 4, FLAT_HALF - 3)
             n += 1
