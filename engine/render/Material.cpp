@@ -73,6 +73,12 @@ std::shared_ptr<Material> Material::parse(const std::string& text, const std::st
                 error = file + ": \"emission\" must be [r, g, b] of numbers from 0";
                 return nullptr;
             }
+        } else if (key == "emissionFromTexture") {
+            if (!v.is_boolean()) {
+                error = file + ": \"emissionFromTexture\" must be true or false";
+                return nullptr;
+            }
+            m->emissionFromTexture = v.get<bool>();
         } else if (key == "tiling") {
             if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
                 error = file + ": \"tiling\" must be [u, v]";

@@ -1,7 +1,7 @@
 // Material: how a surface looks, read from assets/materials/NAME.json. Asset kind "material".
 //   { "color": [r, g, b(, a)], "emission": [r, g, b], "texture": "textures/road.png",
 //     "tint": [r, g, b(, a)], "tiling": [u, v], "wrap": "repeat" | "clamp",
-//     "mapping": "mesh" | "world", "specular": s }
+//     "mapping": "mesh" | "world", "specular": s, "emissionFromTexture": false }
 // Every key is optional; colours are linear 0..1; an alpha below 1 draws the surface blended
 // after the opaque ones. The texture (PNG, relative to the assets folder) is drawn multiplied by
 // the tint; a material whose texture file is not there (yet) logs that once and draws its plain
@@ -10,6 +10,8 @@
 // "mapping": "world" lays the texture out by world position instead of the mesh's uv (seen from
 // above, the side or the front, whichever the surface faces most), with "tiling" in repeats per
 // unit: a stretched ground or road box then keeps its pattern at the same size everywhere.
+// "emissionFromTexture": true scales the emission by the texture's colour, so only the bright
+// parts of the picture glow (lit windows in a dark wall); without a texture it changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@ public:
     std::string name;
     Color color = Color::white();
     Color emission = Color::black(); // added after lighting, so it shows in the dark
+    bool emissionFromTexture = false; // the emission is scaled by the texture's colour
     std::shared_ptr<const Texture> texture; // null: the plain colour
     std::string texturePath;               // as written in the file, even when it was not found
     Color tint = Color::white();           // multiplies the texture

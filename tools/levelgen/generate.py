@@ -103,6 +103,12 @@ def burst(name, pos, rot, count_rate, duration, **fx):
         "playOnCreate": True}, **fx)])
 
 
+def blob(size, opacity=0.5, fade=2.0):
+    """A soft shadow on the ground under a loose object, so it stands on the road rather than
+    floating over it."""
+    return {"type": "BlobShadow", "size": list(size), "opacity": opacity, "fadeHeight": fade}
+
+
 def document(root):
     return {"objects": [r3(root)]}
 
@@ -216,6 +222,7 @@ def zombie(kind):
         box_collider((0, top / 2 + 0.01, 0), (armX * 2 + armW, top, 0.9 * g), trigger=True),
         # The shamble only matters to whoever watches: out of view it holds still.
         {"type": "Animator", "channels": channels, "cullingMode": "BasedOnRenderers"},
+        blob((1.0 * g, 0.7 * g), 0.45),
         sound("zombie_groan"),
         {"type": "ZombieControl", "Weight": k["weight"], "isHomer": kind == "homer"},
     ], children=legs() + [torso])
@@ -270,6 +277,7 @@ def box(kind):
         box_collider((0, size[1] / 2, 0), size, trigger=True),
         {"type": "BoxControl", "boxType": boxType, "brokenOne": "track/%s_box_broken" % kind,
          "Damage": damage, "VelocityDrop": 0.1},
+        blob((size[0] * 1.3, size[2] * 1.3), 0.55),
     ], children=crate_look(kind, size, material, trim))
     return document(root)
 
@@ -319,7 +327,8 @@ def brake_box():
             cube("Tape", (0, size[1] + 0.005, 0), (0.18, 0.01, size[2] + 0.02), "track-tape"),
             cube("TapeFront", (0, size[1] / 2, size[2] / 2 + 0.005), (0.18, size[1], 0.01), "track-tape")]
     root = obj("BrakeBox", components=[box_collider((0, size[1] / 2, 0), size, trigger=True),
-                                       {"type": "BrakeBox", "brokenBox": "track/brake_box_broken"}],
+                                       {"type": "BrakeBox", "brokenBox": "track/brake_box_broken"},
+                                       blob((size[0] * 1.3, size[2] * 1.3), 0.45)],
                children=look)
     return document(root)
 
@@ -344,7 +353,8 @@ def barrel():
             shape("Hazard", "cylinder", (0, 0.6, 0), (0.82, 0.12, 0.82), "yellow"),
             shape("Cap", "cylinder", (0.2, 1.21, 0), (0.12, 0.02, 0.12), "metal")]
     root = obj("Barrel", components=[box_collider((0, 0.6, 0), (0.8, 1.2, 0.8), trigger=True),
-                                     {"type": "Barrel", "ExplosionEffect": "track/explosion", "radius": 8}],
+                                     {"type": "Barrel", "ExplosionEffect": "track/explosion", "radius": 8},
+                                     blob((1.1, 1.1), 0.55)],
                children=look)
     return document(root)
 
@@ -478,7 +488,7 @@ def rock():
     return document(solid("Rock", (0, 0.6, 0), (2.6, 1.4, 2.0), kids))
 
 
-def container(colour):
+def container_parts(colour, y=0.0, prefix=""):
     w, h, d = 2.5, 2.6, 6.0
     kids = [cube("Box", (0, h / 2, 0), (w, h, d), colour)]
     for i in range(7):
@@ -486,7 +496,23 @@ def container(colour):
     kids += [cube("DoorBar1", (-0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
              cube("DoorBar2", (0.4, h / 2, d / 2 + 0.05), (0.06, h - 0.2, 0.06), "grey"),
              cube("Rust", (0.5, 0.4, -d / 2 - 0.01), (1.0, 0.6, 0.02), "track-rust")]
-    return document(solid("Container", (0, h / 2, 0), (w, h, d), kids))
+    for k in kids:
+        k["name"] = prefix + k["name"]
+        k["position"][1] += y
+    return kids
+
+
+def container(colour):
+    w, h, d = 2.5, 2.6, 6.0
+    return document(solid("Container", (0, h / 2, 0), (w, h, d), container_parts(colour)))
+
+
+def container_stack(lower, upper):
+    """Two containers, the upper set down a little askew, as a yard stacks them."""
+    w, h, d = 2.5, 2.6, 6.0
+    top = container_parts(upper, h, "Upper")
+    return document(solid("ContainerStack", (0, h, 0), (w, 2 * h, d), container_parts(lower) + [
+        obj("Upper", (0.15, 0, 0.3), (0, 4, 0), children=top)]))
 
 
 def tank():
@@ -537,7 +563,10 @@ def neon_sign():
             cube("Board", (0, 4.8, 0), (5, 2, 0.2), "black"),
             cube("TubeTop", (0, 5.5, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
             cube("TubeBottom", (0, 4.1, 0.12), (4.4, 0.14, 0.04), "lvl-neon-pink"),
-            cube("Word", (0, 4.8, 0.12), (3.2, 0.5, 0.04), "lvl-neon-cyan")]
+            cube("Word", (0, 4.8, 0.12), (3.2, 0.5, 0.04), "lvl-neon-cyan"),
+            # A soft halo round the tubes, so the sign lights the night around it.
+            cube("GlowPink", (0, 4.8, 0.2), (5.6, 2.4, 0.01), "lvl-neon-glow-pink"),
+            cube("GlowCyan", (0, 4.8, 0.22), (3.8, 0.9, 0.01), "lvl-neon-glow-cyan")]
     return document(solid("NeonSign", (0, 2, 0), (4, 4, 0.3), kids))
 
 
@@ -590,6 +619,8 @@ SCENERY_TEMPLATES = {
     "container_red": lambda: container("track-rust"),
     "container_blue": lambda: container("lvl-container-blue"),
     "container_green": lambda: container("army-green"),
+    "container_stack": lambda: container_stack("track-rust", "army-green"),
+    "container_stack_blue": lambda: container_stack("lvl-container-blue", "track-rust"),
     "tank": tank,
     "warehouse": warehouse,
     "office_tower": lambda: tower("lvl-night-facade", "OfficeTower"),
@@ -651,46 +682,54 @@ LEVELS = [
 ]
 
 # Ground, sky and scenery of each theme. "scenery" lists (template, weight, where): "verge" is
-# the flat beside the road, "top" the strip on the bank between its crest and the outer wall,
+# the flat beside the road, "bank" its slope, "top" the strip between its crest and the outer wall,
 # "lamp" the line of posts along both kerbs.
 THEMES = {
     "suburb": dict(
         ground=dict(road="lvl-suburb-road", kerb="white", verge="grass", bank="lvl-suburb-bank", top="grass",
-                    wall="track-rock", marking="white"),
+                    wall="lvl-wall-stone", marking="white"),
         ambient=[0.46, 0.47, 0.52], ground_ambient=[0.22, 0.24, 0.17], fog=[0.72, 0.76, 0.82], fog_start=90,
         fog_end=300, zenith=[0.26, 0.45, 0.78], sun=[1, 0.95, 0.84], sun_intensity=1.05, sun_rot=[45, -35, 0],
         disc=1.6, bank=5, bank_wobble=1.0,
         scenery=[("house", 3, "top"), ("tree", 3, "top"), ("tree", 2, "verge"), ("dead_tree", 1, "verge"),
                  ("wreck_teal", 0.6, "verge")],
-        lamps="street_light", lamp_every=40),
+        lamps="street_light", lamp_every=40,
+        horizon=dict(kind="hills", height=34, land="lvl-suburb-hills")),
     "desert": dict(
         ground=dict(road="lvl-desert-road", kerb="lvl-desert-kerb", verge="lvl-desert-sand", bank="lvl-desert-dune",
                     top="lvl-desert-sand", wall="lvl-desert-rock", marking="yellow"),
-        ambient=[0.58, 0.5, 0.42], ground_ambient=[0.36, 0.27, 0.17], fog=[0.86, 0.74, 0.58], fog_start=110,
-        fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.25, sun_rot=[58, 20, 0],
+        ambient=[0.5, 0.45, 0.4], ground_ambient=[0.3, 0.23, 0.15], fog=[0.86, 0.74, 0.58], fog_start=110,
+        fog_end=340, zenith=[0.3, 0.5, 0.8], sun=[1, 0.9, 0.72], sun_intensity=1.05, sun_rot=[58, 20, 0],
         disc=2.2, bank=6, bank_wobble=2.0,
         scenery=[("cactus", 4, "verge"), ("rock", 2, "verge"), ("cactus", 2, "top"), ("rock", 3, "top"),
                  ("dead_tree", 1, "top"), ("wreck", 0.8, "verge")],
-        lamps=None, lamp_every=0),
+        lamps=None, lamp_every=0,
+        horizon=dict(kind="mesas", height=46, land="lvl-desert-mesa")),
     "forest": dict(
         ground=dict(road="lvl-forest-road", kerb="grey", verge="lvl-forest-floor", bank="lvl-forest-moss",
-                    top="lvl-forest-floor", wall="track-rock", marking="white"),
+                    top="lvl-forest-floor", wall="lvl-wall-stone", marking="white"),
         ambient=[0.36, 0.42, 0.38], ground_ambient=[0.16, 0.2, 0.13], fog=[0.52, 0.6, 0.56], fog_start=50,
         fog_end=220, zenith=[0.36, 0.48, 0.6], sun=[0.95, 0.92, 0.8], sun_intensity=0.9, sun_rot=[35, -60, 0],
         disc=1.2, bank=7, bank_wobble=1.5,
-        scenery=[("pine", 6, "top"), ("pine", 3, "verge"), ("tree", 1, "top"), ("logs", 1, "verge"),
-                 ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
-        lamps=None, lamp_every=0),
+        scenery=[("pine", 5, "top"), ("pine", 5, "bank"), ("pine", 4, "verge"), ("tree", 1, "top"),
+                 ("logs", 1, "verge"), ("rock", 1, "verge"), ("dead_tree", 1, "verge")],
+        # A forest is thick: half as much again as the level's scenery.
+        scenery_scale=1.5,
+        lamps=None, lamp_every=0,
+        horizon=dict(kind="hills", height=52, land="lvl-forest-hills")),
     "industrial": dict(
         ground=dict(road="lvl-yard-asphalt", kerb="yellow", verge="lvl-yard-concrete", bank="lvl-yard-gravel",
                     top="lvl-yard-concrete", wall="lvl-yard-wall", marking="yellow"),
-        ambient=[0.44, 0.44, 0.46], ground_ambient=[0.2, 0.19, 0.18], fog=[0.6, 0.58, 0.54], fog_start=70,
-        fog_end=260, zenith=[0.42, 0.48, 0.58], sun=[1, 0.86, 0.68], sun_intensity=0.95, sun_rot=[30, 40, 0],
+        ambient=[0.42, 0.44, 0.5], ground_ambient=[0.22, 0.19, 0.16], fog=[0.7, 0.7, 0.72], fog_start=80,
+        fog_end=280, zenith=[0.24, 0.42, 0.72], sun=[1, 0.8, 0.56], sun_intensity=1.15, sun_rot=[30, 40, 0],
         disc=1.4, bank=4, bank_wobble=0.6,
-        scenery=[("container_red", 2, "top"), ("container_blue", 2, "top"), ("container_green", 1.5, "top"),
+        scenery=[("container_red", 1.2, "top"), ("container_blue", 1, "top"), ("container_green", 0.8, "top"),
+                 ("container_stack", 1.6, "top"), ("container_stack_blue", 1.4, "top"),
                  ("tank", 1, "top"), ("warehouse", 1.2, "top"), ("pallets", 2, "verge"),
                  ("container_blue", 0.6, "verge"), ("wreck", 0.5, "verge")],
-        lamps="street_light", lamp_every=50),
+        lamps="street_light", lamp_every=50,
+        horizon=dict(kind="hills", height=10, land="lvl-yard-land", blocks="lvl-yard-far", detail="lvl-crane",
+                     skyline=dict(style="yard", gap=(18, 36), out=(40, 120), width=(10, 22), tall=(6, 14)))),
     "night": dict(
         ground=dict(road="lvl-night-asphalt", kerb="white", verge="lvl-night-pavement", bank="lvl-night-verge",
                     top="lvl-night-pavement", wall="brick", marking="white"),
@@ -699,7 +738,9 @@ THEMES = {
         disc=2.5, bank=3, bank_wobble=0.3,
         scenery=[("office_tower", 4, "top"), ("neon_sign", 1, "verge"), ("wreck_teal", 0.7, "verge"),
                  ("wreck", 0.7, "verge")],
-        lamps="street_light_lit", lamp_every=30),
+        lamps="street_light_lit", lamp_every=30,
+        horizon=dict(kind="hills", height=6, land="lvl-night-land", blocks="lvl-night-skyline", detail="lvl-beacon",
+                     skyline=dict(style="city", gap=(12, 22), out=(8, 70), width=(12, 24), tall=(18, 60)))),
 }
 
 # The theme materials the level ground and scenery use, written next to the shared ones.
@@ -715,11 +756,14 @@ THEME_MATERIALS = {
                        "tiling": [0.5, 0.5], "specular": 0.1},
     "lvl-desert-road": {"texture": "textures/road_asphalt.png", "tint": [1.3, 1.15, 0.98], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0.05},
-    "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [1, 1, 1], "mapping": "world",
+    "lvl-desert-sand": {"texture": "textures/dune_sand.png", "tint": [0.84, 0.76, 0.62], "mapping": "world",
                         "tiling": [0.15, 0.15], "specular": 0},
     "lvl-desert-dune": {"texture": "textures/dune_sand.png", "tint": [0.92, 0.8, 0.68], "mapping": "world",
                         "tiling": [0.1, 0.1], "specular": 0},
-    "lvl-desert-rock": {"color": [0.62, 0.42, 0.3]},
+    "lvl-desert-rock": {"texture": "textures/dirt.png", "tint": [0.85, 0.6, 0.45], "mapping": "world",
+                        "tiling": [0.25, 0.25], "specular": 0},
+    "lvl-wall-stone": {"texture": "textures/concrete.png", "tint": [0.66, 0.64, 0.6], "mapping": "world",
+                       "tiling": [0.35, 0.35], "specular": 0},
     "lvl-desert-kerb": {"color": [0.72, 0.4, 0.28]},
     "lvl-cactus": {"color": [0.24, 0.46, 0.22], "specular": 0.1},
     "lvl-forest-road": {"texture": "textures/road_asphalt.png", "tint": [0.88, 0.95, 0.86], "mapping": "world",
@@ -746,15 +790,29 @@ THEME_MATERIALS = {
                            "tiling": [0.5, 0.5], "specular": 0.1},
     "lvl-night-verge": {"texture": "textures/grass.png", "tint": [0.45, 0.5, 0.55], "mapping": "world",
                         "tiling": [0.2, 0.2], "specular": 0},
-    # Lit windows: the facade glows a little of its own, so the towers stand out of the dark.
-    "lvl-night-facade": {"texture": "textures/window_facade.png", "tint": [0.45, 0.46, 0.58], "mapping": "world",
-                         "tiling": [0.125, 0.125], "specular": 0.2, "emission": [0.12, 0.1, 0.06]},
+    # Lit windows: the panes glow by the picture, the concrete between them stays dark.
+    "lvl-night-facade": {"texture": "textures/night_windows.png", "tint": [0.6, 0.6, 0.7], "mapping": "world",
+                         "tiling": [0.0625, 0.0625], "specular": 0.2, "emission": [0.9, 0.82, 0.66],
+                         "emissionFromTexture": True},
     "lvl-beacon": {"color": [1, 0.1, 0.05], "emission": [1, 0.1, 0.05]},
+    "lvl-night-skyline": {"texture": "textures/night_windows.png", "tint": [0.5, 0.5, 0.62], "mapping": "world",
+                          "tiling": [0.0625, 0.0625], "specular": 0, "emission": [1, 0.92, 0.75],
+                          "emissionFromTexture": True},
+    # The far land is plain: under the fog a texture would show nothing and cost a fetch a pixel.
+    "lvl-suburb-hills": {"color": [0.3, 0.42, 0.2]},
+    "lvl-desert-mesa": {"color": [0.66, 0.4, 0.26]},
+    "lvl-forest-hills": {"color": [0.1, 0.2, 0.12]},
+    "lvl-yard-far": {"color": [0.5, 0.48, 0.47]},
+    "lvl-yard-land": {"color": [0.42, 0.38, 0.34]},
+    "lvl-night-land": {"color": [0.08, 0.09, 0.1]},
+    "lvl-crane": {"color": [0.85, 0.62, 0.12]},
     "lvl-lamp-lit": {"color": [1, 0.9, 0.6], "emission": [1, 0.85, 0.5]},
     "lvl-lamp-glow": {"color": [1, 0.85, 0.5, 0.35], "emission": [0.8, 0.65, 0.35]},
     "lvl-lamp-pool": {"color": [1, 0.78, 0.4, 0.22], "emission": [0.9, 0.68, 0.32]},
     "lvl-neon-pink": {"color": [1, 0.2, 0.7], "emission": [1, 0.2, 0.7]},
     "lvl-neon-cyan": {"color": [0.2, 0.9, 1], "emission": [0.2, 0.9, 1]},
+    "lvl-neon-glow-pink": {"color": [1, 0.3, 0.75, 0.22], "emission": [0.8, 0.15, 0.55]},
+    "lvl-neon-glow-cyan": {"color": [0.3, 0.9, 1, 0.25], "emission": [0.15, 0.7, 0.8]},
 }
 
 TILE = 100        # ground tile length along z (the tile meshes stay small for the physics)
@@ -826,7 +884,9 @@ class Ground:
 COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, -ROAD_HALF - KERB, -ROAD_HALF, ROAD_HALF, ROAD_HALF + KERB,
            FLAT_HALF, BANK_TOP, OUTER]
 BANDS = ["top", "bank", "verge", "kerb", "road", "kerb", "verge", "bank", "top"]
-SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking"]
+SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking", "wall"]
+WALL_RISE = 1.2   # the drawn outer wall stands this far above the bank's crest
+WALL_THICK = 1.0
 SINK = 0.03  # the drawn ground lies this far under the collision surface, so wheels never dip into it
 
 
@@ -873,6 +933,20 @@ def tile_mesh(ground, i):
 
     for c, band in enumerate(BANDS):
         quad_strip(band, COLUMNS[c], COLUMNS[c + 1], 0)
+    # The outer walls follow the crest row by row, so their tops run smooth over the hills: the
+    # face towards the road, the top and the back, each its own strip so the edges stay sharp.
+    vs, ts = parts["wall"]
+    for side in (-1, 1):
+        inner, outer = side * OUTER, side * (OUTER + WALL_THICK)
+        for xa, ya, xb, yb in ((inner, -0.6, inner, WALL_RISE), (inner, WALL_RISE, outer, WALL_RISE),
+                               (outer, WALL_RISE, outer, -0.6)):
+            base = len(vs)
+            for z in rows:
+                crest = ground.road[z] + ground.bank[z]
+                vs += [(xa, crest + ya, z - zc), (xb, crest + yb, z - zc)]
+            for r in range(len(rows) - 1):
+                a, b, c, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
+                ts += [a, b, c, b, d, c] if side > 0 else [a, c, b, b, c, d]
     # Dashes down the middle, one in each row interval, a thin strip just above the road.
     vs, ts = parts["marking"]
     for r in range(len(rows) - 1):
@@ -882,8 +956,15 @@ def tile_mesh(ground, i):
                 vs.append((x, ground.height(0, z) - SINK + 0.015, z - zc))
         ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
 
+    return mesh_doc(parts, SUBMESHES)
+
+
+def mesh_doc(parts, order):
+    """A mesh file from named (vertices, triangles) parts, one sub-mesh each in `order`. A
+    triangle (a, b, c) faces the side of (c - a) x (b - a); normals are the mean of the faces
+    that meet at a vertex, so parts that should look sharp-edged keep their own vertices."""
     positions, normals, indices, subs = [], [], [], []
-    for name in SUBMESHES:
+    for name in order:
         vs, ts = parts[name]
         first = len(positions) // 3
         acc = [[0.0, 0.0, 0.0] for _ in vs]
@@ -910,6 +991,140 @@ def mesh_name(lv, i):
     return "meshes/levels/Level_%d/ground_%02d" % (lv["number"], i)
 
 
+def horizon_name(lv):
+    return "meshes/levels/Level_%d/horizon" % lv["number"]
+
+
+# The land beyond the outer walls, out to where the fog has swallowed everything: columns at
+# these distances past the wall's back, each rising to HORIZON_RISE of the theme's hill height.
+HORIZON_OUT = [0, 15, 40, 80, 130, 200]
+HORIZON_RISE = [-0.03, 0.1, 0.35, 0.75, 1.0, 0.8]
+HORIZON_STEP = 20  # rows along z, and columns across the ends
+HORIZON_BEHIND, HORIZON_AHEAD = 100, 250  # how far it reaches before the start wall and past the end wall
+
+
+def add_box(part, x0, y0, z0, x1, y1, z1):
+    """The four sides and the top of a box, each face with its own vertices."""
+    vs, ts = part
+    faces = [
+        [(x1, y0, z0), (x1, y0, z1), (x1, y1, z0), (x1, y1, z1)],  # +x
+        [(x0, y0, z0), (x0, y1, z0), (x0, y0, z1), (x0, y1, z1)],  # -x
+        [(x0, y0, z1), (x0, y1, z1), (x1, y0, z1), (x1, y1, z1)],  # +z
+        [(x0, y0, z0), (x1, y0, z0), (x0, y1, z0), (x1, y1, z0)],  # -z
+        [(x0, y1, z0), (x1, y1, z0), (x0, y1, z1), (x1, y1, z1)],  # top
+    ]
+    for f in faces:
+        base = len(vs)
+        vs += f
+        ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
+
+
+def horizon_mesh(lv, theme, ground):
+    """One mesh for all the land outside the walls: hills (or mesas, or flat waste ground) in a
+    horseshoe round the sides and the far end, and for a city or a yard a skyline of blocks,
+    chimneys and cranes on it. Nothing reaches it, so it has no collider, and it is one draw
+    per material however long the level."""
+    h = theme["horizon"]
+    rng = random.Random(lv["seed"] * 7919)
+    phases = [rng.uniform(0, 2 * math.pi) for _ in range(4)]
+    edge = OUTER + WALL_THICK
+    za, zb = ground.z0 - HORIZON_BEHIND, ground.z1 + HORIZON_AHEAD
+
+    def crest(z):
+        return ground._lerp(ground.road, z) + ground._lerp(ground.bank, z)
+
+    def rise_at(d):
+        for k in range(len(HORIZON_OUT) - 1):
+            if d <= HORIZON_OUT[k + 1]:
+                t = (d - HORIZON_OUT[k]) / (HORIZON_OUT[k + 1] - HORIZON_OUT[k])
+                return HORIZON_RISE[k] * (1 - t) + HORIZON_RISE[k + 1] * t
+        return HORIZON_RISE[-1]
+
+    def height(x, z):
+        d = max(abs(x) - edge, z - ground.z1, 0)
+        n = 0.5 + 0.3 * math.sin(z / 53 + x / 37 + phases[0]) + 0.2 * math.sin(z / 19 - x / 29 + phases[1])
+        n = min(1.0, max(0.0, n))
+        if h["kind"] == "mesas":
+            # Flat tops and steep sides: the hills cut off at a level.
+            n = min(1.0, max(0.15, 2.2 * n - 0.7))
+        rise = rise_at(d)
+        return crest(min(max(z, ground.z0), ground.z1)) + (rise * h["height"] * n if rise > 0 else rise * 20)
+
+    parts = {"land": ([], []), "blocks": ([], []), "detail": ([], [])}
+
+    def grid(xs, zs):
+        vs, ts = parts["land"]
+        base = len(vs)
+        for z in zs:
+            for x in xs:
+                vs.append((x, height(x, z), z))
+        n = len(xs)
+        for r in range(len(zs) - 1):
+            for c in range(n - 1):
+                a, b, cc, dd = base + r * n + c, base + r * n + c + 1, base + (r + 1) * n + c, base + (r + 1) * n + c + 1
+                ts += [a, b, cc, b, dd, cc]
+
+    zs = list(range(za, zb + 1, HORIZON_STEP))
+    grid([-(edge + d) for d in reversed(HORIZON_OUT)], zs)
+    grid([edge + d for d in HORIZON_OUT], zs)
+    # Across the far end, between the two sides.
+    end_zs = [ground.z1 + d for d in HORIZON_OUT]
+    across = [-edge] + list(range(-int(edge) + HORIZON_STEP, int(edge), HORIZON_STEP)) + [edge]
+    grid(across, end_zs)
+
+    skyline = h.get("skyline")
+    if skyline:
+        def standing(x, z, sx, sz):
+            # The foot sits below the lowest ground under the box, so no block floats.
+            return min(height(x + dx, z + dz) for dx in (-sx / 2, sx / 2) for dz in (-sz / 2, sz / 2)) - 1
+
+        def spots():
+            for side in (-1, 1):
+                z = za + rng.uniform(0, 20)
+                while z < zb:
+                    yield side, z
+                    z += rng.uniform(*skyline["gap"])
+            for x in range(-int(edge) - 20, int(edge) + 21, 26):
+                yield 0, (x, ground.z1 + rng.uniform(50, 110))
+
+        for side, z in spots():
+            if side == 0:
+                x, z = z
+            else:
+                x = side * (edge + rng.uniform(*skyline["out"]))
+            sx, sz = rng.uniform(*skyline["width"]), rng.uniform(*skyline["width"])
+            top = rng.uniform(*skyline["tall"])
+            y0 = standing(x, z, sx, sz)
+            add_box(parts["blocks"], x - sx / 2, y0, z - sz / 2, x + sx / 2, y0 + top + 1, z + sz / 2)
+            roll = rng.random()
+            if skyline["style"] == "city" and roll < 0.35:
+                # A roof light on the taller blocks, red against the night.
+                add_box(parts["detail"], x - 0.6, y0 + top + 1, z - 0.6, x + 0.6, y0 + top + 2.2, z + 0.6)
+            elif skyline["style"] == "yard" and roll < 0.22:
+                # A chimney beside the shed.
+                cx = x + side * (sx / 2 + 2) if side else x
+                add_box(parts["blocks"], cx - 1.2, y0, z - 1.2, cx + 1.2, y0 + top * 2.6, z + 1.2)
+            elif skyline["style"] == "yard" and roll < 0.4 and side:
+                # A gantry crane: two legs, a beam across on top and its jib reaching over the yard.
+                legs_h = top + rng.uniform(10, 16)
+                span = rng.uniform(14, 22)
+                for dz in (-span / 2, span / 2):
+                    add_box(parts["detail"], x - 0.8, y0, z + dz - 0.8, x + 0.8, y0 + legs_h, z + dz + 0.8)
+                add_box(parts["detail"], x - 1.0, y0 + legs_h, z - span / 2 - 4, x + 1.0, y0 + legs_h + 2, z + span / 2 + 4)
+                jib = -side * rng.uniform(12, 20)
+                add_box(parts["detail"], min(x, x + jib) - 0.5, y0 + legs_h + 0.4, z - 0.6, max(x, x + jib) + 0.5,
+                        y0 + legs_h + 1.4, z + 0.6)
+    order = ["land"] + [k for k in ("blocks", "detail") if parts[k][0]]
+    return mesh_doc(parts, order), order
+
+
+def horizon(lv, theme, ground):
+    h = theme["horizon"]
+    _, order = horizon_mesh(lv, theme, ground)
+    return obj("Horizon", components=[{"type": "MeshRenderer", "mesh": horizon_name(lv),
+                                       "materials": [mat(h[k]) for k in order], "isStatic": True}])
+
+
 def tile_count(ground):
     return (ground.z1 - ground.z0) // TILE
 
@@ -921,16 +1136,13 @@ def ground_tile(lv, theme, ground, i):
                                         "materials": [mat(g[s]) for s in SUBMESHES]}])]
     # The outer walls: the last thing between the car and the edge of the world. Their collider
     # reaches from below the road to well above the bank, whatever the hills do.
+    # What shows of them is drawn with the tile's surface, following the crest.
     top = max(ground.road[z] + ground.bank[z] for z in rows)
     low = min(ground.road[z] for z in rows)
-    # Only its top shows above the bank, a low stone wall.
     mid = (top + 3 + low - 2) / 2
-    foot = min(ground.road[z] + ground.bank[z] for z in rows) - 0.3
-    height = top + 1.8 - foot
     for side, x in (("L", -OUTER - 0.5), ("R", OUTER + 0.5)):
         kids.append(obj("Wall" + side, (x, mid, 0), layer=GROUND,
-                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))],
-                        children=[cube("Stones", (0, foot + height / 2 - mid, 0), (1, height, TILE + 0.2), g["wall"])]))
+                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))]))
     return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND, components=[tile_collider(ground, i)], children=kids)
 
 
@@ -1077,7 +1289,7 @@ def place_scenery(lv, theme, ground, rng):
     """Roadside scenery, on the verge and on the bank's crest, in the theme's mix."""
     items = []
     L = ground.z1
-    per_side = lv["density"]["scenery"]
+    per_side = lv["density"]["scenery"] * theme.get("scenery_scale", 1)
     choices = theme["scenery"]
     total = sum(w for _, w, _ in choices)
 
@@ -1098,11 +1310,16 @@ def place_scenery(lv, theme, ground, rng):
             if where == "top":
                 big = name in ("house", "warehouse", "office_tower", "tank")
                 x = side * ((BANK_TOP + OUTER) / 2 + (0 if big else rng.uniform(-3, 3)))
+            elif where == "bank":
+                x = side * rng.uniform(FLAT_HALF + 1, BANK_TOP - 1)
+                # On a row of the ground's mesh: between rows the slope is split into triangles,
+                # and only along a row is the straight-line height the one the physics sees.
+                z = max(ground.z0, min(ground.z1, round(z / STEP) * STEP))
             else:
                 x = side * rng.uniform(ROAD_HALF + 4, FLAT_HALF - 3)
             n += 1
             big = name in ("house", "warehouse", "office_tower", "tank", "container_red", "container_blue",
-                           "container_green")
+                           "container_green", "container_stack", "container_stack_blue")
             # Buildings face the road; everything else stands at any angle.
             yaw = (90 if side < 0 else -90) + rng.uniform(-4, 4) if big else rng.uniform(0, 360)
             if name == "neon_sign":
@@ -1164,6 +1381,7 @@ def level(lv):
         fixed(banner("StartLine", 2, "track-sign-green")),
         fixed(banner("FinishLine", L, "red")),
         fixed(end_wall("WallStart", ground.z0 + 1, g["wall"])), fixed(end_wall("WallEnd", ground.z1 - 1, g["wall"])),
+        horizon(lv, theme, ground),
         fixed(obj("Terrain", id="terrain",
                   children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))])),
         obj("Zombies", children=zombies),
@@ -1188,6 +1406,7 @@ def outputs():
         out[os.path.join(ASSETS, "scenes", "Level_%d.json" % lv["number"])] = doc
         for i in range(tile_count(ground)):
             out[os.path.join(ASSETS, mesh_name(lv, i) + ".json")] = tile_mesh(ground, i)
+        out[os.path.join(ASSETS, horizon_name(lv) + ".json")] = horizon_mesh(lv, THEMES[lv["theme"]], ground)[0]
     return out
 
 

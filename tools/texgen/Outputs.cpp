@@ -23,7 +23,7 @@ std::vector<Output> textureOutputs() {
         {"wood_planks", woodPlanks},  {"army_crate", armyCrate},
         {"riveted_metal", rivetedMetal}, {"barrel_bands", barrelBands},
         {"fence_boards", fenceBoards}, {"brick_facade", brickFacade},
-        {"window_facade", windowFacade},
+        {"window_facade", windowFacade}, {"night_windows", nightWindows},
         {"road_asphalt", roadAsphalt}, {"night_asphalt", nightAsphalt},
         {"dune_sand", duneSand},
         {"forest_floor", forestFloor}, {"yard_concrete", yardConcrete},

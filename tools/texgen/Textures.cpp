@@ -500,6 +500,34 @@ Pixmap windowFacade() {
     return img;
 }
 
+// A tower block's face at night: a 4 x 4 grid of windows in dark concrete, about a third of
+// them lit warm, a few in a cold television blue, the rest dark glass. The lit panes are far
+// brighter than the wall, so a material that glows by its picture lights only them.
+Pixmap nightWindows() {
+    constexpr int kSize = 256, kCells = 4;
+    constexpr float kCell = static_cast<float>(kSize) / kCells;
+    Pixmap img(kSize, kSize);
+    shade(img, [&](Vec2 p, Vec2 uv) {
+        const int cx = static_cast<int>(p.x / kCell), cy = static_cast<int>(p.y / kCell);
+        const Vec2 local{p.x - (static_cast<float>(cx) + 0.5f) * kCell, p.y - (static_cast<float>(cy) + 0.5f) * kCell};
+        const Color wall = scaled(rgb(0x1c1e26), 1.0f + 0.25f * fbm(uv, 8, 8, 3, 0.5f, 161) + 0.1f * grain(p, 162));
+        const float d = sdRoundBox(local, {0, 2}, {kCell * 0.3f, kCell * 0.32f}, 1.5f);
+        const float lit = unit(hash2(cx, cy, 163));
+        Color pane = scaled(rgb(0x141c2a), 1.0f + 0.3f * (local.y / kCell + 0.5f));
+        if (lit < 0.34f) {
+            // Warm rooms, brightest in the middle of the pane behind the curtain's edge.
+            const float glow = 1.0f - 0.35f * std::fabs(local.x) / (kCell * 0.3f);
+            pane = scaled(mix(rgb(0xffc56a), rgb(0xffe7b0), unit(hash2(cx, cy, 164))), glow);
+        } else if (lit < 0.42f) {
+            pane = rgb(0x7fa8e8);
+        }
+        // The frame's bar across each pane.
+        if (std::fabs(local.y + kCell * 0.06f) < 1.5f) pane = scaled(pane, 0.4f);
+        return mix(wall, pane, coverage(d));
+    });
+    return img;
+}
+
 namespace {
 
 // Unpainted tarmac (the level's road draws its own lines over it): fine-grained, with a few

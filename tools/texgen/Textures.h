@@ -19,6 +19,7 @@ Pixmap barrelBands();
 Pixmap fenceBoards();
 Pixmap brickFacade();
 Pixmap windowFacade();
+Pixmap nightWindows();
 // Ground for the level themes.
 Pixmap roadAsphalt();
 Pixmap nightAsphalt();

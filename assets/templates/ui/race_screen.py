@@ -32,6 +32,7 @@ DANGER = [1, 0.29, 0.23, 1]
 MUTED = [0.72, 0.76, 0.84, 1]
 SHADOW = [0, 0, 0, 0.8]
 OUTLINE = [0.05, 0.06, 0.09, 0.9]
+LIGHT_OUTLINE = [1, 0.93, 0.86, 0.95]
 
 
 def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -52,11 +53,12 @@ def obj(name, components=(), children=(), **extra):
     return o
 
 
-def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False):
+def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False,
+         outline_colour=OUTLINE):
     t = {"type": "TextLabel", "text": value, "fontSize": size, "alignment": align, "color": list(colour),
          "bold": bold, "wrap": wrap}
     if outline:
-        t.update({"outlineColor": OUTLINE, "outlineWidth": 3})
+        t.update({"outlineColor": outline_colour, "outlineWidth": 3})
     elif shadow:
         t.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
     return t
@@ -108,6 +110,22 @@ def call(method, arg=None, target="@screen"):
 
 # --- dials ------------------------------------------------------------------------------------
 
+# The dashboard is drawn at this fraction of its full size: small enough to leave the car in
+# the chase view whole. Text keeps at least MIN_TEXT, the smallest size still read on a phone.
+DASH = 0.75
+MIN_TEXT = 20
+
+
+def d(*lengths):
+    """Dashboard lengths at the dashboard's scale."""
+    out = tuple(round(v * DASH, 2) for v in lengths)
+    return out if len(out) > 1 else out[0]
+
+
+def dash_font(size):
+    return max(MIN_TEXT, round(size * DASH))
+
+
 def polar(cx, cy, radius, degrees):
     a = math.radians(degrees)
     return cx + radius * math.cos(a), cy + radius * math.sin(a)
@@ -137,52 +155,55 @@ def needle(name, centre, side, script):
 
 
 def speed_dial():
-    w, h = 216, 172
-    c = (108, 72)
+    w, h = d(216, 172)
+    c = d(108, 72)
     angles = [180 - 7.5 * k for k in range(25)]  # 0 to 240 in steps of 10 over the upper half
-    inner = [80 if k % 2 == 0 else 88 for k in range(25)]
+    inner = [d(80) if k % 2 == 0 else d(88) for k in range(25)]
     def colour(k):
         return DANGER if k >= 20 else WHITE
     numbers = []
-    for value in (0, 60, 120, 180, 240):
-        x, y = polar(c[0], c[1], 58, 180 - value * 0.75)
-        numbers.append(label("N%d" % value, str(value), rect((0, 0), pos=(x, y), size=(40, 24)), 20,
-                             colour=DANGER if value >= 200 else MUTED, shadow=False))
-    return obj("SpeedDial", [rect((0, 0), pos=(112, 6), size=(w, h), pivot=(0, 0))],
-               ticks("Tick", (w, h), c, angles, inner, 98, colour) + numbers + [
-                   label("Speed", "0", rect((0, 0), pos=(c[0], 36), size=(110, 40)), 36, bold=True,
+    # Every 120: at the dashboard's size the numbers between would run into each other.
+    for value in (0, 120, 240):
+        x, y = polar(c[0], c[1], 38, 180 - value * 0.75)
+        numbers.append(label("N%d" % value, str(value), rect((0, 0), pos=(round(x, 2), round(y, 2)), size=(40, 24)),
+                             MIN_TEXT, colour=DANGER if value >= 200 else MUTED, shadow=False))
+    return obj("SpeedDial", [rect((0, 0), pos=d(112, 6), size=(w, h), pivot=(0, 0))],
+               ticks("Tick", (w, h), c, angles, inner, d(98), colour, width=3) + numbers + [
+                   label("Speed", "0", rect((0, 0), pos=(c[0], d(34)), size=d(110, 40)), dash_font(36), bold=True,
                          more=[{"type": "SpeedmeterScript"}], id="speedText"),
-                   needle("SpeedNeedle", c, 200, {"type": "SpeedArrowScript"}),
+                   needle("SpeedNeedle", c, d(200), {"type": "SpeedArrowScript"}),
                ])
 
 
 def small_gauge(name, pos, script, left_text, right_text, right_hot, lamp):
     """A gauge over 80°: +40° on the left (cool, or an empty tank), −40° on the right."""
-    w, h = 96, 150
-    c = (48, 58)
+    w, h = d(96, 150)
+    c = d(48, 58)
     angles = [130 - 20 * k for k in range(5)]
     def colour(k):
         return DANGER if (right_hot and k == 4) or (not right_hot and k == 0) else WHITE
-    return obj(name, [rect((0, 0), pos=pos, size=(w, h), pivot=(0, 0))],
-               ticks("Tick", (w, h), c, angles, 56, 70, colour) + [
-                   label("Low", left_text, rect((0, 0), pos=(14, 86), size=(24, 24)), 20, colour=MUTED, shadow=False),
-                   label("High", right_text, rect((0, 0), pos=(82, 86), size=(24, 24)), 20,
+    return obj(name, [rect((0, 0), pos=d(*pos), size=(w, h), pivot=(0, 0))],
+               ticks("Tick", (w, h), c, angles, d(56), d(70), colour, width=3) + [
+                   label("Low", left_text, rect((0, 0), pos=d(12, 86), size=(24, 24)), MIN_TEXT, colour=MUTED,
+                         shadow=False),
+                   label("High", right_text, rect((0, 0), pos=d(84, 86), size=(24, 24)), MIN_TEXT,
                          colour=DANGER if right_hot else GOOD, shadow=False),
-                   needle("Needle", c, 132, script),
+                   needle("Needle", c, d(132), script),
                    lamp,
                ])
 
 
 def dashboard():
-    overheat = image("OverheatLamp", rect((0, 0), pos=(48, 20), size=(36, 36)), "ui/icon_cooling.png",
+    overheat = image("OverheatLamp", rect((0, 0), pos=d(48, 20), size=d(36, 36)), "ui/icon_cooling.png",
                      [1, 0.35, 0.25, 1], id="overheatLamp", active=False)
-    bottle = image("Bottle", rect((0, 0), pos=(48, 20), size=(36, 36)), "ui/icon_no2.png")
+    bottle = image("Bottle", rect((0, 0), pos=d(48, 20), size=d(36, 36)), "ui/icon_no2.png")
     temp = small_gauge("Temperature", (12, 16), {"type": "TArrowScript"}, "C", "H", True, overheat)
     temp["components"].append({"type": "OverheatedLampScript", "OverheatedLamp": "@overheatLamp"})
     no2 = small_gauge("NO2", (332, 16), {"type": "NO2ArrowScript"}, "E", "F", False, bottle)
-    # See-through, so the rear of the car in the chase view shows through the dials.
-    return image("Dashboard", rect((0.5, 0), pos=(0, 10), size=(440, 186), pivot=(0.5, 0)), "ui/panel.png",
-                 [1, 1, 1, 0.7], children=[temp, speed_dial(), no2])
+    # In the bottom-right corner, clear of the car; the race screen moves it between the driving
+    # buttons while they show. See-through, so the road shows through the dials.
+    return image("Dashboard", rect((1, 0), pos=(-16, 12), size=d(440, 186), pivot=(1, 0)), "ui/panel.png",
+                 [1, 1, 1, 0.7], id="dashboard", children=[temp, speed_dial(), no2])
 
 
 # --- HUD --------------------------------------------------------------------------------------
@@ -222,8 +243,9 @@ def hud():
               more=[{"type": "FPSMeter"}]),
         label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
     ])
+    # A light rim: the red must read over the night city's dark sky as well as the day's.
     homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
-                  outline=True, active=False)
+                  outline=True, outline_colour=LIGHT_OUTLINE, active=False)
     status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
                    active=False)
     return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
@@ -361,7 +383,7 @@ def screen():
     root = obj("RaceScreen", [
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
         {"type": "RaceScreen", "pauseMenu": "@screen", "restart": "@screen", "touchButtons": "@touchButtons",
-         "frameRate": "@frameRate"},
+         "frameRate": "@frameRate", "dashboard": "@dashboard"},
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},

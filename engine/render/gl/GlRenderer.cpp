@@ -104,6 +104,7 @@ struct GlRenderer::Impl {
             glUniform4f(mesh.uniform("uColor"), base.r, base.g, base.b, base.a);
             glUniform1f(mesh.uniform("uSpecular"), m.specular);
             setRgb(mesh.uniform("uEmission"), m.emission);
+            glUniform1f(mesh.uniform("uEmissionFromTexture"), m.emissionFromTexture ? 1.0f : 0.0f);
             glUniform2f(mesh.uniform("uTiling"), m.tiling.x, m.tiling.y);
             glUniform1i(mesh.uniform("uWorldUv"), m.texture && m.worldMapping ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, resources.texture(m.texture));

@@ -47,6 +47,7 @@ in vec2 vUv;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uEmissionFromTexture;
 uniform sampler2D uTexture;
 uniform float uSpecular;
 uniform vec3 uLightDirection;
@@ -60,8 +61,11 @@ uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
     vec4 albedo = uColor;
+    vec3 emission = uEmission;
 #ifdef TEXTURED
-    albedo *= texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    albedo *= texel;
+    emission *= mix(vec3(1.0), texel.rgb, uEmissionFromTexture);
 #endif
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
@@ -76,7 +80,7 @@ void main() {
     h *= h; h *= h; h *= h; h *= h; h *= h;
     highlight = h * uSpecular * step(1e-6, diffuse);
 #endif
-    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
+    vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + emission;
     if (uFog != 0) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         c = mix(c, uFogColor, f);

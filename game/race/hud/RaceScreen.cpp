@@ -183,16 +183,40 @@ void RaceScreen::onUpdate() {
         Pause();
     }
     if (!touchSeen && (in.touchCount() > 0 || in.mouseFromTouch())) touchSeen = true;
+    bool buttons = false;
     switch (GameSettings::drivingButtons) {
-    case DrivingButtons::On: showAsSet(touchButtons, true); break;
-    case DrivingButtons::Off: showAsSet(touchButtons, false); break;
-    case DrivingButtons::Automatic: showAsSet(touchButtons, showTouchButtons || touchSeen); break;
+    case DrivingButtons::On: buttons = true; break;
+    case DrivingButtons::Off: buttons = false; break;
+    case DrivingButtons::Automatic: buttons = showTouchButtons || touchSeen; break;
     }
+    showAsSet(touchButtons, buttons);
+    placeDashboard(buttons && touchButtons);
     showAsSet(frameRate, GameSettings::showFrameRate);
 }
 
 void RaceScreen::showAsSet(const zw::Ref<zw::SceneObject>& part, bool show) {
     if (part && part->activeSelf() != show) part->setActive(show);
+}
+
+void RaceScreen::placeDashboard(bool besideButtons) {
+    if (!dashboard) return;
+    zw::UiRect& d = *dashboard;
+    if (!dashboardHome_) {
+        dashboardHome_ = true;
+        homeAnchorMin_ = d.anchorMin;
+        homeAnchorMax_ = d.anchorMax;
+        homePivot_ = d.pivot;
+        homePosition_ = d.anchoredPosition;
+    }
+    if (besideButtons) {
+        d.anchorMin = d.anchorMax = d.pivot = dashboardBetweenButtons;
+        d.anchoredPosition = dashboardOffsetBetweenButtons;
+    } else {
+        d.anchorMin = homeAnchorMin_;
+        d.anchorMax = homeAnchorMax_;
+        d.pivot = homePivot_;
+        d.anchoredPosition = homePosition_;
+    }
 }
 
 void RaceScreen::reflect(zw::Reflect& r) {
@@ -202,6 +226,9 @@ void RaceScreen::reflect(zw::Reflect& r) {
     r.field("touchButtons", touchButtons);
     r.field("showTouchButtons", showTouchButtons);
     r.field("frameRate", frameRate);
+    r.field("dashboard", dashboard);
+    r.field("dashboardBetweenButtons", dashboardBetweenButtons);
+    r.field("dashboardOffsetBetweenButtons", dashboardOffsetBetweenButtons);
     r.field("mapScene", mapScene);
     r.field("garageScene", garageScene);
     r.method("Pause", &RaceScreen::Pause);

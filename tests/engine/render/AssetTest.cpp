@@ -118,6 +118,7 @@ TEST_F(Files, BadMaterialFilesAreRefusedNamingFileAndKey) {
         {R"({ "wrap": "mirror" })", "\"wrap\""},
         {R"({ "tint": [1, 1] })", "\"tint\""},
         {R"({ "specular": 2 })", "\"specular\""},
+        {R"({ "emissionFromTexture": 1 })", "\"emissionFromTexture\""},
         {R"({ "colour": [1, 0, 0] })", "unknown key \"colour\""},
     };
     int i = 0;

@@ -375,6 +375,40 @@ TEST_F(GlScene, TilingAndWrapModeReachTheDrawnSurface) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(GlScene, EmissionFromTheTextureGlowsOnlyWhereThePictureIsBright) {
+    // A black surface that glows white, over a red-then-green picture: the glow is white across
+    // the face, or takes the picture's colour when the texture drives it.
+    std::string error;
+    const auto dir = tempDir("glow");
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/red-green-2x1.png", dir / "rg.png");
+    struct Case {
+        const char* json;
+        const char* want; // w(hite), r or g at a quarter and three quarters of the face
+    };
+    const Case cases[] = {
+        {R"({ "texture": "rg.png", "tint": [0, 0, 0], "emission": [1, 1, 1] })", "ww"},
+        {R"({ "texture": "rg.png", "tint": [0, 0, 0], "emission": [1, 1, 1], "emissionFromTexture": true })", "rg"},
+        {R"({ "color": [0, 0, 0], "emission": [1, 1, 1], "emissionFromTexture": true })", "ww"},
+    };
+    camera_->clearColor = {0, 0, 0, 1};
+    MeshRenderer& wall = addCube({0, 0, 0}, "materials/white");
+    wall.object().transform().setLocalScale({4, 4, 1});
+    for (const Case& c : cases) {
+        auto m = Material::parse(c.json, (dir / "m.json").string(), dir.string(), error);
+        ASSERT_TRUE(m) << error;
+        wall.setMaterial(Asset<Material>(m, c.json));
+        frame();
+        std::string got;
+        const float faceWidth = 4.0f / (2 * 4.5f * std::tan(30.0f * 3.14159265f / 180) * W / H) * W;
+        for (float at : {0.25f, 0.75f}) {
+            const Rgb p = pixel(static_cast<int>(W / 2.0f - faceWidth / 2 + faceWidth * at), H / 2);
+            got += p.r > 200 && p.g > 200 && p.b > 200 ? 'w' : p.r > 150 && p.g < 60 ? 'r' : p.g > 150 && p.r < 60 ? 'g' : '?';
+        }
+        EXPECT_EQ(got, c.want) << c.json;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(GlScene, ParticlesShowAsBillboardsInFrontOfTheCamera) {
     camera_->clearColor = {0, 0, 0, 1};
     SceneObject& fx = world_->create("Sparks");

@@ -279,6 +279,19 @@ TEST_F(RaceScreenTest, DrivingButtonsFollowThePlayersSettingAndOnAutomaticShowOn
         RaceScreen::touchSeen = c.touched;
         steps(1);
         EXPECT_EQ(buttons.activeSelf(), c.shown);
+        // The dashboard leaves the middle of the screen, where the car is, to the car while the
+        // bottom corners are free, and sits between the buttons while they show.
+        zw::UiSystem::of(world)->layout(world);
+        const zw::Rect2D dash = part(s, "Hud/Dashboard").get<zw::UiRect>()->screenRect();
+        const zw::Rect2D left = part(s, "TouchButtons/BtnRight").get<zw::UiRect>()->screenRect();
+        const zw::Rect2D right = part(s, "TouchButtons/BtnReverse").get<zw::UiRect>()->screenRect();
+        if (c.shown) {
+            EXPECT_GT(dash.min.x, left.max.x);
+            EXPECT_LT(dash.max.x, right.min.x);
+        } else {
+            EXPECT_GT(dash.min.x, 0.6f * 1280) << "over the car";
+            EXPECT_GT(dash.max.x, 0.95f * 1280) << "not in the corner";
+        }
     }
     GameSettings::drivingButtons = DrivingButtons::Automatic;
     s.showTouchButtons = false;
@@ -406,9 +419,12 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     steps(2);
     // Mid-race with everything that can show at once: the driving buttons with NO2, both
     // lamps, the homer sign and the big status line.
-    for (const char* path : {"TouchButtons/BtnNO2", "Hud/FrameRate", "Hud/CheckEngineLamp", "Hud/Dashboard/Temperature/OverheatLamp",
-                             "Hud/HomerText", "Hud/RaceResultLabel"})
-        part(s, path).setActive(true);
+    auto showEverything = [&] {
+        for (const char* path : {"TouchButtons/BtnNO2", "Hud/FrameRate", "Hud/CheckEngineLamp",
+                                 "Hud/Dashboard/Temperature/OverheatLamp", "Hud/HomerText", "Hud/RaceResultLabel"})
+            part(s, path).setActive(true);
+    };
+    showEverything();
     auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
     // The longest texts each label shows.
     rc.RaceResultLabel->text = "ENGINE IS OVERHEATED";
@@ -435,13 +451,20 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             std::vector<const char*> shown; // overlays open in this state
             const char* root;               // the part checked
             bool blink = false;             // the homer sign at its blink's peak
+            bool buttons = true;            // the driving buttons shown
         } states[] = {{"racing", {}, "Hud"},
                       {"racing, the homer sign blinking", {}, "Hud", true},
+                      {"racing on keys, the dashboard in its corner", {}, "Hud", true, false},
                       {"paused", {"MenuPanel"}, "MenuPanel/Panel"},
                       {"results", {"RaceResultsPanel"}, "RaceResultsPanel/Panel"},
                       {"tips", {"TipsPanel"}, "TipsPanel"}};
         for (const State& st : states) {
             SCOPED_TRACE(st.name);
+            if (s.showTouchButtons != st.buttons) {
+                s.showTouchButtons = st.buttons;
+                steps(1); // the screen hides the buttons and moves the dashboard
+                showEverything();
+            }
             for (const char* o : {"MenuPanel", "RaceResultsPanel", "TipsPanel"}) part(s, o).setActive(false);
             for (const char* o : st.shown) part(s, o).setActive(true);
             homer->anchorMin = st.blink ? rc.HomerMinBlink : rc.HomerMinNormal;
