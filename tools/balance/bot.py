@@ -65,7 +65,7 @@ WEIGHT = {"Cooling": 1.0, "Transmission": 1.0, "Motor": 0.5, "Armor": 1.0}
 
 SETTLE = 60          # frames to let a freshly loaded scene lay out before clicking
 STEP = 3             # frames between looks at the road while racing
-FELL_OUT = -50.0     # a car this far below the start has left the world
+FELL_OUT = -80.0     # below this the car has left the world (the game ends such a race 50 below the start)
 RACE_LIMIT = 60 * 60 * 15  # frames: longer than any engine runs before it overheats
 
 
@@ -323,8 +323,8 @@ def race(game):
             break
         car = next((o for o in answer["objects"] if o["tag"] == "Car"), None)
         if car and car["position"][1] < FELL_OUT:
-            # Thrown over the walls, the car falls for ever and the race never ends; a player
-            # would restart the level from the pause menu, and so does the bot.
+            # Still falling where the game should have called it broken: a player would
+            # restart the level from the pause menu, and so does the bot.
             driver.set_keys(set())
             game.send({"hold": "Escape", "frames": 2}, {"click": "RestartButton"}, {"wait": SETTLE})
             driver = Driver(game)

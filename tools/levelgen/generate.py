@@ -662,7 +662,7 @@ LEVELS = [
          ramps_on_line=True),
     dict(number=3, name="Level 3: Pine Hollow", theme="forest", length=1700, seed=3, hills=2.0,
          multiplier=3, unlock_level=4, unlock_car=3,
-         prices=dict(zombies=4, homers=20, wooden=2, army=6, metal=12),
+         prices=dict(zombies=3, homers=15, wooden=2, army=5, metal=9),
          density=dict(zombies=9, homers=1.1, wooden=2, army=1.7, metal=1.1, barrels=1.1, brake_boxes=1.2,
                       fences=0.5, ramps=0.5, scenery=7),
          ramps_on_line=True),
