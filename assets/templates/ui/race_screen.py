@@ -387,11 +387,12 @@ def screen():
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
-    ], [hud(), touch_buttons(), pause_menu(), results(), tips(),
+    ], [# Under the instruments while the level fades in: the road comes up out of the dark, the
+        # dials are there from the first frame. It must not swallow clicks meanwhile.
+        image("Fader", stretch(), None, [0, 0, 0, 1]),
+        hud(), touch_buttons(), pause_menu(), results(), tips(),
         obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False}],
-            id="progressSave"),
-        # Over everything while the level fades in; it must not swallow clicks meanwhile.
-        image("Fader", stretch(), None, [0, 0, 0, 1])], id="screen")
+            id="progressSave")], id="screen")
     return {"_generated": "written by assets/templates/ui/race_screen.py", "objects": [root]}
 
 
