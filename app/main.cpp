@@ -111,6 +111,9 @@ int run(const RunOptions& o) {
         }
     }
 
+    // After the window: SDL's own handlers would turn these into a closed window anyway.
+    App::quitOnTerminationSignals();
+
     // Input: the script's keys, the window's, or none. Window events still arrive while a
     // script plays, so closing or resizing the window works.
     ScriptedInputBackend* scripted = nullptr;
@@ -199,6 +202,8 @@ int run(const RunOptions& o) {
     if (recorder) recorder->header() = RecordingHeader{first, limits.fixedDt, {float(screenWidth), float(screenHeight)}};
     // What is said and written once the run stops, and the exit status.
     auto finish = [&](const RunResult& result) {
+        // However the run stopped, the game keeps what it must before anything else is said.
+        world.announceQuit();
         if (recorder && !recorder->finish(result.frames, err)) return problem(kRunFailed, err);
         if (!watch.error.empty()) {
             // The scene manager has usually logged it already; one line is enough.

@@ -64,6 +64,10 @@ public:
     virtual void onPointerUp(const Pointer&) {}
     // The object's layer changed (for systems that file components by layer).
     virtual void onLayerChanged() {}
+    // The program is about to end (a quit, the window closed, the process told to stop, or the
+    // run's last frame), with the world still whole: the last chance to keep what must not be
+    // lost. Active, enabled components only; not called on a scene switch.
+    virtual void onQuit() {}
 
     // Designer fields and wirable methods.
     virtual void reflect(Reflect&) {}

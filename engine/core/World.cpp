@@ -467,6 +467,18 @@ void World::freeObject(SceneObject& root) {
     }
 }
 
+void World::announceQuit() {
+    // A hook may create or destroy objects: walk a snapshot, and skip what is gone meanwhile.
+    std::vector<Ref<Component>> live;
+    for (const auto& o : objects_) {
+        if (o->freed_ || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components())
+            if (c->enabled() && !c->dead_) live.emplace_back(c.get());
+    }
+    for (const Ref<Component>& c : live)
+        if (c && c->isActiveAndEnabled()) c->onQuit();
+}
+
 void World::destroyImmediate(SceneObject& obj) {
     teardown(obj, true);
     freeObject(obj);

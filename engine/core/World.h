@@ -116,6 +116,9 @@ public:
     void switchScene(std::string name, int buildIndex, const std::vector<SceneObject*>& pendingRoots);
     // Destroys an object at once, hooks included (discarding a half-built scene, tests).
     void destroyImmediate(SceneObject& obj);
+    // Tells every active, enabled component that the program is ending (Component::onQuit), in
+    // creation order. The program around the world calls it once, when its run stops.
+    void announceQuit();
 
     // Routines, for Component::startRoutine.
     void startRoutine(Component& owner, const std::string& name, Routine r);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,15 @@ Notice lastNotice() {
 }
 
 void quit() { gQuit = true; }
+
+namespace {
+void onTerminationSignal(int) { gQuit = true; } // a lock-free atomic store: signal-safe
+} // namespace
+
+void quitOnTerminationSignals() {
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, onTerminationSignal);
+}
 bool quitRequested() { return gQuit; }
 void clearQuit() { gQuit = false; }
 

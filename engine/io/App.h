@@ -37,6 +37,9 @@ Notice lastNotice();
 
 // Asks the runner to stop after the current frame.
 void quit();
+// From now on SIGTERM, SIGINT and SIGHUP ask to quit as quit() does, so a game told to end by
+// the system still ends its run properly (and keeps what it must).
+void quitOnTerminationSignals();
 bool quitRequested();
 void clearQuit();
 

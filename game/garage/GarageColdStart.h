@@ -1,7 +1,7 @@
-// Loads the progress file when the garage is the first scene of the run (started straight into
-// the garage, as a test or a developer does), before the garage's own save at start could
-// overwrite the player's file with the start-up values. Arriving from another scene it does
-// nothing: a race's gains are only in memory until the garage saves them.
+// Loads the progress file when its scene is the first of the run (the garage or a level started
+// straight from the command line, as a test or a developer does), before the scene's own saves
+// could overwrite the player's file with the start-up values, and before a level spawns the
+// player's car. Arriving from another scene it does nothing: the progress is already loaded.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,7 +11,7 @@
 class GarageColdStart : public zw::Component {
     ZW_COMPONENT(GarageColdStart)
 public:
-    static constexpr int executionOrder = -50; // before GarageControl (0) saves
+    static constexpr int executionOrder = -50; // before GarageControl and RaceControl (0)
 
     zw::Ref<zw::SceneObject> SaveController; // carries SaveControl
 

@@ -27,6 +27,12 @@ std::optional<Player> SaveControl::snapshotFromBytes(const std::uint8_t* data, s
     return snapshot;
 }
 
+std::vector<std::uint8_t> SaveControl::currentSnapshotBytes() {
+    Player snapshot;
+    snapshot.GetDataFromPlayerInfo();
+    return zw::RecordFile::encode(zw::toRecord(kRecordClass, snapshot));
+}
+
 void SaveControl::LoadPlayer() {
     if (DeveloperMode) {
         player = Player(PlayerType::Developer);
@@ -40,6 +46,7 @@ void SaveControl::LoadPlayer() {
             if (auto loaded = snapshotFromBytes(data, bytes.size())) {
                 player = std::move(*loaded);
                 player->SetDataToPlayerInfo();
+                knownFiles_[filePath()] = currentSnapshotBytes();
                 return;
             }
         }
@@ -48,6 +55,17 @@ void SaveControl::LoadPlayer() {
     // alone; the next save replaces it.
     player = Player(PlayerType::Default);
     player->SetDataToPlayerInfo();
+    if (nameIsUsable()) knownFiles_[filePath()] = currentSnapshotBytes();
+}
+
+bool SaveControl::hasUnsavedProgress() const {
+    if (!nameIsUsable()) return false;
+    const auto known = knownFiles_.find(filePath());
+    return known != knownFiles_.end() && known->second != currentSnapshotBytes();
+}
+
+void SaveControl::onQuit() {
+    if (hasUnsavedProgress()) SavePlayer();
 }
 
 void SaveControl::SavePlayer() {
@@ -57,8 +75,12 @@ void SaveControl::SavePlayer() {
     // A failed write leaves the previous file in place; the game goes on, but the player must
     // know the progress since then is not kept.
     std::string error;
-    if (!zw::RecordFile::write(filePath(), zw::toRecord(kRecordClass, snapshot), &error))
+    const zw::Record record = zw::toRecord(kRecordClass, snapshot);
+    if (!zw::RecordFile::write(filePath(), record, &error)) {
         zw::App::notify("Progress could not be saved (" + error + ")");
+        return;
+    }
+    knownFiles_[filePath()] = zw::RecordFile::encode(record);
 }
 
 void SaveControl::onStart() {

@@ -4,12 +4,15 @@
 // Loading never fails: a missing, damaged or foreign file loads the Default profile and is left
 // as it is until the next save. Saving replaces the file atomically, so a failed save keeps the
 // previous progress. A FileName that could leave the data folder is refused with a log line.
+// When the game ends, progress not yet saved is written (see onQuit).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/profile/Player.h"
@@ -33,10 +36,22 @@ public:
     static std::optional<Player> snapshotFromBytes(const std::uint8_t* data, std::size_t size);
 
     void onStart() override;
+    // Gains not yet in the file (a level's unlock before its result is booked) are saved when
+    // the game ends, but only where this run has read or written the file: a run that never
+    // did holds start-up values, which must not overwrite the player's progress.
+    void onQuit() override;
     void reflect(zw::Reflect& r) override;
+
+    // True when PlayerInfo holds something the progress file at this path lacks, as far as
+    // this run knows the file; false when the run has not read or written it yet.
+    bool hasUnsavedProgress() const;
 
 private:
     bool nameIsUsable() const;
+    // What the file holds as far as this run knows, by path: what it loaded (or the profile it
+    // fell back to) and what it wrote since. Class-wide: every scene's save component shares it.
+    static inline std::map<std::string, std::vector<std::uint8_t>> knownFiles_;
+    static std::vector<std::uint8_t> currentSnapshotBytes();
 
     std::optional<Player> player; // the snapshot last loaded or built by LoadPlayer
 };

@@ -293,6 +293,7 @@ void RaceControl::reflect(zw::Reflect& r) {
     r.field("StartPosition", StartPosition);
     r.field("FinishPosition", FinishPosition);
     r.field("TipsPanel", TipsPanel);
+    r.field("SaveController", SaveController);
     r.field("ZombieCounter", ZombieCounter);
     r.field("HomerText", HomerText);
     r.field("HomerMinNormal", HomerMinNormal);

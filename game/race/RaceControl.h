@@ -39,6 +39,7 @@ public:
     zw::Vec2 HomerMinNormal, HomerMaxNormal; // homer sign anchors at rest
     zw::Vec2 HomerMinBlink, HomerMaxBlink;   // and at the peak of its blink
     zw::Ref<zw::SceneObject> Fader;          // full-screen image the level fades in from
+    zw::Ref<zw::SceneObject> SaveController; // carries the SaveControl the result screen saves through
 private:
     bool fadeIn = false; // fading towards opaque; nothing sets it
     bool fadeOut = false;

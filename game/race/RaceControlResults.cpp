@@ -1,5 +1,5 @@
 // The result screen: 4 s after the race is over it freezes the game, shows the counts and the
-// money, and books the race into the player's state. Saving is left to the next scene.
+// money, books the race into the player's state and saves it to the progress file.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiRect.h"
 #include "game/profile/PlayerInfo.h"
+#include "game/profile/SaveControl.h"
 #include "game/race/BoxControl.h"
 #include "game/race/RaceControl.h"
 #include "game/race/ZombieControl.h"
@@ -87,7 +88,7 @@ void RaceControl::showRaceResults() {
     zombieObjetcs.clear();
     trackObjects.clear();
     terrains.clear();
-    PlayerInfo::RACES_COUNT += 1;
+    addSaturated(PlayerInfo::RACES_COUNT, 1);
 
     const bool complete = raceStatus == RaceStatus::Complete;
     if (BtnNextLevel) BtnNextLevel->object().setActive(complete);
@@ -109,6 +110,10 @@ void RaceControl::showRaceResults() {
 
     if (!bookCountsAndMoney()) zw::log("Ошибка в процессе вывода результатов гонки.");
     markBests();
+    // Booked, so kept: a player who quits at the result screen must find the race's money,
+    // bests and unlocks in the next run.
+    if (SaveController)
+        if (SaveControl* saver = SaveController->get<SaveControl>()) saver->SavePlayer();
 }
 
 void RaceControl::showTips() {
@@ -132,14 +137,14 @@ void RaceControl::placeProgressBar() {
 
 bool RaceControl::bookCountsAndMoney() {
     if (!show(StatsZombies, std::to_string(zombies)) || !show(StatsHomers, std::to_string(homers))) return false;
-    PlayerInfo::RESULTS_ZOMBIES += zombies;
-    PlayerInfo::RESULTS_HOMERS += homers;
+    addSaturated(PlayerInfo::RESULTS_ZOMBIES, zombies);
+    addSaturated(PlayerInfo::RESULTS_HOMERS, homers);
     if (!show(StatsWoodenboxes, std::to_string(boxes)) || !show(StatsArmyboxes, std::to_string(armyBoxes)) ||
         !show(StatsMetalboxes, std::to_string(metalBoxes)))
         return false;
-    PlayerInfo::RESULTS_WOODENBOXES += boxes;
-    PlayerInfo::RESULTS_ARMYNBOXES += armyBoxes;
-    PlayerInfo::RESULTS_METALBOXES += metalBoxes;
+    addSaturated(PlayerInfo::RESULTS_WOODENBOXES, boxes);
+    addSaturated(PlayerInfo::RESULTS_ARMYNBOXES, armyBoxes);
+    addSaturated(PlayerInfo::RESULTS_METALBOXES, metalBoxes);
     if (!show(StatsLevelMultiplier, "X " + std::to_string(LevelMultiplier)) ||
         !show(StatsCarLevelMultiplier, "X " + std::to_string(carLevelMultiplier)))
         return false;

@@ -16,7 +16,7 @@ constexpr std::int32_t kUnplayableLevel = 8;
 
 int LoaderControl::hintIndex(zw::Random& random, std::size_t count) {
     if (count == 0) return -1;
-    return random.range(0, static_cast<int>(count) - 1);
+    return random.range(0, static_cast<int>(count)); // every hint, the last one too
 }
 
 float LoaderControl::sliderValue(float progress) { return zw::clamp01(progress / 0.9f); }

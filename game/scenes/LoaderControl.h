@@ -31,8 +31,7 @@ public:
     void QuitGame();
     void OpenLink(std::string link);
 
-    // The hint shown for a list of `count` hints: uniform in [0, count - 1), so the last one is
-    // never drawn when there are two or more; 0 with one; -1 with none.
+    // The hint shown for a list of `count` hints: uniform over all of them; -1 with none.
     static int hintIndex(zw::Random& random, std::size_t count);
     // Slider value for a reported load progress (0 → 0.9 while loading).
     static float sliderValue(float progress);

@@ -330,7 +330,6 @@ LOADING_HINTS = [
     "Overheating? Better cooling keeps the engine running longer.",
     "Save your NO2 for the long straights.",
     "Armor lets you plough through more boxes before the car breaks down.",
-    "",  # the loader never draws the last hint
 ]
 
 SOUNDS = [("UpgradeSound_Motor", "upgrade_motor"), ("UpgradeSound_Transmission", "upgrade_transmission"),

@@ -35,7 +35,6 @@ HINTS = [
     "Cooling keeps the engine running longer before it overheats.",
     "Every zombie and box you knock down is paid for at the end of the race.",
     "Metal boxes pay the most and slow you the most.",
-    "",  # never shown: the loader does not draw the last hint
 ]
 
 

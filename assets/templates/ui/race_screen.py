@@ -391,7 +391,10 @@ def screen():
         # dials are there from the first frame. It must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1]),
         hud(), touch_buttons(), pause_menu(), results(), tips(),
-        obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False}],
+        # A level opened straight from the command line reads the progress file first, so the
+        # race and the saves after it build on the player's progress, not on the start-up values.
+        obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False},
+                             {"type": "GarageColdStart", "SaveController": "@progressSave"}],
             id="progressSave")], id="screen")
     return {"_generated": "written by assets/templates/ui/race_screen.py", "objects": [root]}
 

@@ -11,9 +11,11 @@ void FPSMeter::onUpdate() {
     // Real frame time: it measures drawing, which goes on at full pace behind the pause menu.
     dt += world().time().unscaledDelta;
     if (dt > 1.0f / updateRate) {
+        // The frames and the time of one window: carrying the time over without its frames would
+        // read 56 at a steady 60.
         fps = static_cast<float>(frameCount) / dt;
         frameCount = 0;
-        dt -= 1.0f / updateRate;
+        dt = 0;
     }
 }
 

@@ -60,6 +60,7 @@ const LabelPart kLabels[] = {
 const ObjectPart kObjects[] = {
     {&RaceControl::TipsPanel, "TipsPanel"},
     {&RaceControl::Fader, "Fader"},
+    {&RaceControl::SaveController, "ProgressSave"},
     {&RaceControl::StartPositionLabel, "RaceResultsPanel/Panel/Progress/StartMark"},
     {&RaceControl::FinishPositionLabel, "RaceResultsPanel/Panel/Progress/FinishMark"},
     {&RaceControl::CurrentRaceProgressLabel, "RaceResultsPanel/Panel/Progress/CurrentRaceMark"},

@@ -73,11 +73,11 @@ TEST_F(LoaderTest, HintIsLeftAloneWithoutMessagesOrWithoutALabel) {
     }
 }
 
-TEST(LoaderHint, TheLastOfSeveralHintsIsNeverDrawn) {
+TEST(LoaderHint, EveryHintIsDrawnTheLastOneToo) {
     const struct {
         std::size_t count;
         std::set<int> expected;
-    } cases[] = {{0, {-1}}, {1, {0}}, {2, {0}}, {3, {0, 1}}};
+    } cases[] = {{0, {-1}}, {1, {0}}, {2, {0, 1}}, {3, {0, 1, 2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         zw::Random random(7);

@@ -201,18 +201,21 @@ TEST_F(InstrumentsTest, HitPointsFlashOnEveryChangeAndASecondHitRestartsTheFlash
     EXPECT_NEAR(last.g, 0.39f, 1e-3f);
 }
 
-TEST_F(InstrumentsTest, FrameRateReadsSixtyThenFiftySixAtASteadySixtyFramesPerSecond) {
-    zw::SceneObject& o = world.create("FPS");
-    o.add<zw::UiRect>();
-    auto& label = o.add<zw::TextLabel>();
-    auto& meter = o.add<FPSMeter>();
-    std::vector<std::string> shown;
-    for (int i = 0; i < 180; ++i) {
-        world.frame(1.0f / 60.0f);
-        if (!label.text.empty() && (shown.empty() || shown.back() != label.text)) shown.push_back(label.text);
+TEST_F(InstrumentsTest, FrameRateReadsTheSteadyRateItIsGiven) {
+    for (const int rate : {60, 30}) {
+        SCOPED_TRACE(rate);
+        zw::SceneObject& o = world.create("FPS" + std::to_string(rate));
+        o.add<zw::UiRect>();
+        auto& label = o.add<zw::TextLabel>();
+        auto& meter = o.add<FPSMeter>();
+        std::vector<std::string> shown;
+        for (int i = 0; i < 3 * rate; ++i) {
+            world.frame(1.0f / static_cast<float>(rate));
+            if (!label.text.empty() && (shown.empty() || shown.back() != label.text)) shown.push_back(label.text);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"0", std::to_string(rate)}));
+        EXPECT_NEAR(meter.fps, static_cast<float>(rate), 0.01f);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"0", "60", "56"}));
-    EXPECT_NEAR(meter.fps, 56.25f, 0.1f);
 }
 
 TEST_F(InstrumentsTest, StandAloneTemperatureBarRisesNinetyUnitsOverFiveThousandStepsThenShowsItsSign) {
