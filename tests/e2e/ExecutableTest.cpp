@@ -17,58 +17,11 @@
 #include "engine/io/RecordFile.h"
 #include "game/profile/Player.h"
 
+#include "ExecutableSupport.h"
+
 namespace {
 
-const std::string kDir = ZEDWAY_E2E_DIR;
-
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> errLines; // stderr, line by line
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A folder of this test's own: ctest runs the tests side by side.
-std::string scratchDir() {
-    const std::string dir = testing::TempDir() + "zw_e2e_" + std::to_string(getpid()) + "_" +
-                            testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// zedway with the test assets (or another assets folder), a scratch data folder and `args`.
-// `envPrefix` goes in front of the command, e.g. "env -u DISPLAY".
-Outcome run(const std::vector<std::string>& args, const std::string& assetsDir = kDir + "/assets",
-            const std::string& envPrefix = "") {
-    const std::string scratch = scratchDir();
-    std::string cmd = envPrefix + quote(ZEDWAY_EXE) + " --assets-dir " + quote(assetsDir) + " --data-dir " +
-                      quote(scratch + "/data");
-    for (const std::string& a : args) cmd += " " + quote(a);
-    const std::string errFile = scratch + "/stderr.txt";
-    cmd += " >/dev/null 2>" + quote(errFile);
-    const int raw = std::system(cmd.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.err = readAll(errFile);
-    std::istringstream lines(o.err);
-    for (std::string l; std::getline(lines, l);)
-        if (!l.empty()) o.errLines.push_back(l);
-    return o;
-}
-
-std::string script(const char* name) { return kDir + "/scripts/" + name; }
+using namespace e2e;
 
 TEST(Executable, HeadlessSceneRunsAndExitsZero) {
     const Outcome o = run({"--headless", "--scene", "Tiny", "--frames", "30"});

@@ -303,3 +303,34 @@ TEST(World, DeltaReadsFixedStepInsidePhysics) {
     w.frame(10.0f);
     EXPECT_FLOAT_EQ(w.time().unscaledDelta, 1.0f / 3.0f);
 }
+
+namespace {
+// Writes down that the program is ending, and destroys a neighbour on the way out.
+class QuitListener : public Component {
+    ZW_COMPONENT(QuitListener)
+public:
+    Ref<SceneObject> takesWithIt;
+    void onQuit() override {
+        journal().push_back(object().name() + ".quit");
+        if (SceneObject* o = takesWithIt.get()) world().destroyImmediate(*o);
+    }
+};
+} // namespace
+
+TEST(World, TheQuitReachesActiveEnabledComponentsInCreationOrderOnce) {
+    journal().clear();
+    World w;
+    auto& first = w.create("first").add<QuitListener>();
+    w.create("off").add<QuitListener>();
+    w.find("off")->setActive(false);
+    w.create("disabled").add<QuitListener>().setEnabled(false);
+    auto& parent = w.create("parent");
+    w.create("child", &parent).add<QuitListener>();
+    auto& gone = w.create("gone");
+    gone.add<QuitListener>();
+    first.takesWithIt = &gone; // destroyed by an earlier listener: never told
+    w.frame(1 / 60.f);
+    take();
+    w.announceQuit();
+    EXPECT_EQ(take(), (std::vector<std::string>{"first.quit", "child.quit"}));
+}

@@ -287,3 +287,38 @@ TEST_F(ProgressFile, ANameThatWouldLeaveTheDataFolderIsRefused) {
 }
 
 } // namespace
+
+// When the game ends, progress the file lacks is written, but only over a file this run has
+// read or written: a run that never loaded it holds start-up values, not the player's.
+TEST_F(ProgressFile, TheGameEndingSavesOnlyProgressTheKnownFileLacks) {
+    const struct {
+        const char* name;
+        bool loadFirst;
+        bool gainAfter;
+        bool written;
+    } cases[] = {
+        {"loaded, then a gain", true, true, true},
+        {"loaded, nothing new", true, false, false},
+        {"never loaded nor saved", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        zw::World world;
+        SaveControl& saver = world.create("SaveController").add<SaveControl>();
+        saver.FileName = "progress-" + std::string(c.loadFirst ? "l" : "n") + (c.gainAfter ? "g" : "s");
+        const std::string file = zw::App::dataDir() + "/" + saver.FileName + ".dat";
+        saver.LoadDataWhenStart = c.loadFirst;
+        world.frame(1 / 60.f);
+        if (c.gainAfter) PlayerInfo::MONEY += 250;
+        const std::int32_t money = PlayerInfo::MONEY;
+        EXPECT_EQ(saver.hasUnsavedProgress(), c.written);
+        world.announceQuit();
+        ASSERT_EQ(std::filesystem::exists(file), c.written);
+        if (!c.written) continue;
+        zwtest::scramblePlayerData(3);
+        saver.LoadPlayer();
+        EXPECT_EQ(PlayerInfo::MONEY, money);
+        EXPECT_FALSE(saver.hasUnsavedProgress()) << "what was just loaded is what the file holds";
+    }
+}

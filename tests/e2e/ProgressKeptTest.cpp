@@ -1,0 +1,116 @@
+// The player's progress through whole runs of the game: what one run earns, the next one finds,
+// however the first one ended.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/RecordBridge.h"
+#include "engine/io/RecordFile.h"
+#include "game/profile/Player.h"
+
+#include "ExecutableSupport.h"
+
+namespace {
+
+using namespace e2e;
+
+nlohmann::json playerInfo(const std::string& dumpFile) {
+    return nlohmann::json::parse(readAll(dumpFile))["statics"]["PlayerInfo"];
+}
+
+void writeProgress(const std::string& dataDir, Player player) {
+    std::filesystem::create_directories(dataDir);
+    std::string error;
+    ASSERT_TRUE(zw::RecordFile::write(dataDir + "/progress.dat", zw::toRecord("Player", player), &error)) << error;
+}
+
+// The race of level 1 ends on the result screen and the run stops there, as a player closing
+// the game would: the next run, on the map, has the money, the race and the bests.
+TEST(ProgressKept, ARaceQuitAtTheResultScreenIsThereForTheNextRun) {
+    const std::string dir = scratchDir();
+    const Outcome race = run({"--headless", "--scene", "Level_1", "--play", script("race-level1.json"), "--dump-state",
+                              dir + "/race.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(race.status, 0) << race.err;
+    const nlohmann::json raced = playerInfo(dir + "/race.json");
+    ASSERT_EQ(raced["RACES_COUNT"].get<int>(), 1);
+    ASSERT_GT(raced["MONEY_EARNED"].get<int>(), 0);
+
+    const Outcome next = run({"--headless", "--scene", "Map", "--frames", "3", "--dump-state", dir + "/next.json"},
+                             ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(next.status, 0) << next.err;
+    const nlohmann::json kept = playerInfo(dir + "/next.json");
+    for (const char* field : {"MONEY", "MONEY_EARNED", "RACES_COUNT", "RESULTS_ZOMBIES", "RESULTS_ZOMBIES_BEST",
+                              "RESULTS_WOODENBOXES", "RESULTS_RACEPROGRESS_LAST_LEVEL1"})
+        EXPECT_EQ(kept[field], raced[field]) << field;
+}
+
+// A level opened from the command line races on the saved progress, and the map it leads to
+// saves that progress, not the program's start-up values.
+TEST(ProgressKept, ALevelOpenedDirectlyRacesOnTheSavedProgress) {
+    const std::string dir = scratchDir();
+    Player saved(PlayerType::Default);
+    saved.MONEY = 999999999;
+    saved.RACES_COUNT = 7;
+    saved.CURRENT_CAR = CarType::CarMuscle;
+    saved.CAR_MUSCLE_ISAVAILABLE = true;
+    saved.CAR_MUSCLE_MOTORLEVEL = 3;
+    writeProgress(dir + "/data", saved);
+
+    std::ofstream(dir + "/to-map.json") << R"([{"wait": 20},
+        {"hold": "Escape", "frames": 2}, {"click": "MapButton", "within": 5},
+        {"waitScene": "Map", "within": 120}, "end"])";
+    const Outcome o = run({"--headless", "--scene", "Level_3", "--play", dir + "/to-map.json", "--dump-state",
+                           dir + "/map.json"},
+                          ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json info = playerInfo(dir + "/map.json");
+    EXPECT_EQ(info["MONEY"].get<int>(), 999999999);
+    EXPECT_EQ(info["RACES_COUNT"].get<int>(), 7);
+    EXPECT_EQ(info["CAR_MUSCLE_MOTORLEVEL"].get<int>(), 3);
+
+    std::optional<zw::Record> file = zw::RecordFile::read(dir + "/data/progress.dat", nullptr);
+    ASSERT_TRUE(file.has_value());
+    Player back;
+    ASSERT_TRUE(zw::fromRecord(*file, back, nullptr));
+    EXPECT_EQ(back.MONEY, 999999999) << "the map saved over the player's progress";
+    EXPECT_EQ(back.CURRENT_CAR, CarType::CarMuscle);
+}
+
+// A game told to end by the system (SIGTERM, as a logout or `kill` sends) stops after its
+// frame and exits as a quit does, saving on the way out, instead of dying mid-frame.
+TEST(ProgressKept, ATerminatedGameEndsItsRunAndExitsZero) {
+    const std::string dir = scratchDir();
+    const std::string cmd = quote(ZEDWAY_EXE) + " --headless --scene Map --frames 100000000 --assets-dir " +
+                            quote(ZEDWAY_ASSETS_DIR) + " --data-dir " + quote(dir + "/data") + " --dump-state " +
+                            quote(dir + "/end.json");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec " + cmd + " 2>/dev/null").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the map has started and saved, so the signal meets a running game.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(dir + "/data/progress.dat") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(dir + "/data/progress.dat"));
+    kill(child, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/end.json")) << "the run's end was never reached";
+}
+
+} // namespace
