@@ -13,6 +13,8 @@ void TextInput::reflect(Reflect& r) {
     r.field("placeholder", placeholder);
     r.field("fontSize", fontSize);
     r.field("characterLimit", characterLimit);
+    r.field("showCount", showCount);
+    r.field("limitColor", limitColor);
     r.field("textColor", textColor);
     r.field("placeholderColor", placeholderColor);
 }
@@ -21,6 +23,13 @@ void TextInput::focus() {
     if (!interactable) return;
     focused_ = true;
     caret_ = decodeUtf8(text).size();
+}
+
+std::size_t TextInput::length() const { return decodeUtf8(text).size(); }
+
+std::string TextInput::countText() const {
+    if (!showCount || characterLimit <= 0) return "";
+    return std::to_string(length()) + "/" + std::to_string(characterLimit);
 }
 
 void TextInput::setCaret(std::size_t c) { caret_ = std::min(c, decodeUtf8(text).size()); }
@@ -74,7 +83,19 @@ void TextInput::drawControl(UiDraw& d) const {
     const FontAtlas* atlas = uiAtlas(static_cast<float>(fontSize), d.scale);
     if (!atlas) return;
     const float pad = 8 * d.scale;
-    const Rect2D box{{d.rect.min.x + pad, d.rect.min.y}, {d.rect.max.x - pad, d.rect.max.y}};
+    Rect2D box{{d.rect.min.x + pad, d.rect.min.y}, {d.rect.max.x - pad, d.rect.max.y}};
+    if (const std::string count = countText(); !count.empty()) {
+        const FontAtlas* small = uiAtlas(static_cast<float>(fontSize) * 0.7f, d.scale);
+        if (small) {
+            const TextLayout counter = layoutText(*small, count, box, TextAlignment::MiddleRight, false);
+            const bool full = length() >= static_cast<std::size_t>(characterLimit);
+            drawText(d.out, *small, counter, (full ? limitColor : placeholderColor) * d.tint);
+            // The text stops short of the counter.
+            float width = 0;
+            for (char32_t c : decodeUtf8(count)) width += small->advance(c);
+            box.max.x -= width + pad;
+        }
+    }
     const bool showPlaceholder = text.empty() && !focused_;
     const std::string& shown = showPlaceholder ? placeholder : text;
     const TextLayout layout = layoutText(*atlas, shown, box, TextAlignment::MiddleLeft, false);

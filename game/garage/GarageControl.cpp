@@ -9,6 +9,7 @@
 #include "game/common/Format.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/garage/GarageCameraControl.h"
+#include "game/profile/CarLocks.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
 #include "game/vehicle/CarCameraControl.h"
@@ -126,29 +127,14 @@ void GarageControl::onUpdate() {
 }
 
 void GarageControl::lockCheck(CarType type) {
-    const char* lock = nullptr;
-    switch (type) {
-    case CarType::CarAclass: break; // the first car is never locked
-    case CarType::CarMuscle:
-        if (!PlayerInfo::CAR_MUSCLE_ISAVAILABLE) lock = "Complete level 1 to unlock the car";
-        break;
-    case CarType::Car4X4:
-        if (!PlayerInfo::CAR_4X4_ISAVAILABLE) lock = "Complete level 2 to unlock the car";
-        break;
-    case CarType::CarMinivan:
-        if (!PlayerInfo::CAR_MINIVAN_ISAVAILABLE) lock = "Complete level 3 to unlock the car";
-        break;
-    case CarType::CarTruck:
-        if (!PlayerInfo::CAR_TRUCK_ISAVAILABLE) lock = "Will be available soon";
-        break;
-    default: return; // not one of the five: leave the screen as it is
-    }
-    if (!lock) {
+    const std::optional<std::string> lock = carLockText(type);
+    if (!lock) return; // not one of the five: leave the screen as it is
+    if (lock->empty()) {
         setActiveIfSet(LockedPanel, false);
         setUIButtonsInteractive(true);
     } else {
         setActiveIfSet(LockedPanel, true);
-        if (LockedLabel) LockedLabel->text = lock;
+        if (LockedLabel) LockedLabel->text = *lock;
         setUIButtonsInteractive(false);
     }
 }

@@ -1,5 +1,6 @@
 // The map's car buttons: a mark under the button of the car picked last, so the player sees
-// which car the garage will show.
+// which car the garage will show, and a padlock with what unlocks it on each locked car, whose
+// button then does nothing.
 #pragma once
 
 #include <vector>
@@ -9,13 +10,23 @@
 
 namespace zw {
 class SceneObject;
-}
+class Button;
+class TextLabel;
+} // namespace zw
 
 class CarPicks : public zw::Component {
     ZW_COMPONENT(CarPicks)
 public:
-    std::vector<zw::Ref<zw::SceneObject>> marks; // by CarType value: A-Class, Muscle, 4X4, Minivan, Truck
+    // Each list by CarType value: A-Class, Muscle, 4X4, Minivan, Truck; any may be shorter.
+    std::vector<zw::Ref<zw::SceneObject>> marks;
+    std::vector<zw::Ref<zw::Button>> buttons;
+    std::vector<zw::Ref<zw::SceneObject>> locks;     // shown while the car is locked
+    std::vector<zw::Ref<zw::TextLabel>> lockTexts;  // what unlocks the car
 
+    void onStart() override;
     void onUpdate() override;
     void reflect(zw::Reflect& r) override;
+
+private:
+    void showLocks();
 };

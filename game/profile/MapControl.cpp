@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/ui/Button.h"
+#include "game/profile/CarLocks.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
 #include "game/scenes/LoaderControl.h"
@@ -59,15 +60,10 @@ void MapControl::SetActiveLevel(std::int32_t SceneNumber) {
 }
 
 void MapControl::SetCurrentCar(std::int32_t carID) {
-    bool* const available[] = {&PlayerInfo::CAR_ACLASS_ISAVAILABLE, &PlayerInfo::CAR_MUSCLE_ISAVAILABLE,
-                               &PlayerInfo::CAR_4X4_ISAVAILABLE, &PlayerInfo::CAR_MINIVAN_ISAVAILABLE,
-                               &PlayerInfo::CAR_TRUCK_ISAVAILABLE};
-    if (carID >= 0 && carID <= 4) {
+    // Only a car the player has unlocked can be picked: a pick never unlocks a car, nor locks
+    // one that was earned (the Truck after level 4).
+    if (carID >= 0 && carID <= 4 && carIsAvailable(static_cast<CarType>(carID)))
         PlayerInfo::CURRENT_CAR = static_cast<CarType>(carID);
-        *available[carID] = true;
-        // The Truck is never offered as unlocked, even when it is the car picked.
-        PlayerInfo::CAR_TRUCK_ISAVAILABLE = false;
-    }
     save();
 }
 

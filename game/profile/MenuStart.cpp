@@ -34,8 +34,9 @@ std::string withoutExtension(const std::string& name) {
 } // namespace
 
 bool MenuStart::listsAsProfile(const std::string& fileName) {
-    if (fileName == GameSettings::kFileName) return false;
-    return fileName.find(".tmp-") == std::string::npos;
+    // Profiles only: not the progress file, the settings or a save's temporary files.
+    constexpr std::string_view kProfile = ".vqd";
+    return fileName.size() > kProfile.size() && fileName.ends_with(kProfile);
 }
 
 std::string MenuStart::nameProblem(const std::string& name) {
@@ -54,6 +55,7 @@ void MenuStart::onStart() {
     if (zw::Image* img = imageOf(button_female)) femaleSprite = img->picture;
     if (zw::SceneObject* o = world().find("Dropdown_Players")) playersList = o->get<zw::DropDown>();
     nameProblemText = world().find("Text_NameProblem");
+    noPlayersText = world().find("Text_NoPlayers");
     if (nameProblemText) nameProblemText->setActive(false);
     loadPlayersList();
     hidePanels();
@@ -71,10 +73,12 @@ void MenuStart::loadPlayersList() {
     const std::string dir = zw::App::dataDir() + "/";
     bool any = false;
     fs::file_time_type newest{};
+    int listed = 0;
     for (const std::string& file : zw::listFiles(dir, "")) {
         if (!listsAsProfile(file)) continue;
         const std::string name = withoutExtension(file);
         if (playersList) playersList->AddOption(name);
+        ++listed;
         std::error_code ec;
         const fs::file_time_type written = fs::last_write_time(dir + file, ec);
         if (ec) continue;
@@ -85,6 +89,7 @@ void MenuStart::loadPlayersList() {
         }
     }
     isPlayerListLoaded = true;
+    if (noPlayersText) noPlayersText->setActive(listed == 0);
 }
 
 void MenuStart::startGame(std::string sceneToOpen) {
@@ -100,7 +105,14 @@ void MenuStart::playerChooseDialogShow() {
     if (newPlayerPanel) newPlayerPanel->setActive(false);
 }
 
+void MenuStart::sayNameProblem(const std::string& text) {
+    if (!nameProblemText) return;
+    if (zw::TextLabel* label = nameProblemText->get<zw::TextLabel>()) label->text = text;
+    nameProblemText->setActive(true);
+}
+
 void MenuStart::showNewPlayerDialog() {
+    overwriteAsked.clear();
     if (nameProblemText) nameProblemText->setActive(false);
     if (newPlayerPanel) newPlayerPanel->setActive(true);
 }
@@ -120,16 +132,24 @@ void MenuStart::createPlayer() {
     std::string typed;
     if (zw::SceneObject* o = world().find("Input_name"))
         if (zw::TextInput* in = o->get<zw::TextInput>()) typed = in->text;
+    // "Ada " and "Ada" are one player to whoever reads the list.
+    const std::size_t first = typed.find_first_not_of(" \t");
+    typed = first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
     // An empty name would make a file named after nothing; one that leaves the data folder is
     // refused by the save anyway. Either way nothing is created and the panel stays, saying why.
     const std::string problem = nameProblem(typed);
     if (!problem.empty()) {
-        if (nameProblemText) {
-            if (zw::TextLabel* label = nameProblemText->get<zw::TextLabel>()) label->text = problem;
-            nameProblemText->setActive(true);
-        }
+        sayNameProblem(problem);
         return;
     }
+    // Another player's profile under that name would be replaced: the first press asks, a second
+    // press with the same name replaces it.
+    if (zw::fileExists(zw::App::dataDir() + "/" + typed + ".vqd") && overwriteAsked != typed) {
+        overwriteAsked = typed;
+        sayNameProblem("Overwrite " + typed + "? Press Create again to replace that player.");
+        return;
+    }
+    overwriteAsked.clear();
     activePlayerName = typed;
     showName();
     showPhoto(activePhotoName);

@@ -31,9 +31,8 @@ public:
     void createPlayer();
     void exitGame() {}
 
-    // The list's entries for the names of the data folder's files, in listing order: each
-    // name without its extension, leaving out what the game writes besides profiles and the
-    // progress file (a save's temporary files, the settings file).
+    // Whether a file of the data folder is listed as a player: profile files (.vqd) only. The
+    // list shows each name without its extension, in listing order.
     static bool listsAsProfile(const std::string& fileName);
 
     // Why a typed name cannot become a profile, or "" when it can.
@@ -50,6 +49,7 @@ private:
     void showName();
     void hidePanels();
     void tintPhotos(bool maleActive);
+    void sayNameProblem(const std::string& text);
 
     zw::Ref<zw::SceneObject> choosePlayerPanel;
     zw::Ref<zw::SceneObject> newPlayerPanel;
@@ -61,8 +61,11 @@ private:
     zw::Asset<zw::Picture> maleSprite;
     zw::Asset<zw::Picture> femaleSprite;
     bool isPlayerListLoaded = false;
+    std::string overwriteAsked; // the existing profile's name the player was asked about
     zw::Color photo_active_color{255, 100, 0, 200};
     zw::Color photo_nonActive_color{255, 225, 225, 200};
     // The new-player panel's line that says why a name was refused (optional in the scene).
     zw::Ref<zw::SceneObject> nameProblemText;
+    // The choosing panel's line that says there are no players yet (optional in the scene).
+    zw::Ref<zw::SceneObject> noPlayersText;
 };

@@ -187,8 +187,9 @@ def menu():
                                                      {"type": "Image", "picture": "ui/photo_male.png",
                                                       "color": [1, 1, 1, 0.35]}]},
         label("PlayerCaption", "Player", rect((0, 1), (1, 1), (0, 1), (132, -22), (-152, 26)), size=16, color=BODY),
+        # Two lines at most: a name is up to 24 characters.
         label("Text_PlayerName", "No player chosen", rect((0, 0), (1, 1), (0, 0.5), (132, -8), (-152, -60)),
-              size=28, bold=True, color=WHITE, wrap=False)]}
+              size=22, bold=True, color=WHITE)]}
 
     choose = panel("PlayerChoosePanel", "Choose a player", rect(size=(620, 360)), [
         label("ChooseText", "Saved players on this computer:", rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 30)),
@@ -197,6 +198,9 @@ def menu():
             rect((0, 1), (1, 1), (0.5, 1), (0, -132), (-64, 56)),
             {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
             {"type": "DropDown", "fontSize": 22, "textColor": INK}]},
+        # Shown instead of an empty list.
+        label("Text_NoPlayers", "No players yet: press New player to make one.",
+              rect((0, 1), (1, 1), (0.5, 1), (0, -200), (-64, 30)), size=20, align=1, color=GOLD),
         button("ChooseButton", "Choose", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(170, 64)),
                [call("@menu", "MenuStart.choosePlayer")]),
         button("ChooseNewButton", "New player", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(200, 64)),
@@ -214,7 +218,7 @@ def menu():
         {"name": "Input_name", "components": [
             rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)),
             {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
-            {"type": "TextInput", "placeholder": "Type your name", "fontSize": 24, "characterLimit": 24,
+            {"type": "TextInput", "placeholder": "Type your name", "fontSize": 24, "characterLimit": 24, "showCount": True,
              "textColor": INK}]},
         photo("Button_male", "ui/photo_male.png", -80),
         photo("Button_female", "ui/photo_female.png", 80),
@@ -352,12 +356,29 @@ def map_scene():
     car_marks = [{"name": "CarMark_%d" % i, "components": [
         rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -26), size=(96, 5)),
         {"type": "Image", "color": GOLD, "raycastTarget": False}]} for i in range(len(cars))]
+    # Over a locked car's button a padlock, and above it what unlocks the car; CarPicks shows
+    # them while the car is locked (and its button then does nothing).
+    car_locks = [{"name": "CarLock_%d" % i, "components": [
+        rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52))], "children": [
+        {"name": "Padlock", "components": [rect((0, 0.5), pivot=(0, 0.5), pos=(3, 0), size=(26, 26)),
+                                           {"type": "Image", "picture": "ui/icon_padlock.png", "color": WHITE,
+                                            "raycastTarget": False}]},
+        {"name": "Caption", "components": [
+            rect((0.5, 1), pivot=(0.5, 0), pos=(0, 18), size=(148, 44)),
+            {"type": "Image", "picture": "ui/panel.png", "borderScale": 0.4, "color": [1, 1, 1, 0.92],
+             "raycastTarget": False}], "children": [
+            label("LockText", "", rect((0, 0), (1, 1), size=(-12, -6)), size=14, align=4, color=WHITE)]}]}
+        for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(880, 84)),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
-        {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))]}], "children": car_marks + [
+        {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))],
+         "buttons": ["@cars/Car_%d" % i for i in range(len(cars))],
+         "locks": ["@cars/CarLock_%d" % i for i in range(len(cars))],
+         "lockTexts": ["@cars/CarLock_%d/Caption/LockText" % i for i in range(len(cars))]}],
+        "children": car_marks + [
         label("CarText", "Car", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(80, 40)), size=24, bold=True,
-              align=3, color=GOLD)] + car_buttons}
+              align=3, color=GOLD)] + car_buttons + car_locks}
 
     stat = lambda key, text, col, row: [
         label(key + "Name", text, rect((0, 1), pivot=(0, 1), pos=(40 + col * 360, -96 - row * 36), size=(200, 32)),

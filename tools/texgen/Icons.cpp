@@ -291,6 +291,19 @@ Pixmap pedal(Vec2 half, Color plateTop, Color plateBottom) {
 Pixmap pedalGas() { return pedal({26, 38}, rgb(0x9af07a), rgb(0x2f9a2a)); }
 Pixmap pedalBrake() { return pedal({44, 32}, rgb(0xff8a7a), rgb(0xc42a1e)); }
 
+// A padlock: a steel shackle over a gold body with a keyhole, for what is still locked.
+Pixmap padlock() {
+    const Shape shackle = intersect(ring({64, 50}, 25, 7), roundBox({64, 38}, {40, 30}, 0));
+    const Shape legs = unite(roundBox({39, 58}, {7, 10}, 2), roundBox({89, 58}, {7, 10}, 2));
+    const Shape body = roundBox({64, 84}, {38, 28}, 8);
+    const Shape keyhole = unite(circle({64, 78}, 8), roundBox({64, 92}, {4, 10}, 2));
+    return draw({
+        {unite(shackle, legs), vertical(kSteelTop, kSteelBottom, 20, 68)},
+        {cut(body, keyhole), vertical(rgb(0xffd966), rgb(0xc8901e), 56, 112)},
+        {keyhole, flat(rgb(0x2a2118)), false},
+    });
+}
+
 } // namespace
 
 const std::vector<Icon>& icons() {
@@ -317,6 +330,7 @@ const std::vector<Icon>& icons() {
         {"icon_arrow_down", arrowDown},
         {"icon_pedal_gas", pedalGas},
         {"icon_pedal_brake", pedalBrake},
+        {"icon_padlock", padlock},
     };
     return all;
 }

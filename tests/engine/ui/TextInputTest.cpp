@@ -79,3 +79,20 @@ TEST(TextInput, EditingEdgesAndLimits) {
     f.field.focus();
     EXPECT_FALSE(f.field.focused());
 }
+
+// The counter counts characters, not bytes, and shows only with a limit and when asked for.
+TEST(TextInput, TheCounterCountsCharactersAgainstTheLimit) {
+    InputFixture f;
+    f.field.characterLimit = 4;
+    f.field.focus();
+    f.field.insert("Zoë");
+    EXPECT_EQ(f.field.countText(), "") << "not asked for";
+    f.field.showCount = true;
+    EXPECT_EQ(f.field.length(), 3u);
+    EXPECT_EQ(f.field.countText(), "3/4");
+    f.field.insert("ñña");
+    EXPECT_EQ(f.field.text, "Zoëñ");
+    EXPECT_EQ(f.field.countText(), "4/4");
+    f.field.characterLimit = 0;
+    EXPECT_EQ(f.field.countText(), "") << "no limit, nothing to count against";
+}

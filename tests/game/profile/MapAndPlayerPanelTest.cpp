@@ -158,26 +158,39 @@ TEST_F(MapTest, ALevelNeverRacedShowsItsStoryEveryTimeOtherwiseTheGarageLoads) {
     }
 }
 
-TEST_F(MapTest, PickingACarUnlocksItButNeverTheTruck) {
+// A pick takes an unlocked car and changes no lock: a locked car stays locked and unpicked,
+// an earned Truck stays earned.
+TEST_F(MapTest, PickingACarTakesOnlyAnUnlockedOneAndChangesNoLock) {
     const struct {
+        const char* name;
         std::int32_t id;
+        bool muscleUnlocked, truckUnlocked;
         CarType current;
-        bool muscle;
-    } cases[] = {{1, CarType::CarMuscle, true}, {4, CarType::CarTruck, false}, {7, CarType::Car4X4, false},
-                 {-1, CarType::Car4X4, false}};
+    } cases[] = {
+        {"locked Muscle", 1, false, false, CarType::Car4X4},
+        {"unlocked Muscle", 1, true, false, CarType::CarMuscle},
+        {"locked Truck", 4, false, false, CarType::Car4X4},
+        {"earned Truck", 4, false, true, CarType::CarTruck},
+        {"A-Class with the Truck earned", 0, false, true, CarType::CarAclass},
+        {"no such car", 7, false, true, CarType::Car4X4},
+        {"no such car either", -1, false, false, CarType::Car4X4},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.name);
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Zero", &err)) << err;
         std::filesystem::remove(file("progress.dat"));
         Player(PlayerType::Default).SetDataToPlayerInfo();
         PlayerInfo::CURRENT_CAR = CarType::Car4X4;
-        PlayerInfo::CAR_TRUCK_ISAVAILABLE = c.id == 7 || c.id == -1; // left alone by a bad id
+        PlayerInfo::CAR_4X4_ISAVAILABLE = true;
+        PlayerInfo::CAR_MUSCLE_ISAVAILABLE = c.muscleUnlocked;
+        PlayerInfo::CAR_TRUCK_ISAVAILABLE = c.truckUnlocked;
         MapControl& m = map();
         m.SetCurrentCar(c.id);
         EXPECT_EQ(PlayerInfo::CURRENT_CAR, c.current);
-        EXPECT_EQ(PlayerInfo::CAR_MUSCLE_ISAVAILABLE, c.muscle);
-        EXPECT_EQ(PlayerInfo::CAR_TRUCK_ISAVAILABLE, c.id == 7 || c.id == -1);
+        EXPECT_EQ(PlayerInfo::CAR_MUSCLE_ISAVAILABLE, c.muscleUnlocked);
+        EXPECT_EQ(PlayerInfo::CAR_TRUCK_ISAVAILABLE, c.truckUnlocked);
+        EXPECT_TRUE(PlayerInfo::CAR_4X4_ISAVAILABLE);
         EXPECT_TRUE(progressSaved()) << "saved in every case";
     }
 }

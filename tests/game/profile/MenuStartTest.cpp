@@ -52,6 +52,8 @@ protected:
         zw::SceneObject& dd = uiObject("Dropdown_Players", choose);
         dropDown = &dd.add<zw::DropDown>();
         dropDown->setCaption("Pick a player");
+        noPlayers = &uiObject("Text_NoPlayers", choose);
+        noPlayers->add<zw::TextLabel>();
         create = &uiObject("NewPlayerPanel", &canvas);
         input = &uiObject("Input_name", create).add<zw::TextInput>();
         problem = &uiObject("Text_NameProblem", create);
@@ -71,7 +73,7 @@ protected:
 
     zw::Asset<zw::Picture> male, female;
     zw::SceneObject *choose = nullptr, *create = nullptr, *problem = nullptr, *maleButton = nullptr,
-                    *femaleButton = nullptr;
+                    *femaleButton = nullptr, *noPlayers = nullptr;
     zw::DropDown* dropDown = nullptr;
     zw::TextInput* input = nullptr;
     zw::TextLabel* nameLabel = nullptr;
@@ -85,7 +87,7 @@ TEST_F(MenuStartTest, BothPanelsAreHiddenAtStart) {
     EXPECT_FALSE(create->activeSelf());
 }
 
-TEST_F(MenuStartTest, ListHoldsProfilesAndProgressAndTheCaptionNamesTheNewestFile) {
+TEST_F(MenuStartTest, ListHoldsOnlyProfilesAndTheCaptionNamesTheNewest) {
     writeFile("Ada.vqd", 300);
     writeFile("Bert.vqd", 10); // the newest, though not last in the listing
     writeFile("Cleo.vqd", 200);
@@ -93,15 +95,28 @@ TEST_F(MenuStartTest, ListHoldsProfilesAndProgressAndTheCaptionNamesTheNewestFil
     writeFile("Dan.vqd.tmp-1a2b-3", 1);           // half of an atomic save
     writeFile("settings.json", 1);                // the options
     build();
-    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo", "progress"}));
+    writeFile("notes.txt", 1);                    // anything else a player put there
+    writeFile(".vqd", 1);                         // no name at all
+    build();
+    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo"}));
     EXPECT_EQ(dropDown->caption(), "Bert");
     EXPECT_EQ(dropDown->value(), 0) << "the chosen option is not changed";
+    EXPECT_FALSE(noPlayers->activeSelf());
 }
 
-TEST_F(MenuStartTest, AnEmptyFolderLeavesTheListEmptyAndTheCaptionAsTheSceneSetIt) {
+TEST_F(MenuStartTest, AFolderWithoutProfilesSaysThereAreNoPlayersYet) {
+    writeFile("progress.dat", 1);
+    writeFile("settings.json", 1);
     build();
     EXPECT_TRUE(dropDown->options.empty());
     EXPECT_EQ(dropDown->caption(), "Pick a player");
+    EXPECT_TRUE(noPlayers->activeSelf());
+
+    menu->showNewPlayerDialog();
+    input->text = "Ada";
+    menu->createPlayer();
+    EXPECT_EQ(dropDown->options, std::vector<std::string>{"Ada"});
+    EXPECT_FALSE(noPlayers->activeSelf());
 }
 
 TEST_F(MenuStartTest, StartGameAsksForAPlayerUntilOneIsChosen) {
@@ -125,12 +140,13 @@ TEST_F(MenuStartTest, StartGameAsksForAPlayerUntilOneIsChosen) {
 }
 
 TEST_F(MenuStartTest, ACaptionNamingNoProfileGoesOnWithTheCurrentOne) {
-    writeFile("progress.dat", 10);
+    writeFile("Gone.vqd", 10);
     build();
-    ASSERT_EQ(dropDown->caption(), "progress");
+    ASSERT_EQ(dropDown->caption(), "Gone");
+    std::filesystem::remove(file("Gone.vqd")); // deleted while the menu was open
     zw::Log::clear();
     menu->choosePlayer();
-    EXPECT_TRUE(zw::Log::contains("File is not found in" + file("progress.vqd")));
+    EXPECT_TRUE(zw::Log::contains("File is not found in" + file("Gone.vqd")));
     EXPECT_TRUE(PlayerInformation::PlayerIsChoosen);
     EXPECT_EQ(nameLabel->text, "Unknown Vagabund");
     EXPECT_TRUE(zw::fileExists(file("Unknown Vagabund.vqd")));
@@ -141,7 +157,11 @@ TEST_F(MenuStartTest, CreatingSavesChoosesAndRefreshesTheList) {
     build();
     menu->showNewPlayerDialog();
     menu->setPhotoMale();
-    input->text = "Ada"; // an existing name: its file is replaced
+    input->text = "Ada"; // an existing name: asked first, then its file is replaced
+    menu->createPlayer();
+    EXPECT_FALSE(PlayerInformation::PlayerIsChoosen);
+    EXPECT_TRUE(create->activeSelf());
+    EXPECT_EQ(problem->get<zw::TextLabel>()->text, "Overwrite Ada? Press Create again to replace that player.");
     menu->createPlayer();
     EXPECT_TRUE(PlayerInformation::PlayerIsChoosen);
     EXPECT_FALSE(create->activeSelf());
@@ -196,6 +216,35 @@ TEST_F(MenuStartTest, ARefusedNameCreatesNothingAndSaysWhy) {
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, "Zero", &err)) << err;
     }
+}
+
+// The question is asked again for another name, or when the panel is opened anew: the second
+// press replaces a profile only when it follows the question about that same name.
+TEST_F(MenuStartTest, OverwritingAProfileNeedsTheSecondPressForTheSameName) {
+    writeProfile("Ada", "female");
+    writeProfile("Bert", "female");
+    build();
+    const auto avatarOf = [](const std::string& name) {
+        PlayerInformation::clearPlayerData();
+        EXPECT_TRUE(PlayerInformation::loadPlayerData(name));
+        return PlayerInformation::PlayerAvatar;
+    };
+    menu->showNewPlayerDialog();
+    menu->setPhotoMale();
+    input->text = " Ada ";
+    menu->createPlayer();  // asked about Ada: the spaces round a name are not part of it
+    input->text = "Bert";
+    menu->createPlayer();  // asked about Bert instead
+    menu->showNewPlayerDialog();
+    menu->setPhotoMale();
+    input->text = "Bert";
+    menu->createPlayer();  // the panel was opened anew: asked again
+    EXPECT_EQ(avatarOf("Ada"), "female");
+    EXPECT_EQ(avatarOf("Bert"), "female");
+    input->text = "Bert";
+    menu->createPlayer();
+    EXPECT_EQ(avatarOf("Bert"), "male");
+    EXPECT_EQ(avatarOf("Ada"), "female");
 }
 
 } // namespace

@@ -123,11 +123,36 @@ namespace {
 TEST_F(MenuScenesTest, TheMapMarksTheCarPickedLast) {
     load("Map");
     frames(2);
+    PlayerInfo::CAR_4X4_ISAVAILABLE = true; // earned while the map is open
+    frames(1);
     world.find("Car_2")->get<zw::Button>()->click();
     frames(1);
     EXPECT_EQ(PlayerInfo::CURRENT_CAR, CarType::Car4X4);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(world.find("CarMark_" + std::to_string(i)) != nullptr, i == 2) << i;
+}
+
+// A new player's map: every car but the A-Class shows its padlock and what unlocks it, and its
+// button does nothing.
+TEST_F(MenuScenesTest, TheMapShowsLockedCarsLockedAndTheirButtonsDoNothing) {
+    load("Map");
+    frames(2);
+    const char* texts[] = {"", "Complete level 1 to unlock the car", "Complete level 2 to unlock the car",
+                           "Complete level 3 to unlock the car", "Will be available soon"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        zw::SceneObject* lock = world.find("CarLock_" + n);
+        EXPECT_EQ(lock != nullptr, i > 0);
+        if (lock) {
+            EXPECT_EQ(lock->findChild("Caption/LockText")->get<zw::TextLabel>()->text, texts[i]);
+        }
+        world.find("Car_" + n)->get<zw::Button>()->click();
+        frames(1);
+        EXPECT_EQ(PlayerInfo::CURRENT_CAR, CarType::CarAclass);
+    }
+    EXPECT_FALSE(PlayerInfo::CAR_MUSCLE_ISAVAILABLE);
+    EXPECT_FALSE(PlayerInfo::CAR_MINIVAN_ISAVAILABLE);
 }
 
 } // namespace

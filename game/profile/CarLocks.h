@@ -1,0 +1,14 @@
+// Which of the five cars the player may drive, and what a locked one says it needs: one answer
+// for the garage's locked panel and the map's car buttons.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/common/Enums.h"
+
+// The player's availability flag for the car; false for a value that names no car.
+bool carIsAvailable(CarType type);
+// What unlocks a locked car ("Complete level 1 to unlock the car"); empty for an available car;
+// nothing for a value that names no car.
+std::optional<std::string> carLockText(CarType type);
