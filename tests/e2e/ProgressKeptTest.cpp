@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,66 @@ TEST(ProgressKept, ATerminatedGameEndsItsRunAndExitsZero) {
     ASSERT_TRUE(WIFEXITED(raw)) << "killed by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_TRUE(std::filesystem::exists(dir + "/end.json")) << "the run's end was never reached";
+}
+
+} // namespace
+
+namespace {
+
+// The map of a new player: the Muscle's button is locked and a click on it picks nothing and
+// unlocks nothing. With the Truck earned, picking another car keeps it earned.
+TEST(ProgressKept, TheMapsLockedCarStaysLockedAndAnEarnedTruckStaysEarned) {
+    const std::string dir = scratchDir();
+    std::ofstream(dir + "/pick.json") << R"([{"wait": 5}, {"click": "Car_1"}, {"click": "Car_4"}, {"wait": 2}, "end"])";
+    Player fresh(PlayerType::Default);
+    writeProgress(dir + "/data", fresh);
+    const Outcome locked = run({"--headless", "--scene", "Map", "--play", dir + "/pick.json", "--dump-state",
+                                dir + "/locked.json"},
+                               ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(locked.status, 0) << locked.err;
+    nlohmann::json info = playerInfo(dir + "/locked.json");
+    EXPECT_EQ(info["CURRENT_CAR"], "CarAclass");
+    EXPECT_FALSE(info["CAR_MUSCLE_ISAVAILABLE"].get<bool>());
+    EXPECT_FALSE(info["CAR_TRUCK_ISAVAILABLE"].get<bool>());
+
+    Player earned(PlayerType::Default);
+    earned.CAR_TRUCK_ISAVAILABLE = true;
+    earned.CAR_4X4_ISAVAILABLE = true;
+    writeProgress(dir + "/data", earned);
+    std::ofstream(dir + "/pick2.json") << R"([{"wait": 5}, {"click": "Car_2"}, {"wait": 2}, "end"])";
+    const Outcome picked = run({"--headless", "--scene", "Map", "--play", dir + "/pick2.json", "--dump-state",
+                                dir + "/picked.json"},
+                               ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(picked.status, 0) << picked.err;
+    info = playerInfo(dir + "/picked.json");
+    EXPECT_EQ(info["CURRENT_CAR"], "Car4X4");
+    EXPECT_TRUE(info["CAR_TRUCK_ISAVAILABLE"].get<bool>());
+}
+
+// The start menu beside a progress file written after the profile: "Choose" takes the profile,
+// not the progress file, and makes no other profile.
+TEST(ProgressKept, TheStartMenuOffersProfilesNotTheProgressFile) {
+    const std::string dir = scratchDir();
+    const std::string docs = std::string(ZEDWAY_ASSETS_DIR) + "/../docs/";
+    const Outcome made = run({"--headless", "--play", docs + "first-race.json"}, ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_TRUE(std::filesystem::exists(dir + "/data/Ada.vqd"));
+    // The progress file is the newest file of the folder.
+    std::filesystem::last_write_time(dir + "/data/Ada.vqd",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+    std::ofstream(dir + "/choose.json") << R"([{"wait": 10}, {"click": "StartButton"}, {"click": "ChooseButton", "within": 10},
+        {"wait": 2}, "end"])";
+    const Outcome chose = run({"--headless", "--scene", "Menu", "--play", dir + "/choose.json", "--dump-state",
+                               dir + "/chose.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(chose.status, 0) << chose.err;
+    const nlohmann::json state = nlohmann::json::parse(readAll(dir + "/chose.json"))["statics"]["PlayerInformation"];
+    EXPECT_EQ(state["PlayerName"], "Ada");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/data")) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Ada.vqd", "progress.dat"}));
 }
 
 } // namespace
