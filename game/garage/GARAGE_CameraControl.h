@@ -24,6 +24,11 @@ public:
     // Turns the camera to look at the centre; logs both references when either is missing.
     void lookOnRotationCenter();
 
+    // Any of the six movements is held.
+    bool anyHeld() const {
+        return isRotatingLeft || isRotatingRight || isRotatingUp || isRotatingDown || isZoomingIn || isZoomingOut;
+    }
+
     void onLateUpdate() override;
     void reflect(zw::Reflect& r) override;
 };

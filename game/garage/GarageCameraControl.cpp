@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "game/garage/GARAGE_CameraControl.h"
 #include "game/garage/GarageControl.h"
 #include "game/vehicle/CarCameraControl.h"
 
@@ -82,7 +83,21 @@ void GarageCameraControl::dampTheCam() {
     cam->setEulerAngles({aX, aY, aZ});
 }
 
+bool GarageCameraControl::holdButtonsTurning() {
+    for (GARAGE_CameraControl* c : world().live<GARAGE_CameraControl>())
+        if (c->anyHeld()) return true;
+    return false;
+}
+
 void GarageCameraControl::onLateUpdate() {
+    if (holdButtonsTurning()) {
+        // The player's turn wins: no drag, no easing back to the main view, no fly-to; once the
+        // button is let go the view stays where the player left it.
+        showMainView = showStartRadiusPosition = showFinishRadiusPosition = showFinishPosition = false;
+        moveCamByTouch = false;
+        oldTouchPoint = newTouchPoint = {0, 0};
+        return;
+    }
     pointerInput();
     if (moveCamByTouch) dragOrbit();
     if (showMainView) mainView();

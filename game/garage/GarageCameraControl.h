@@ -7,6 +7,8 @@
 //   - a fly-to after a purchase, in three stages: out to the orbit circle at the present height,
 //     along the circle to the part's side, then in to the part's close view, which it holds.
 // Each stage tests its own flag, so a stage that ends hands over to the next in the same frame.
+// While a hold button of the button-driven camera is down none of them runs, and the main view
+// stays off afterwards: the camera stays where the player turned it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -64,6 +66,8 @@ public:
     void reflect(zw::Reflect& r) override;
 
 private:
+    // A hold button of the button-driven camera is down.
+    bool holdButtonsTurning();
     void pointerInput();
     void dragOrbit();
     void mainView();

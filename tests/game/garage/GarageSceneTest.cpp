@@ -2,6 +2,7 @@
 // the screen sizes the game is played at, a purchase by mouse, the race button's background
 // load of the first level, and the support page link.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageControl.h"
 #include "tests/game/garage/UpgradeCarFixture.h"
 
@@ -201,4 +203,25 @@ TEST_F(GarageSceneTest, TheGarageSavesIntoTheMapsProgressFile) {
     const SaveControl* map = world.findFirst<SaveControl>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(garageFile, map->FileName);
+}
+
+// Holding the left orbit button turns the camera one degree a frame for as long as it is held,
+// the main view does not pull it back meanwhile, and it stays where it was left.
+TEST_F(GarageSceneTest, TheOrbitButtonsTurnTheCameraAndItStaysWhereItWasLeft) {
+    open();
+    frames(240); // the camera settles on the main view
+    zw::Camera* cam = world.findFirst<GarageCameraControl>()->ActiveCamera.get();
+    ASSERT_NE(cam, nullptr);
+    const auto yaw = [&] { return cam->transform().eulerAngles().y; };
+    const float before = yaw();
+    const zw::Vec2 at = rectOf("CamLeft").center();
+    script().mouseDown(at);
+    frames(90);
+    script().mouseUp(at);
+    frames(1);
+    const float turned = std::fabs(zw::deltaAngle(before, yaw()));
+    EXPECT_NEAR(turned, 90.0f, 3.0f);
+    const float left = yaw();
+    frames(120);
+    EXPECT_NEAR(zw::deltaAngle(left, yaw()), 0.0f, 0.01f) << "the view sprang back";
 }
