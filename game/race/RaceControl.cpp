@@ -257,21 +257,26 @@ void RaceControl::fellOffTheLevel(CarPhysicsControl& car) {
 }
 
 void RaceControl::unlock() {
-    switch (LevelToUnlock) {
-    case 1: PlayerInfo::LEVEL_1_AVAILABLE = true; break;
-    case 2: PlayerInfo::LEVEL_2_AVAILABLE = true; break;
-    case 3: PlayerInfo::LEVEL_3_AVAILABLE = true; break;
-    case 4: PlayerInfo::LEVEL_4_AVAILABLE = true; break;
-    case 5: PlayerInfo::LEVEL_5_AVAILABLE = true; break;
-    default: break;
+    bool* const levels[] = {&PlayerInfo::LEVEL_1_AVAILABLE, &PlayerInfo::LEVEL_2_AVAILABLE,
+                            &PlayerInfo::LEVEL_3_AVAILABLE, &PlayerInfo::LEVEL_4_AVAILABLE,
+                            &PlayerInfo::LEVEL_5_AVAILABLE};
+    bool* const cars[] = {&PlayerInfo::CAR_MUSCLE_ISAVAILABLE, &PlayerInfo::CAR_4X4_ISAVAILABLE,
+                          &PlayerInfo::CAR_MINIVAN_ISAVAILABLE, &PlayerInfo::CAR_TRUCK_ISAVAILABLE};
+    // What this race opened for the first time, for the result screen.
+    std::string opened;
+    const auto tell = [&opened](const std::string& what) { opened += (opened.empty() ? "" : "   ") + what + " unlocked"; };
+    if (LevelToUnlock >= 1 && LevelToUnlock <= 5) {
+        bool& flag = *levels[LevelToUnlock - 1];
+        if (!flag) tell("Level " + std::to_string(LevelToUnlock));
+        flag = true;
     }
-    switch (CarToUnlock) {
-    case 1: PlayerInfo::CAR_MUSCLE_ISAVAILABLE = true; break;
-    case 2: PlayerInfo::CAR_4X4_ISAVAILABLE = true; break;
-    case 3: PlayerInfo::CAR_MINIVAN_ISAVAILABLE = true; break;
-    case 4: PlayerInfo::CAR_TRUCK_ISAVAILABLE = true; break;
-    default: break;
+    if (CarToUnlock >= 1 && CarToUnlock <= 4) {
+        bool& flag = *cars[CarToUnlock - 1];
+        if (!flag) tell(carEntry(static_cast<CarType>(CarToUnlock))->name);
+        flag = true;
     }
+    unlockedNow = opened;
+    if (UnlockedText) UnlockedText->text = opened;
 }
 
 // ---- wired operations ---------------------------------------------------------------------
@@ -294,6 +299,7 @@ void RaceControl::reflect(zw::Reflect& r) {
     r.field("FinishPosition", FinishPosition);
     r.field("TipsPanel", TipsPanel);
     r.field("SaveController", SaveController);
+    r.field("UnlockedText", UnlockedText);
     r.field("ZombieCounter", ZombieCounter);
     r.field("HomerText", HomerText);
     r.field("HomerMinNormal", HomerMinNormal);

@@ -87,6 +87,10 @@ public:
     zw::Ref<zw::SceneObject> BtnNO2;
     std::int32_t LevelToUnlock = 0; // 1 to 5; anything else unlocks no level
     std::int32_t CarToUnlock = 0;   // 1 to 4 in CarType numbering; anything else unlocks no car
+    // Says on the result screen what a completed race unlocked for the first time ("Level 2
+    // unlocked   Muscle unlocked"); empty otherwise.
+    zw::Ref<zw::TextLabel> UnlockedText;
+    const std::string& unlocked() const { return unlockedNow; }
 private:
     zw::Ref<CarPhysicsControl> currentCarPhysics;
     zw::Ref<zw::RigidBody> currentCarRigidbody;
@@ -104,6 +108,7 @@ private:
     std::int32_t moneyEarned = 0;
     bool menuIsShown = false;
     bool resutlIsShown = false;
+    std::string unlockedNow;
 public:
     // Distances along the track (world z) within which content stays switched on.
     static constexpr std::int32_t ZombieClipping = 100;

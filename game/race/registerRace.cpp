@@ -17,6 +17,7 @@
 #include "game/race/hud/NO2ArrowScript.h"
 #include "game/race/hud/OverheatedLampScript.h"
 #include "game/race/hud/RaceScreen.h"
+#include "game/race/hud/RaceWarnings.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
 #include "game/race/hud/TArrowScript.h"
@@ -59,6 +60,7 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<TemperatureArrowScript>();
     r.add<UI_main_script>();
     r.add<RaceScreen>();
+    r.add<RaceWarnings>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);

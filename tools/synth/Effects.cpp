@@ -295,6 +295,21 @@ Buffer zombieGroan() {
     return finishOneShot(out, 0.9f, 0.05);
 }
 
+// Two short high tones, a dashboard's overheat alarm: clear over the engine and the music.
+Buffer warningBeep() {
+    const std::size_t n = samplesFor(0.26);
+    Buffer out(n, 0.0f);
+    for (const float start : {0.0f, 0.13f}) {
+        const std::size_t at = samplesFor(start);
+        for (std::size_t i = at; i < n; ++i) {
+            const float t = timeOf(i - at);
+            if (t >= 0.09f) break;
+            out[i] += (0.8f * sineAt(1320.0, i) + 0.2f * sineAt(2640.0, i)) * attackRelease(t, 0.004f, 0.02f, 0.09f);
+        }
+    }
+    return finishOneShot(out, 0.6f, 0.01);
+}
+
 Buffer buttonClick() {
     const std::size_t n = samplesFor(0.05);
     Noise rng(0xC11C);
@@ -332,6 +347,7 @@ const std::vector<Recipe>& recipes() {
         {"upgrade_aerodynamics", false, &upgradeAerodynamics},
         {"upgrade_no2", false, &upgradeNO2},
         {"no_money", false, &noMoney},
+        {"warning_beep", false, &warningBeep},
     };
     return all;
 }

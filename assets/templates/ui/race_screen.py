@@ -198,6 +198,7 @@ def dashboard():
                      [1, 0.35, 0.25, 1], id="overheatLamp", active=False)
     bottle = image("Bottle", rect((0, 0), pos=d(48, 20), size=d(36, 36)), "ui/icon_no2.png")
     temp = small_gauge("Temperature", (12, 16), {"type": "TArrowScript"}, "C", "H", True, overheat)
+    temp["id"] = "temperatureGauge"
     temp["components"].append({"type": "OverheatedLampScript", "OverheatedLamp": "@overheatLamp"})
     no2 = small_gauge("NO2", (332, 16), {"type": "NO2ArrowScript"}, "E", "F", False, bottle)
     # In the bottom-right corner, clear of the car; the race screen moves it between the driving
@@ -248,8 +249,22 @@ def hud():
                   outline=True, outline_colour=LIGHT_OUTLINE, active=False)
     status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
                    active=False)
-    return obj("Hud", [stretch()], [zombies, hit_points, check_engine, names, progress, pause, fps, dashboard(),
-                                    homer, status])
+    return obj("Hud", [stretch()], [warning_edge(), zombies, hit_points, check_engine, names, progress, pause, fps,
+                                    dashboard(), homer, status, back_up_hint()])
+
+
+def warning_edge():
+    """A red rim round the screen while the engine is about to overheat; RaceWarnings beats it."""
+    bar = lambda name, amin, amax, pivot, size: image(name, rect(amin, amax, size=size, pivot=pivot), None,
+                                                      [0.9, 0.08, 0.05, 0.55])
+    return obj("WarningEdge", [stretch()], id="warningEdge", active=False, children=[
+        bar("Top", (0, 1), (1, 1), (0.5, 1), (0, 18)), bar("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 18)),
+        bar("Left", (0, 0), (0, 1), (0, 0.5), (18, -36)), bar("Right", (1, 0), (1, 1), (1, 0.5), (18, -36))])
+
+
+def back_up_hint():
+    return label("BackUpHint", "BACK UP!  Hold Down, or the reverse pedal", rect((0.5, 0.36), size=(900, 60)), 40,
+                 colour=GOLD, bold=True, outline=True, id="backUpHint", active=False)
 
 
 def touch_buttons():
@@ -344,7 +359,7 @@ def results():
         label("This", "this race", rect((0, 0), pos=(32, 14), size=(150, 28), pivot=(0, 0.5)), 20, colour=BODY,
               align=MIDDLE_LEFT, shadow=False),
         image("LastSwatch", rect((0, 0.5), pos=(200, 0), size=(24, 16), pivot=(0, 0.5)), None, [0.6, 0.64, 0.75, 0.9]),
-        label("Last", "last race", rect((0, 0), pos=(232, 14), size=(150, 28), pivot=(0, 0.5)), 20, colour=BODY,
+        label("Last", "last race", rect((0, 0), pos=(232, 14), size=(120, 28), pivot=(0, 0.5)), 20, colour=BODY,
               align=MIDDLE_LEFT, shadow=False),
     ])
     kids = [
@@ -355,6 +370,8 @@ def results():
         obj("Rows", [rect((0, 1), (1, 1), pos=(0, -116), size=(0, 30 + 5 * row_h), pivot=(0.5, 1))], rows),
         obj("Totals", [rect((0, 1), (1, 1), pos=(0, -376), size=(0, 124), pivot=(0.5, 1))], totals),
         bar, legend,
+        label("UnlockedText", "", rect((1, 1), pos=(-40, -552), size=(360, 48), pivot=(1, 1)), 20, colour=GOOD,
+              bold=True, align=MIDDLE_RIGHT, wrap=True),
         button("BtnToGarage", "To garage", rect((0, 0), pos=(40, 24), size=(320, 64), pivot=(0, 0)),
                [call("RaceScreen.ToGarage")]),
         # The map loads the progress file when it starts, so the race's gains (and the level it
@@ -387,12 +404,15 @@ def screen():
         {"type": "MenuButtonScript", "MenuPanel": "@menuPanel"},
         {"type": "RestartLevel"},
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
+        {"type": "RaceWarnings", "temperatureGauge": "@temperatureGauge", "redEdge": "@warningEdge",
+         "warningBeep": "@warningBeep", "backUpHint": "@backUpHint"},
     ], [# Under the instruments while the level fades in: the road comes up out of the dark, the
         # dials are there from the first frame. It must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1]),
         hud(), touch_buttons(), pause_menu(), results(), tips(),
         # A level opened straight from the command line reads the progress file first, so the
         # race and the saves after it build on the player's progress, not on the start-up values.
+        obj("WarningBeep", [{"type": "SoundSource", "clip": "sounds/warning_beep", "volume": 0.7}], id="warningBeep"),
         obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False},
                              {"type": "GarageColdStart", "SaveController": "@progressSave"}],
             id="progressSave")], id="screen")

@@ -16,6 +16,7 @@
 #include "game/race/hud/HPBarScript.h"
 #include "game/race/hud/NO2ArrowScript.h"
 #include "game/race/hud/OverheatedLampScript.h"
+#include "game/race/hud/RaceWarnings.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
 #include "game/race/hud/TArrowScript.h"
@@ -56,6 +57,7 @@ const LabelPart kLabels[] = {
     {&RaceControl::StatsCarLevelMultiplier, "RaceResultsPanel/Panel/Totals/CarMultiplier/StatsCarLevelMultiplier"},
     {&RaceControl::StatsLevelMultiplier, "RaceResultsPanel/Panel/Totals/LevelMultiplier/StatsLevelMultiplier"},
     {&RaceControl::StatsMoneyEarned, "RaceResultsPanel/Panel/Totals/Money/StatsMoneyEarned"},
+    {&RaceControl::UnlockedText, "RaceResultsPanel/Panel/UnlockedText"},
 };
 const ObjectPart kObjects[] = {
     {&RaceControl::TipsPanel, "TipsPanel"},
@@ -132,6 +134,7 @@ void RaceScreen::wire() {
     for (auto* c : root.getAllInChildren<OverheatedLampScript>(true)) point(c->raceControlObject);
     for (auto* c : root.getAllInChildren<CarControlButton>(true)) point(c->raceController);
     for (auto* c : root.getAllInChildren<RaceProgressControl>(true)) point(c->RaceController);
+    for (auto* c : root.getAllInChildren<RaceWarnings>(true)) point(c->raceController);
 }
 
 bool RaceScreen::paused() const { return pauseMenu && pauseMenu->MenuPanel && pauseMenu->MenuPanel->activeSelf(); }

@@ -203,6 +203,39 @@ TEST_F(RaceControlTest, CompletingUnlocksTheNamedLevelAndCarOnly) {
     }
 }
 
+// The result screen says what a completed race opened, and only what it opened for the first
+// time: a level or car already unlocked is not news.
+TEST_F(RaceControlTest, CompletingSaysWhatItUnlockedForTheFirstTime) {
+    const struct {
+        bool levelBefore, carBefore;
+        const char* said;
+    } cases[] = {{false, false, "Level 2 unlocked   Muscle unlocked"},
+                 {true, false, "Muscle unlocked"},
+                 {false, true, "Level 2 unlocked"},
+                 {true, true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        PlayerInfo::LEVEL_2_AVAILABLE = c.levelBefore;
+        PlayerInfo::CAR_MUSCLE_ISAVAILABLE = c.carBefore;
+        RaceControl& rc = level();
+        zw::SceneObject& label = world.create("UnlockedText");
+        rc.UnlockedText = &label.add<zw::TextLabel>();
+        rc.UnlockedText->text = "left from the scene";
+        rc.LevelToUnlock = 2;
+        rc.CarToUnlock = 1;
+        steps(1);
+        rc.percentCompleted = 99.5f;
+        setSpeed(rc, 0);
+        steps(1);
+        ASSERT_EQ(rc.getRaceStatus(), RaceStatus::Complete);
+        EXPECT_EQ(rc.UnlockedText->text, c.said);
+        EXPECT_EQ(rc.unlocked(), c.said);
+        world.destroyImmediate(*rc.StartPosition);
+        world.destroyImmediate(rc.object());
+        world.destroyImmediate(label);
+    }
+}
+
 TEST_F(RaceControlTest, BrokenRaceUnlocksNothing) {
     PlayerInfo::LEVEL_2_AVAILABLE = false;
     PlayerInfo::CAR_TRUCK_ISAVAILABLE = false;
