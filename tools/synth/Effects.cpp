@@ -220,6 +220,24 @@ Buffer jet() {
     return out;
 }
 
+// Tyres sliding on tarmac: a narrow band of noise near 1.2 kHz with a fast, uneven chatter.
+// Half a second, filtered as a circle; the chatter fits whole cycles, so the loop has no seam.
+Buffer tyreSkid() {
+    const std::size_t n = samplesFor(0.5);
+    Noise rng(0x5C1D);
+    Buffer squeal = whiteNoise(n, rng);
+    Biquad band(Biquad::Kind::BandPass, 1200.0f, 4.0f);
+    filterCircular(squeal, [&band](float x) { return band.process(x); });
+    setRms(squeal, 0.3f);
+    Buffer out(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float chatter = 0.75f + 0.15f * sineAt(22.0, i) + 0.1f * sineAt(38.0, i, 0.4);
+        out[i] = squeal[i] * chatter;
+    }
+    normalise(out, 0.7f);
+    return out;
+}
+
 Buffer purchaseChime() {
     const std::size_t n = samplesFor(1.0);
     Buffer out(n, 0.0f);
@@ -330,6 +348,7 @@ const std::vector<Recipe>& recipes() {
         {"crate_crack", false, &crateCrack},
         {"explosion", false, &explosion},
         {"jet", true, &jet},
+        {"tyre_skid", true, &tyreSkid},
         {"purchase_chime", false, &purchaseChime},
         {"error_buzz", false, &errorBuzz},
         {"music_loop", true, &musicLoop},
