@@ -28,30 +28,13 @@
     X(bool, LEVEL_5_AVAILABLE, false)                                                             \
     X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
     ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
-    X(float, RESULTS_RACEPROGRESS, 0.0f)                                                          \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL1, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL2, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL3, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL4, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL5, 0.0f)                                              \
+    ZW_RACE_PROGRESS_FIELDS(X)                                                                    \
     X(std::int32_t, RESULTS_ZOMBIES, 0)                                                           \
     X(std::int32_t, RESULTS_HOMERS, 0)                                                            \
     X(std::int32_t, RESULTS_ZOMBIES_BEST, 0)                                                      \
     X(std::int32_t, RESULTS_HOMERS_BEST, 0)                                                       \
-    X(std::int32_t, RESULTS_WOODENBOXES, 0)                                                       \
-    X(std::int32_t, RESULTS_WOODENBOXES_BEST, 0)                                                  \
-    X(std::int32_t, RESULTS_ARMYNBOXES, 0)                                                        \
-    X(std::int32_t, RESULTS_ARMYBOXES_BEST, 0)                                                    \
-    X(std::int32_t, RESULTS_METALBOXES, 0)                                                        \
-    X(std::int32_t, RESULTS_METALBOXES_BEST, 0)                                                   \
-    X(std::int32_t, RESULTS_HIGHESTSPEED, 0)                                                      \
-    X(std::int32_t, RESULTS_HIGHESTSPEED_BEST, 0)                                                 \
-    X(std::int32_t, RESULTS_MONEYEARNED, 0)                                                       \
-    X(bool, CAR_ACLASS_ISAVAILABLE, true)                                                         \
-    X(bool, CAR_MUSCLE_ISAVAILABLE, true)                                                         \
-    X(bool, CAR_4X4_ISAVAILABLE, true)                                                            \
-    X(bool, CAR_MINIVAN_ISAVAILABLE, true)                                                        \
-    X(bool, CAR_TRUCK_ISAVAILABLE, true)
+    ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                             \
+    ZW_CAR_AVAILABLE_FIELDS(X)
 
 class Player {
 public:

@@ -38,6 +38,36 @@
     ZW_CAR_LEVEL_FIELDS(X, CAR_MINIVAN)                                                           \
     ZW_CAR_LEVEL_FIELDS(X, CAR_TRUCK)
 
+// Three runs of fields that PlayerInfo and Player both hold, alike in order and initial value:
+// the fraction of the track covered (0 to 1; exactly 0 for a level never raced), …
+#define ZW_RACE_PROGRESS_FIELDS(X)                                                                \
+    X(float, RESULTS_RACEPROGRESS, 0.0f)                                                          \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL1, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL2, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL3, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL4, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL5, 0.0f)
+
+// … the lifetime sums and best single-race counts after the zombies and homers, …
+#define ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                         \
+    X(std::int32_t, RESULTS_WOODENBOXES, 0)                                                       \
+    X(std::int32_t, RESULTS_WOODENBOXES_BEST, 0)                                                  \
+    X(std::int32_t, RESULTS_ARMYNBOXES, 0)                                                        \
+    X(std::int32_t, RESULTS_ARMYBOXES_BEST, 0)                                                    \
+    X(std::int32_t, RESULTS_METALBOXES, 0)                                                        \
+    X(std::int32_t, RESULTS_METALBOXES_BEST, 0)                                                   \
+    X(std::int32_t, RESULTS_HIGHESTSPEED, 0)                                                      \
+    X(std::int32_t, RESULTS_HIGHESTSPEED_BEST, 0)                                                 \
+    X(std::int32_t, RESULTS_MONEYEARNED, 0)
+
+// … and which cars are unlocked.
+#define ZW_CAR_AVAILABLE_FIELDS(X)                                                                \
+    X(bool, CAR_ACLASS_ISAVAILABLE, true)                                                         \
+    X(bool, CAR_MUSCLE_ISAVAILABLE, true)                                                         \
+    X(bool, CAR_4X4_ISAVAILABLE, true)                                                            \
+    X(bool, CAR_MINIVAN_ISAVAILABLE, true)                                                        \
+    X(bool, CAR_TRUCK_ISAVAILABLE, true)
+
 // Every PlayerInfo field in declaration order: X(type, name, initial value).
 //   MONEY_EARNED, MONEY_SPENT      sums of all race earnings and of all purchase prices
 //   RACES_COUNT                    races that reached the result screen
@@ -69,30 +99,13 @@
     X(bool, LEVEL_5_AVAILABLE, true)                                                              \
     X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
     ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
-    X(float, RESULTS_RACEPROGRESS, 0.0f)                                                          \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL1, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL2, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL3, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL4, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL5, 0.0f)                                              \
+    ZW_RACE_PROGRESS_FIELDS(X)                                                                    \
     X(std::int32_t, RESULTS_ZOMBIES, 0)                                                           \
     X(std::int32_t, RESULTS_ZOMBIES_BEST, 0)                                                      \
     X(std::int32_t, RESULTS_HOMERS, 0)                                                            \
     X(std::int32_t, RESULTS_HOMERS_BEST, 0)                                                       \
-    X(std::int32_t, RESULTS_WOODENBOXES, 0)                                                       \
-    X(std::int32_t, RESULTS_WOODENBOXES_BEST, 0)                                                  \
-    X(std::int32_t, RESULTS_ARMYNBOXES, 0)                                                        \
-    X(std::int32_t, RESULTS_ARMYBOXES_BEST, 0)                                                    \
-    X(std::int32_t, RESULTS_METALBOXES, 0)                                                        \
-    X(std::int32_t, RESULTS_METALBOXES_BEST, 0)                                                   \
-    X(std::int32_t, RESULTS_HIGHESTSPEED, 0)                                                      \
-    X(std::int32_t, RESULTS_HIGHESTSPEED_BEST, 0)                                                 \
-    X(std::int32_t, RESULTS_MONEYEARNED, 0)                                                       \
-    X(bool, CAR_ACLASS_ISAVAILABLE, true)                                                         \
-    X(bool, CAR_MUSCLE_ISAVAILABLE, true)                                                         \
-    X(bool, CAR_4X4_ISAVAILABLE, true)                                                            \
-    X(bool, CAR_MINIVAN_ISAVAILABLE, true)                                                        \
-    X(bool, CAR_TRUCK_ISAVAILABLE, true)
+    ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                             \
+    ZW_CAR_AVAILABLE_FIELDS(X)
 
 class PlayerInfo {
 public:
