@@ -245,13 +245,9 @@ void RaceControl::unlock() {
     case 5: PlayerInfo::LEVEL_5_AVAILABLE = true; break;
     default: break;
     }
-    switch (CarToUnlock) {
-    case 1: PlayerInfo::CAR_MUSCLE_ISAVAILABLE = true; break;
-    case 2: PlayerInfo::CAR_4X4_ISAVAILABLE = true; break;
-    case 3: PlayerInfo::CAR_MINIVAN_ISAVAILABLE = true; break;
-    case 4: PlayerInfo::CAR_TRUCK_ISAVAILABLE = true; break;
-    default: break;
-    }
+    // A car by its CarType value; the first car is never locked, so 0 unlocks nothing.
+    if (CarToUnlock >= 1)
+        if (const CarInfo* car = carInfo(static_cast<CarType>(CarToUnlock))) *car->available = true;
 }
 
 // ---- wired operations ---------------------------------------------------------------------
