@@ -31,7 +31,7 @@
 #include "engine/io/App.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
-#include "register.h"
+#include "game/register.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "register.h"
+#include "game/register.h"
 
 #include "engine/core/TypeRegistry.h"
 

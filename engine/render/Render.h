@@ -1,4 +1,5 @@
-// The renderer at a glance. Game code includes this one header.
+// The renderer at a glance, and every header of it in one include (for a reader and for tests;
+// code includes the headers of the parts it uses, e.g. engine/render/ParticleEffect.h).
 //
 // Components (scene files name them by type):
 //   MeshRenderer   mesh ("cube", "cylinder", "sphere", "capsule", "plane", "wheel" or a mesh

@@ -30,14 +30,7 @@ void CarUpgradeControl::onStart() {
 void CarUpgradeControl::applySavedLevels() {
     const std::optional<SavedCarLevels> saved = savedLevelsOf(carType);
     if (!saved) return;
-    setMotorLevel(*saved->motor);
-    setTransmissionLevel(*saved->transmission);
-    setCoolingLevel(*saved->cooling);
-    setArmorLevel(*saved->armor);
-    setWeaponLevel(*saved->weapon);
-    setUndercarriageLevel(*saved->undercarriage);
-    setNO2Level(*saved->no2);
-    setAerodynamicsLevel(*saved->aerodynamics);
+    for (const Kind& k : kinds()) (this->*k.set)(*(*saved.*k.saved));
 }
 
 // ---- applying a level ---------------------------------------------------------------------
@@ -51,50 +44,46 @@ void CarUpgradeControl::setUndercarriageLevel(std::int32_t l) { applyLevel(Upgra
 void CarUpgradeControl::setNO2Level(std::int32_t l) { applyLevel(UpgradeType::NO2, l); }
 void CarUpgradeControl::setAerodynamicsLevel(std::int32_t l) { applyLevel(UpgradeType::Aerodynamics, l); }
 
-void CarUpgradeControl::applyLevel(UpgradeType kind, std::int32_t l) {
+void CarUpgradeControl::applyLevel(UpgradeType type, std::int32_t l) {
+    const Kind& k = kind(type);
     // A saved level the car has no entry for leaves the kind exactly as the template has it.
-    if (!hasEntry(decidingList(kind), l)) return;
-    levelOf(kind) = l;
-    writeParameters(kind, l);
-    showParts(kind, l);
+    if (!hasEntry(this->*k.values, l)) return;
+    this->*k.level = l;
+    writeParameters(k, l);
+    if (k.show) (this->*k.show)(l);
 }
 
-void CarUpgradeControl::writeParameters(UpgradeType kind, std::int32_t l) {
+void CarUpgradeControl::writeParameters(const Kind& k, std::int32_t l) {
     CarPhysicsControl* car = carPhysicsControl.get();
     if (!car) return;
-    const std::size_t i = static_cast<std::size_t>(l);
-    switch (kind) {
-    case UpgradeType::Motor: car->motorTorque = MotorTorques[i]; break;
-    case UpgradeType::Transmission: car->maxVelocity = MaxVelocities[i]; break;
-    case UpgradeType::Cooling: car->maxTimeBeforeBurnout = TimesBeforeBurnout[i]; break;
-    case UpgradeType::Armor: car->maxHp = MaxHPs[i]; break;
-    case UpgradeType::Weapon: car->velocityDrop = VelocityDrops[i]; break;
-    case UpgradeType::Aerodynamics: car->floatingForce = FloatingForces[i]; break;
-    case UpgradeType::NO2:
-        car->NO2TimeMax = NO2times[i];
-        car->NO2isEquipped = l != 0;
-        break;
-    case UpgradeType::Wheels: {
-        // The companion lists should be as long as SidewaysFrictions; a short one keeps the
-        // car's current value rather than reading past its end.
-        const bool steering = hasEntry(SteeringAngles, l);
-        const bool suspension = hasEntry(SuspensionDistances, l);
-        if (!steering || !suspension) {
-            std::string missing = steering ? "" : "SteeringAngles";
-            if (!suspension) missing += missing.empty() ? "SuspensionDistances" : " or SuspensionDistances";
-            zw::log("CarUpgradeControl on " + object().name() + ": undercarriage level " + std::to_string(l) +
-                    " has no " + missing + " entry; kept as it is");
-        }
-        if (steering) car->steeringAngle = SteeringAngles[i];
-        for (const zw::Ref<zw::PhysicsWheel>& wheel : car->wheelColliders) {
-            if (!wheel) continue;
-            zw::FrictionCurve curve = wheel->sidewaysFriction;
-            curve.stiffness = SidewaysFrictions[i];
-            wheel->sidewaysFriction = curve;
-            if (suspension) wheel->suspensionDistance = SuspensionDistances[i];
-        }
-        break;
+    if (k.type == UpgradeType::Wheels) {
+        writeUndercarriage(l);
+        return;
     }
+    car->*k.parameter = (this->*k.values)[static_cast<std::size_t>(l)];
+    if (k.type == UpgradeType::NO2) car->NO2isEquipped = l != 0;
+}
+
+void CarUpgradeControl::writeUndercarriage(std::int32_t l) {
+    CarPhysicsControl* car = carPhysicsControl.get();
+    const std::size_t i = static_cast<std::size_t>(l);
+    // The companion lists should be as long as SidewaysFrictions; a short one keeps the car's
+    // current value rather than reading past its end.
+    const bool steering = hasEntry(SteeringAngles, l);
+    const bool suspension = hasEntry(SuspensionDistances, l);
+    if (!steering || !suspension) {
+        std::string missing = steering ? "" : "SteeringAngles";
+        if (!suspension) missing += missing.empty() ? "SuspensionDistances" : " or SuspensionDistances";
+        zw::log("CarUpgradeControl on " + object().name() + ": undercarriage level " + std::to_string(l) +
+                " has no " + missing + " entry; kept as it is");
+    }
+    if (steering) car->steeringAngle = SteeringAngles[i];
+    for (const zw::Ref<zw::PhysicsWheel>& wheel : car->wheelColliders) {
+        if (!wheel) continue;
+        zw::FrictionCurve curve = wheel->sidewaysFriction;
+        curve.stiffness = SidewaysFrictions[i];
+        wheel->sidewaysFriction = curve;
+        if (suspension) wheel->suspensionDistance = SuspensionDistances[i];
     }
 }
 
@@ -109,21 +98,22 @@ void CarUpgradeControl::UpgradeUndercarriage() { raise(UpgradeType::Wheels); }
 void CarUpgradeControl::UpgradeNO2() { raise(UpgradeType::NO2); }
 void CarUpgradeControl::UpgradeAerodynamics() { raise(UpgradeType::Aerodynamics); }
 
-void CarUpgradeControl::raise(UpgradeType kind) {
-    const std::vector<float>& values = decidingList(kind);
-    const std::int32_t next = levelIncrease(levelOf(kind), values);
+void CarUpgradeControl::raise(UpgradeType type) {
+    const Kind& k = kind(type);
+    const std::vector<float>& values = this->*k.values;
+    const std::int32_t next = levelIncrease(this->*k.level, values);
     // Only an empty list or a level field far below 0 gets here; reading such an entry would
     // run off the list, so the car stays as it is.
     if (!hasEntry(values, next)) {
-        zw::log("CarUpgradeControl on " + object().name() + ": " + upgradeTypeName(kind) + " level " +
+        zw::log("CarUpgradeControl on " + object().name() + ": " + upgradeTypeName(type) + " level " +
                 std::to_string(next) + " is not in its list of " + std::to_string(values.size()) +
                 "; nothing upgraded");
         return;
     }
-    levelOf(kind) = next;
-    writeParameters(kind, next);
-    if (kind == UpgradeType::NO2 && carPhysicsControl) carPhysicsControl->NO2Time = carPhysicsControl->NO2TimeMax;
-    showParts(kind, next);
+    this->*k.level = next;
+    writeParameters(k, next);
+    if (type == UpgradeType::NO2 && carPhysicsControl) carPhysicsControl->NO2Time = carPhysicsControl->NO2TimeMax;
+    if (k.show) (this->*k.show)(next);
     SaveCarData();
 }
 
@@ -134,14 +124,7 @@ std::int32_t CarUpgradeControl::levelIncrease(std::int32_t levelVariable, const 
 void CarUpgradeControl::SaveCarData() {
     const std::optional<SavedCarLevels> saved = savedLevelsOf(carType);
     if (!saved) return;
-    *saved->motor = LevelMotor;
-    *saved->transmission = LevelTransmission;
-    *saved->cooling = levelCooling;
-    *saved->undercarriage = levelUndercarriage;
-    *saved->armor = levelArmor;
-    *saved->weapon = levelWeapons;
-    *saved->no2 = levelNO2;
-    *saved->aerodynamics = levelAerodynamics;
+    for (const Kind& k : kinds()) *(*saved.*k.saved) = this->*k.level;
 }
 
 // ---- parts --------------------------------------------------------------------------------
@@ -169,47 +152,37 @@ void CarUpgradeControl::showSpoiler(std::int32_t level) {
 }
 void CarUpgradeControl::showNO2(std::int32_t level) { showOnlyPartList({&NO2ToShow}, no2ListFor(level)); }
 
-void CarUpgradeControl::showParts(UpgradeType kind, std::int32_t level) {
-    switch (kind) {
-    case UpgradeType::Motor: showEngine(level); break;
-    case UpgradeType::Armor: showArmor(level); break;
-    case UpgradeType::Weapon: showWeapon(level); break;
-    case UpgradeType::Wheels: showWheels(level); break;
-    case UpgradeType::NO2: showNO2(level); break;
-    case UpgradeType::Aerodynamics: showSpoiler(level); break;
-    case UpgradeType::Transmission:
-    case UpgradeType::Cooling: break; // nothing visible
-    }
+// ---- the kinds ----------------------------------------------------------------------------
+
+const std::array<CarUpgradeControl::Kind, 8>& CarUpgradeControl::kinds() {
+    using C = CarUpgradeControl;
+    using P = CarPhysicsControl;
+    using S = SavedCarLevels;
+    static const std::array<Kind, 8> table = {{
+        {UpgradeType::Motor, &C::LevelMotor, &C::MotorTorques, &C::PricesMotor, &S::motor, &C::setMotorLevel,
+         &C::UpgradeMotor, &C::showEngine, &P::motorTorque},
+        {UpgradeType::Transmission, &C::LevelTransmission, &C::MaxVelocities, &C::PricesTransmission, &S::transmission,
+         &C::setTransmissionLevel, &C::UpgradeTransmission, nullptr, &P::maxVelocity},
+        {UpgradeType::Cooling, &C::levelCooling, &C::TimesBeforeBurnout, &C::PricesCooling, &S::cooling,
+         &C::setCoolingLevel, &C::UpgradeCooling, nullptr, &P::maxTimeBeforeBurnout},
+        {UpgradeType::Armor, &C::levelArmor, &C::MaxHPs, &C::PricesArmor, &S::armor, &C::setArmorLevel,
+         &C::UpgradeArmor, &C::showArmor, &P::maxHp},
+        {UpgradeType::Weapon, &C::levelWeapons, &C::VelocityDrops, &C::PricesWeapon, &S::weapon, &C::setWeaponLevel,
+         &C::UpgradeWeapons, &C::showWeapon, &P::velocityDrop},
+        {UpgradeType::Wheels, &C::levelUndercarriage, &C::SidewaysFrictions, &C::PricesUndercariage,
+         &S::undercarriage, &C::setUndercarriageLevel, &C::UpgradeUndercarriage, &C::showWheels, nullptr},
+        {UpgradeType::NO2, &C::levelNO2, &C::NO2times, &C::PricesNO2, &S::no2, &C::setNO2Level, &C::UpgradeNO2,
+         &C::showNO2, &P::NO2TimeMax},
+        {UpgradeType::Aerodynamics, &C::levelAerodynamics, &C::FloatingForces, &C::PricesAerodynamics,
+         &S::aerodynamics, &C::setAerodynamicsLevel, &C::UpgradeAerodynamics, &C::showSpoiler, &P::floatingForce},
+    }};
+    return table;
 }
 
-// ---- per-kind lookups ---------------------------------------------------------------------
-
-std::int32_t& CarUpgradeControl::levelOf(UpgradeType kind) {
-    switch (kind) {
-    case UpgradeType::Motor: return LevelMotor;
-    case UpgradeType::Transmission: return LevelTransmission;
-    case UpgradeType::Cooling: return levelCooling;
-    case UpgradeType::Wheels: return levelUndercarriage;
-    case UpgradeType::Weapon: return levelWeapons;
-    case UpgradeType::Armor: return levelArmor;
-    case UpgradeType::Aerodynamics: return levelAerodynamics;
-    case UpgradeType::NO2: return levelNO2;
-    }
-    return LevelMotor; // not reached: every kind is listed
-}
-
-const std::vector<float>& CarUpgradeControl::decidingList(UpgradeType kind) const {
-    switch (kind) {
-    case UpgradeType::Motor: return MotorTorques;
-    case UpgradeType::Transmission: return MaxVelocities;
-    case UpgradeType::Cooling: return TimesBeforeBurnout;
-    case UpgradeType::Wheels: return SidewaysFrictions;
-    case UpgradeType::Weapon: return VelocityDrops;
-    case UpgradeType::Armor: return MaxHPs;
-    case UpgradeType::Aerodynamics: return FloatingForces;
-    case UpgradeType::NO2: return NO2times;
-    }
-    return MotorTorques; // not reached
+const CarUpgradeControl::Kind& CarUpgradeControl::kind(UpgradeType type) {
+    for (const Kind& k : kinds())
+        if (k.type == type) return k;
+    return kinds().front(); // not reached: every UpgradeType has a row
 }
 
 // ---- reflection ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // has the same length, entry k being the price of level k (entry 0 never charged).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/common/Enums.h"
+#include "game/garage/CarUpgradeRules.h"
 #include "game/vehicle/CarPhysicsControl.h"
 
 class CarUpgradeControl : public zw::Component {
@@ -94,6 +96,24 @@ public:
     void onStart() override;
     void reflect(zw::Reflect& r) override;
 
+    // One upgrade kind as a car holds it: the fields above that belong to it, where its level is
+    // saved and the operations that apply, raise and show it. The garage reads levels and
+    // prices through these rows and raises a level with `raise`.
+    struct Kind {
+        UpgradeType type;
+        std::int32_t CarUpgradeControl::*level;
+        std::vector<float> CarUpgradeControl::*values; // the deciding list: its last entry is the last level
+        std::vector<float> CarUpgradeControl::*prices;
+        std::int32_t* SavedCarLevels::*saved;
+        void (CarUpgradeControl::*set)(std::int32_t); // apply a saved level
+        void (CarUpgradeControl::*raise)();           // what the garage calls once it has charged
+        void (CarUpgradeControl::*show)(std::int32_t); // nullptr: nothing visible
+        float CarPhysicsControl::*parameter;           // nullptr: the undercarriage, which sets several
+    };
+    // The eight kinds, in the order a car applies its saved levels when it starts.
+    static const std::array<Kind, 8>& kinds();
+    static const Kind& kind(UpgradeType type);
+
 private:
     void applySavedLevels();
     // Apply one saved level: a level outside the kind's list changes nothing at all.
@@ -120,12 +140,10 @@ private:
     void showSpoiler(std::int32_t level);
     void showNO2(std::int32_t level);
 
-    // Shared by applying and raising.
-    std::int32_t& levelOf(UpgradeType kind);
-    const std::vector<float>& decidingList(UpgradeType kind) const;
-    // Entry l of the kind's lists into the simulation; l is a valid index of the deciding list.
-    void writeParameters(UpgradeType kind, std::int32_t l);
-    void showParts(UpgradeType kind, std::int32_t level);
-    void applyLevel(UpgradeType kind, std::int32_t l);
-    void raise(UpgradeType kind);
+    // Shared by applying and raising. Entry l of the kind's lists goes into the simulation; l is
+    // a valid index of the deciding list.
+    void writeParameters(const Kind& kind, std::int32_t l);
+    void writeUndercarriage(std::int32_t l);
+    void applyLevel(UpgradeType type, std::int32_t l);
+    void raise(UpgradeType type);
 };

@@ -1,21 +1,7 @@
 #include "game/garage/CarUpgradeRules.h"
 
-#include "game/profile/PlayerInfo.h"
-
 std::optional<SavedCarLevels> savedLevelsOf(CarType carType) {
-#define ZW_CAR_LEVELS(P)                                                                          \
-    SavedCarLevels{&PlayerInfo::P##_MOTORLEVEL, &PlayerInfo::P##_TRANSMISSIONLEVEL,               \
-                   &PlayerInfo::P##_COOLINGLEVEL, &PlayerInfo::P##_ARMORLEVEL,                    \
-                   &PlayerInfo::P##_WEAPONLEVEL,  &PlayerInfo::P##_UNDERCARRIAGELEVEL,            \
-                   &PlayerInfo::P##_NO2LEVEL,     &PlayerInfo::P##_AERODYNAMICSLEVEL}
-    switch (carType) {
-    case CarType::CarAclass: return ZW_CAR_LEVELS(CAR_ACLASS);
-    case CarType::CarMuscle: return ZW_CAR_LEVELS(CAR_MUSCLE);
-    case CarType::Car4X4: return ZW_CAR_LEVELS(CAR_4X4);
-    case CarType::CarMinivan: return ZW_CAR_LEVELS(CAR_MINIVAN);
-    case CarType::CarTruck: return ZW_CAR_LEVELS(CAR_TRUCK);
-    }
-#undef ZW_CAR_LEVELS
+    if (const CarInfo* car = carInfo(carType)) return car->levels;
     return std::nullopt;
 }
 

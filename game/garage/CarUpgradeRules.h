@@ -12,21 +12,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/common/Enums.h"
+#include "game/profile/CarCatalogue.h"
 
-// The eight PlayerInfo fields of one car, in the order a car applies them when it starts.
-struct SavedCarLevels {
-    std::int32_t* motor;
-    std::int32_t* transmission;
-    std::int32_t* cooling;
-    std::int32_t* armor;
-    std::int32_t* weapon;
-    std::int32_t* undercarriage;
-    std::int32_t* no2;
-    std::int32_t* aerodynamics;
-};
-
-// CAR_ACLASS_…, CAR_MUSCLE_…, CAR_4X4_…, CAR_MINIVAN_… or CAR_TRUCK_…; nothing for a value
-// outside the five cars, which then neither applies nor saves anything.
+// Where a car saves its levels, from its catalogue row: CAR_ACLASS_…, CAR_MUSCLE_…, CAR_4X4_…, CAR_MINIVAN_… or
+// CAR_TRUCK_…; nothing for a value outside the five cars, which then neither applies nor saves
+// anything.
 std::optional<SavedCarLevels> savedLevelsOf(CarType carType);
 
 // The level after `level` for a kind whose value list has `entries` entries: one up, and past

@@ -2,27 +2,14 @@
 
 #include "game/garage/CarUpgradeControl.h"
 #include "game/garage/GarageControl.h"
-
-namespace {
-
-const char* nameOf(CarType t) {
-    switch (t) {
-    case CarType::CarAclass: return "A-Class";
-    case CarType::CarMuscle: return "Muscle";
-    case CarType::Car4X4: return "4X4";
-    case CarType::CarMinivan: return "Minivan";
-    case CarType::CarTruck: return "Truck";
-    }
-    return "";
-}
-
-} // namespace
+#include "game/profile/CarCatalogue.h"
 
 void GarageCarName::onLateUpdate() {
     if (!NameText || !GarageController) return;
     const auto* garage = GarageController->get<GarageControl>();
     const CarUpgradeControl* car = garage && garage->currentCar ? garage->currentCar->get<CarUpgradeControl>() : nullptr;
-    NameText->text = car ? nameOf(car->carType) : "";
+    const CarInfo* info = car ? carInfo(car->carType) : nullptr;
+    NameText->text = info ? info->name : "";
 }
 
 void GarageCarName::reflect(zw::Reflect& r) {

@@ -9,7 +9,7 @@
 #include "game/common/Format.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/garage/GarageCameraControl.h"
-#include "game/profile/CarLocks.h"
+#include "game/profile/CarCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
 #include "game/vehicle/CarCameraControl.h"
@@ -48,7 +48,64 @@ zw::SceneObject* anchorAt(const std::vector<zw::Ref<zw::SceneObject>>& list, std
     return list[static_cast<std::size_t>(level)].get();
 }
 
+// One upgrade row of the garage screen: its button, ticks, price label, the sound and text of a
+// purchase, and where the camera flies afterwards on the car's anchors. A kind with a close
+// view per level (motor, armor) names the two lists, indexed by the car's new level; the others
+// name one pair of anchors.
+struct UpgradeRow {
+    UpgradeType kind;
+    zw::Ref<zw::Button> GarageControl::*button;
+    GarageControl::Ticks GarageControl::*ticks;
+    zw::Ref<zw::TextLabel> GarageControl::*price;
+    zw::Ref<zw::SceneObject> GarageControl::*sound;
+    std::string GarageControl::*text;
+    zw::Ref<zw::SceneObject> CarCameraControl::*camPosition;
+    zw::Ref<zw::SceneObject> CarCameraControl::*camTarget;
+    std::vector<zw::Ref<zw::SceneObject>> CarCameraControl::*camPositions;
+    std::vector<zw::Ref<zw::SceneObject>> CarCameraControl::*camTargets;
+};
+
+using G = GarageControl;
+using A = CarCameraControl;
+
+// The rows in the order of the screen.
+const UpgradeRow kRows[] = {
+    {UpgradeType::Motor, &G::BtnUpgradeMotor, &G::TicksMotorUpgrades, &G::UpgradePriceMotor, &G::UpgradeSound_Motor,
+     &G::UpgradeText_Motor, nullptr, nullptr, &A::EngineCamPositions, &A::EngineCamTargets},
+    {UpgradeType::Transmission, &G::BtnUpgradeTransmission, &G::TickTransmissionUpgrades,
+     &G::UpgradePriceTransmission, &G::UpgradeSound_Transmission, &G::UpgradeText_Transmission,
+     &A::TransmissionCamPosition, &A::TransmissionCamTarget, nullptr, nullptr},
+    {UpgradeType::Cooling, &G::BtnUpgradeCooling, &G::TickCoolingUpgrades, &G::UpgradePriceColing,
+     &G::UpgradeSound_Cooling, &G::UpgradeText_Cooling, &A::CoolingCamPosition, &A::CoolingCamTarget, nullptr, nullptr},
+    {UpgradeType::Wheels, &G::BtnUpgradeUndercarriage, &G::TickUndercarriageUpgrades, &G::UpgradePriceUndercarriage,
+     &G::UpgradeSound_Wheels, &G::UpgradeText_Wheels, &A::WheelsCamPosition, &A::WheelsCamTarget, nullptr, nullptr},
+    {UpgradeType::Armor, &G::BtnUpgradeArmor, &G::TickArmorUpgrades, &G::UpgradePriceArmor, &G::UpgradeSound_Armor,
+     &G::UpgradeText_Armor, nullptr, nullptr, &A::ArmorCamPositions, &A::ArmorCamTargets},
+    {UpgradeType::Weapon, &G::BtnUpgradeWeapon, &G::TickWeaponUpgrades, &G::UpgradePriceWeapon,
+     &G::UpgradeSound_Weapon, &G::UpgradeText_Weapon, &A::WeaponCamPosition, &A::WeaponCamTarget, nullptr, nullptr},
+    {UpgradeType::NO2, &G::BtnUpgradeNO2, &G::TickNO2Upgrades, &G::UpgradePriceNO2, &G::UpgradeSound_NO2,
+     &G::UpgradeText_NO2, &A::NO2CamPosition, &A::NO2CamTarget, nullptr, nullptr},
+    {UpgradeType::Aerodynamics, &G::BtnUpgradeAerodynamics, &G::TickAerodynamicsUpgrades,
+     &G::UpgradePriceAerodynamics, &G::UpgradeSound_Aerodynamics, &G::UpgradeText_Aerodynamics,
+     &A::SpoilerCamPosition, &A::SpoilerCamTarget, nullptr, nullptr},
+};
+
+const UpgradeRow& rowOf(UpgradeType kind) {
+    for (const UpgradeRow& row : kRows)
+        if (row.kind == kind) return row;
+    return kRows[0]; // not reached: every kind has a row
+}
+
+// The garage's own template field of each car, in catalogue order.
+zw::Ref<zw::SceneObject> GarageControl::*const kCarTemplates[] = {&G::CarAclass, &G::CarMuscle, &G::Car4x4,
+                                                                   &G::CarMinivan, &G::CarTruck};
+static_assert(std::size(kCarTemplates) == kCarCount);
+
 } // namespace
+
+zw::Ref<zw::SceneObject>& GarageControl::templateOf(const CarInfo& car) {
+    return this->*kCarTemplates[&car - carCatalogue().data()];
+}
 
 // ---- start --------------------------------------------------------------------------------
 
@@ -60,11 +117,7 @@ void GarageControl::onStart() {
             setActiveIfSet(*backdrops[i], static_cast<std::int32_t>(i) == scene - 4);
     }
 
-    PlayerInfo::CAR_4X4 = Car4x4;
-    PlayerInfo::CAR_ACLASS = CarAclass;
-    PlayerInfo::CAR_MUSCLE = CarMuscle;
-    PlayerInfo::CAR_MINIVAN = CarMinivan;
-    PlayerInfo::CAR_TRUCK = CarTruck;
+    for (const CarInfo& car : carCatalogue()) *car.stored = templateOf(car);
 
     instantiateCurrentCar();
     save();
@@ -76,14 +129,9 @@ void GarageControl::onStart() {
 }
 
 void GarageControl::instantiateCurrentCar() {
-    zw::Ref<zw::SceneObject> pick;
-    switch (PlayerInfo::CURRENT_CAR) {
-    case CarType::CarMuscle: pick = CarMuscle; break;
-    case CarType::Car4X4: pick = Car4x4; break;
-    case CarType::CarMinivan: pick = CarMinivan; break;
-    case CarType::CarTruck: pick = CarTruck; break;
-    default: pick = CarAclass; break;
-    }
+    // An unknown car, or one without a template here, shows the first car.
+    const CarInfo* current = carInfo(PlayerInfo::CURRENT_CAR);
+    zw::Ref<zw::SceneObject> pick = current ? templateOf(*current) : CarAclass;
     if (!pick) pick = CarAclass;
     if (pick) spawnOnStand(*pick);
 }
@@ -127,42 +175,32 @@ void GarageControl::onUpdate() {
 }
 
 void GarageControl::lockCheck(CarType type) {
-    const std::optional<std::string> lock = carLockText(type);
-    if (!lock) return; // not one of the five: leave the screen as it is
-    if (lock->empty()) {
+    const CarInfo* car = carInfo(type);
+    if (!car) return; // not one of the five: leave the screen as it is
+    const char* lock = car->lockText && !*car->available ? car->lockText : nullptr;
+    if (!lock) {
         setActiveIfSet(LockedPanel, false);
         setUIButtonsInteractive(true);
     } else {
         setActiveIfSet(LockedPanel, true);
-        if (LockedLabel) LockedLabel->text = *lock;
+        if (LockedLabel) LockedLabel->text = lock;
         setUIButtonsInteractive(false);
     }
 }
 
 void GarageControl::refreshRows(CarUpgradeControl& c) {
-    updateTicksAndPrice(UpgradeType::Motor, TicksMotorUpgrades, c.LevelMotor, c.PricesMotor, UpgradePriceMotor, false);
-    updateTicksAndPrice(UpgradeType::Transmission, TickTransmissionUpgrades, c.LevelTransmission,
-                        c.PricesTransmission, UpgradePriceTransmission, false);
-    updateTicksAndPrice(UpgradeType::Cooling, TickCoolingUpgrades, c.levelCooling, c.PricesCooling,
-                        UpgradePriceColing, false);
-    updateTicksAndPrice(UpgradeType::Wheels, TickUndercarriageUpgrades, c.levelUndercarriage,
-                        c.PricesUndercariage, UpgradePriceUndercarriage, false);
-    updateTicksAndPrice(UpgradeType::Armor, TickArmorUpgrades, c.levelArmor, c.PricesArmor, UpgradePriceArmor, false);
-    updateTicksAndPrice(UpgradeType::Weapon, TickWeaponUpgrades, c.levelWeapons, c.PricesWeapon, UpgradePriceWeapon,
-                        false);
-    updateTicksAndPrice(UpgradeType::NO2, TickNO2Upgrades, c.levelNO2, c.PricesNO2, UpgradePriceNO2, false);
-    updateTicksAndPrice(UpgradeType::Aerodynamics, TickAerodynamicsUpgrades, c.levelAerodynamics,
-                        c.PricesAerodynamics, UpgradePriceAerodynamics, false);
+    for (const UpgradeRow& row : kRows) {
+        const CarUpgradeControl::Kind& k = CarUpgradeControl::kind(row.kind);
+        updateTicksAndPrice(row.kind, this->*row.ticks, c.*k.level, c.*k.prices, this->*row.price, false);
+    }
 }
 
 void GarageControl::setUIButtonsInteractive(bool status) {
     // On the last level's backdrop the race can always be started, whatever car stands here.
     const bool lastLevel = Garage_5 && Garage_5->activeSelf();
     if (BtnRaceStart) BtnRaceStart->interactable = lastLevel ? true : status;
-    for (zw::Ref<zw::Button>* b : {&BtnUpgradeMotor, &BtnUpgradeTransmission, &BtnUpgradeCooling,
-                                   &BtnUpgradeUndercarriage, &BtnUpgradeArmor, &BtnUpgradeWeapon, &BtnUpgradeNO2,
-                                   &BtnUpgradeAerodynamics})
-        if (*b) (*b)->interactable = status;
+    for (const UpgradeRow& row : kRows)
+        if (const zw::Ref<zw::Button>& b = this->*row.button) b->interactable = status;
     if (!status) showPlayerMessage = false;
 }
 
@@ -187,35 +225,9 @@ void GarageControl::UpgradeAerodynamics() { buy(UpgradeType::Aerodynamics); }
 void GarageControl::buy(UpgradeType kind) {
     CarUpgradeControl* c = shownUpgrades();
     if (!c) return;
-    switch (kind) {
-    case UpgradeType::Motor:
-        updateTicksAndPrice(kind, TicksMotorUpgrades, c->LevelMotor, c->PricesMotor, UpgradePriceMotor, true);
-        break;
-    case UpgradeType::Transmission:
-        updateTicksAndPrice(kind, TickTransmissionUpgrades, c->LevelTransmission, c->PricesTransmission,
-                            UpgradePriceTransmission, true);
-        break;
-    case UpgradeType::Cooling:
-        updateTicksAndPrice(kind, TickCoolingUpgrades, c->levelCooling, c->PricesCooling, UpgradePriceColing, true);
-        break;
-    case UpgradeType::Wheels:
-        updateTicksAndPrice(kind, TickUndercarriageUpgrades, c->levelUndercarriage, c->PricesUndercariage,
-                            UpgradePriceUndercarriage, true);
-        break;
-    case UpgradeType::Armor:
-        updateTicksAndPrice(kind, TickArmorUpgrades, c->levelArmor, c->PricesArmor, UpgradePriceArmor, true);
-        break;
-    case UpgradeType::Weapon:
-        updateTicksAndPrice(kind, TickWeaponUpgrades, c->levelWeapons, c->PricesWeapon, UpgradePriceWeapon, true);
-        break;
-    case UpgradeType::NO2:
-        updateTicksAndPrice(kind, TickNO2Upgrades, c->levelNO2, c->PricesNO2, UpgradePriceNO2, true);
-        break;
-    case UpgradeType::Aerodynamics:
-        updateTicksAndPrice(kind, TickAerodynamicsUpgrades, c->levelAerodynamics, c->PricesAerodynamics,
-                            UpgradePriceAerodynamics, true);
-        break;
-    }
+    const UpgradeRow& row = rowOf(kind);
+    const CarUpgradeControl::Kind& k = CarUpgradeControl::kind(kind);
+    updateTicksAndPrice(kind, this->*row.ticks, c->*k.level, c->*k.prices, this->*row.price, true);
 }
 
 void GarageControl::updateTicksAndPrice(UpgradeType upgradeType, const Ticks& ticks, std::int32_t level,
@@ -257,16 +269,7 @@ void GarageControl::updateTicksAndPrice(UpgradeType upgradeType, const Ticks& ti
 
     CarUpgradeControl* car = shownUpgrades();
     if (!car) return;
-    switch (upgradeType) {
-    case UpgradeType::Motor: car->UpgradeMotor(); break;
-    case UpgradeType::Transmission: car->UpgradeTransmission(); break;
-    case UpgradeType::Cooling: car->UpgradeCooling(); break;
-    case UpgradeType::Wheels: car->UpgradeUndercarriage(); break;
-    case UpgradeType::Weapon: car->UpgradeWeapons(); break;
-    case UpgradeType::Armor: car->UpgradeArmor(); break;
-    case UpgradeType::Aerodynamics: car->UpgradeAerodynamics(); break;
-    case UpgradeType::NO2: car->UpgradeNO2(); break;
-    }
+    (car->*CarUpgradeControl::kind(upgradeType).raise)();
     // Charged and raised first, then saved: a save that fails leaves the previous file whole
     // and the player told once; nothing bought here is taken back.
     save();
@@ -274,19 +277,8 @@ void GarageControl::updateTicksAndPrice(UpgradeType upgradeType, const Ticks& ti
 }
 
 void GarageControl::afterPurchase(UpgradeType kind, CarUpgradeControl& car) {
-    const std::string* text = nullptr;
-    zw::Ref<zw::SceneObject>* sound = nullptr;
-    switch (kind) {
-    case UpgradeType::Motor: text = &UpgradeText_Motor; sound = &UpgradeSound_Motor; break;
-    case UpgradeType::Transmission: text = &UpgradeText_Transmission; sound = &UpgradeSound_Transmission; break;
-    case UpgradeType::Cooling: text = &UpgradeText_Cooling; sound = &UpgradeSound_Cooling; break;
-    case UpgradeType::Wheels: text = &UpgradeText_Wheels; sound = &UpgradeSound_Wheels; break;
-    case UpgradeType::Armor: text = &UpgradeText_Armor; sound = &UpgradeSound_Armor; break;
-    case UpgradeType::Weapon: text = &UpgradeText_Weapon; sound = &UpgradeSound_Weapon; break;
-    case UpgradeType::Aerodynamics: text = &UpgradeText_Aerodynamics; sound = &UpgradeSound_Aerodynamics; break;
-    case UpgradeType::NO2: text = &UpgradeText_NO2; sound = &UpgradeSound_NO2; break;
-    }
-    showMessage(*text, PlayerMessageDuration);
+    const UpgradeRow& row = rowOf(kind);
+    showMessage(this->*row.text, PlayerMessageDuration);
 
     if (kind == UpgradeType::NO2) {
         if (auto* sim = car.object().get<CarPhysicsControl>()) {
@@ -303,78 +295,30 @@ void GarageControl::afterPurchase(UpgradeType kind, CarUpgradeControl& car) {
     if (camera && anchors) {
         zw::SceneObject* position = nullptr;
         zw::SceneObject* target = nullptr;
-        switch (kind) {
-        case UpgradeType::Motor:
-            position = anchorAt(anchors->EngineCamPositions, car.LevelMotor);
-            target = anchorAt(anchors->EngineCamTargets, car.LevelMotor);
-            break;
-        case UpgradeType::Armor:
-            position = anchorAt(anchors->ArmorCamPositions, car.levelArmor);
-            target = anchorAt(anchors->ArmorCamTargets, car.levelArmor);
-            break;
-        case UpgradeType::Transmission:
-            position = anchors->TransmissionCamPosition.get();
-            target = anchors->TransmissionCamTarget.get();
-            break;
-        case UpgradeType::Cooling:
-            position = anchors->CoolingCamPosition.get();
-            target = anchors->CoolingCamTarget.get();
-            break;
-        case UpgradeType::Wheels:
-            position = anchors->WheelsCamPosition.get();
-            target = anchors->WheelsCamTarget.get();
-            break;
-        case UpgradeType::Weapon:
-            position = anchors->WeaponCamPosition.get();
-            target = anchors->WeaponCamTarget.get();
-            break;
-        case UpgradeType::NO2:
-            position = anchors->NO2CamPosition.get();
-            target = anchors->NO2CamTarget.get();
-            break;
-        case UpgradeType::Aerodynamics:
-            position = anchors->SpoilerCamPosition.get();
-            target = anchors->SpoilerCamTarget.get();
-            break;
+        if (row.camPositions) {
+            const std::int32_t level = car.*CarUpgradeControl::kind(kind).level;
+            position = anchorAt(anchors->*row.camPositions, level);
+            target = anchorAt(anchors->*row.camTargets, level);
+        } else {
+            position = (anchors->*row.camPosition).get();
+            target = (anchors->*row.camTarget).get();
         }
         if (position && target) camera->goToCameraPosition(*position, *target);
     }
 
-    playSoundOf(*sound);
+    playSoundOf(this->*row.sound);
 }
 
 // ---- scrolling ----------------------------------------------------------------------------
 
-void GarageControl::ScrollCarRight() {
-    const CarUpgradeControl* c = shownUpgrades();
-    zw::Ref<zw::SceneObject> next = CarAclass;
-    if (c) {
-        switch (c->carType) {
-        case CarType::CarAclass: next = CarMuscle; break;
-        case CarType::CarMuscle: next = Car4x4; break;
-        case CarType::Car4X4: next = CarMinivan; break;
-        case CarType::CarMinivan: next = CarTruck; break;
-        case CarType::CarTruck: next = CarAclass; break;
-        default: break;
-        }
-    }
-    scrollTo(next);
-}
+void GarageControl::ScrollCarRight() { scrollTo(neighbour(+1)); }
+void GarageControl::ScrollCarLeft() { scrollTo(neighbour(-1)); }
 
-void GarageControl::ScrollCarLeft() {
+zw::Ref<zw::SceneObject> GarageControl::neighbour(int step) {
+    // From an unknown car (or none) either arrow leads to the first car.
     const CarUpgradeControl* c = shownUpgrades();
-    zw::Ref<zw::SceneObject> next = CarAclass;
-    if (c) {
-        switch (c->carType) {
-        case CarType::CarAclass: next = CarTruck; break;
-        case CarType::CarMuscle: next = CarAclass; break;
-        case CarType::Car4X4: next = CarMuscle; break;
-        case CarType::CarMinivan: next = Car4x4; break;
-        case CarType::CarTruck: next = CarMinivan; break;
-        default: break;
-        }
-    }
-    scrollTo(next);
+    const CarInfo* shown = c ? carInfo(c->carType) : nullptr;
+    return shown ? templateOf(carAfter(*shown, step)) : CarAclass;
 }
 
 void GarageControl::scrollTo(zw::Ref<zw::SceneObject> next) {

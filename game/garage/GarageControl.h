@@ -24,6 +24,7 @@
 #include "game/common/Enums.h"
 
 class CarUpgradeControl;
+struct CarInfo;
 
 class GarageControl : public zw::Component {
     ZW_COMPONENT(GarageControl)
@@ -151,6 +152,10 @@ private:
     void lockCheck(CarType type);
     void afterPurchase(UpgradeType kind, CarUpgradeControl& car);
     void scrollTo(zw::Ref<zw::SceneObject> next);
+    // The template of the car `step` places on from the one shown, round the catalogue.
+    zw::Ref<zw::SceneObject> neighbour(int step);
+    // This garage's template field of a car (CarAclass, …).
+    zw::Ref<zw::SceneObject>& templateOf(const CarInfo& car);
     void spawnOnStand(zw::SceneObject& original);
     void save();
     CarUpgradeControl* shownUpgrades() const;

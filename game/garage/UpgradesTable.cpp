@@ -84,17 +84,11 @@ float UpgradesTable::Aerodynamics_Flying(Car car, std::int32_t level) {
 }
 
 const char* upgradeTypeName(UpgradeType kind) {
-    switch (kind) {
-    case UpgradeType::Motor: return "Motor";
-    case UpgradeType::Transmission: return "Transmission";
-    case UpgradeType::Cooling: return "Cooling";
-    case UpgradeType::Wheels: return "Wheels";
-    case UpgradeType::Weapon: return "Weapon";
-    case UpgradeType::Armor: return "Armor";
-    case UpgradeType::Aerodynamics: return "Aerodynamics";
-    case UpgradeType::NO2: return "NO2";
-    }
-    return "unknown kind";
+    // By the enumeration's value.
+    static constexpr const char* names[] = {"Motor",  "Transmission", "Cooling", "Wheels",
+                                            "Weapon", "Armor",        "Aerodynamics", "NO2"};
+    const auto i = static_cast<std::int32_t>(kind);
+    return i >= 0 && i < static_cast<std::int32_t>(std::size(names)) ? names[i] : "unknown kind";
 }
 
 std::int32_t upgradePriceToMoney(float price) {

@@ -1,5 +1,5 @@
-// Which of the five cars the player may drive, and what a locked one says it needs: one answer
-// for the garage's locked panel and the map's car buttons.
+// Which of the five cars the player may drive, and what a locked one says it needs, as the car
+// catalogue has it: the map's car buttons and its picks ask here.
 #pragma once
 
 #include <optional>

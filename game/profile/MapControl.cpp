@@ -3,10 +3,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/ui/Button.h"
+#include "game/common/BackgroundLoader.h"
 #include "game/profile/CarLocks.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
-#include "game/scenes/LoaderControl.h"
 
 namespace {
 constexpr std::int32_t kGarageScene = 3;
@@ -56,7 +56,7 @@ void MapControl::SetActiveLevel(std::int32_t SceneNumber) {
         }
     }
     if (LoaderController)
-        if (LoaderControl* loader = LoaderController->get<LoaderControl>()) loader->LoadScene(kGarageScene);
+        if (BackgroundLoader* loader = LoaderController->get<BackgroundLoader>()) loader->LoadScene(kGarageScene);
 }
 
 void MapControl::SetCurrentCar(std::int32_t carID) {

@@ -10,10 +10,35 @@
 
 #include "engine/core/Reflect.h"
 #include "game/common/Enums.h"
+#include "game/profile/PlayerInfo.h"
+
+// Every snapshot field after _playerType, in the record's order: X(type, name, default). The
+// declarations, the reflection and both copies to and from PlayerInfo are made from it; a copy
+// goes by name, so each name here must be a PlayerInfo field as well.
+#define ZW_PLAYER_FIELDS(X)                                                                       \
+    X(std::int32_t, MONEY, 500)                                                                   \
+    X(std::int32_t, MONEY_EARNED, 0)                                                              \
+    X(std::int32_t, MONEY_SPENT, 0)                                                               \
+    X(std::int32_t, RACES_COUNT, 0)                                                               \
+    X(CarType, CURRENT_CAR, CarType::CarAclass)                                                   \
+    X(bool, LEVEL_1_AVAILABLE, true)                                                              \
+    X(bool, LEVEL_2_AVAILABLE, false)                                                             \
+    X(bool, LEVEL_3_AVAILABLE, false)                                                             \
+    X(bool, LEVEL_4_AVAILABLE, false)                                                             \
+    X(bool, LEVEL_5_AVAILABLE, false)                                                             \
+    X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
+    ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
+    ZW_RACE_PROGRESS_FIELDS(X)                                                                    \
+    X(std::int32_t, RESULTS_ZOMBIES, 0)                                                           \
+    X(std::int32_t, RESULTS_HOMERS, 0)                                                            \
+    X(std::int32_t, RESULTS_ZOMBIES_BEST, 0)                                                      \
+    X(std::int32_t, RESULTS_HOMERS_BEST, 0)                                                       \
+    ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                             \
+    ZW_CAR_AVAILABLE_FIELDS(X)
 
 class Player {
 public:
-    // The defaults below: 500 money, level 1 only, scene 4, all five cars available.
+    // The defaults of the list above: 500 money, level 1 only, scene 4, all five cars available.
     Player() = default;
     // One of the starting profiles. Default also clears PlayerInfo::DEVELOPER_MODE, at once.
     // Any other value keeps the defaults, with the value kept in the snapshot's type.
@@ -33,87 +58,7 @@ private:
     PlayerType _playerType = PlayerType::Default;
 
 public:
-    std::int32_t MONEY = 500;
-    std::int32_t MONEY_EARNED = 0;
-    std::int32_t MONEY_SPENT = 0;
-    std::int32_t RACES_COUNT = 0;
-    CarType CURRENT_CAR = CarType::CarAclass;
-    bool LEVEL_1_AVAILABLE = true;
-    bool LEVEL_2_AVAILABLE = false;
-    bool LEVEL_3_AVAILABLE = false;
-    bool LEVEL_4_AVAILABLE = false;
-    bool LEVEL_5_AVAILABLE = false;
-    std::int32_t ACTIVE_LEVEL_SCENENUMBER = 4;
-
-    std::int32_t CAR_ACLASS_MOTORLEVEL = 0;
-    std::int32_t CAR_ACLASS_TRANSMISSIONLEVEL = 0;
-    std::int32_t CAR_ACLASS_COOLINGLEVEL = 0;
-    std::int32_t CAR_ACLASS_UNDERCARRIAGELEVEL = 0;
-    std::int32_t CAR_ACLASS_ARMORLEVEL = 0;
-    std::int32_t CAR_ACLASS_WEAPONLEVEL = 0;
-    std::int32_t CAR_ACLASS_NO2LEVEL = 0;
-    std::int32_t CAR_ACLASS_AERODYNAMICSLEVEL = 0;
-
-    std::int32_t CAR_MUSCLE_MOTORLEVEL = 0;
-    std::int32_t CAR_MUSCLE_TRANSMISSIONLEVEL = 0;
-    std::int32_t CAR_MUSCLE_COOLINGLEVEL = 0;
-    std::int32_t CAR_MUSCLE_UNDERCARRIAGELEVEL = 0;
-    std::int32_t CAR_MUSCLE_ARMORLEVEL = 0;
-    std::int32_t CAR_MUSCLE_WEAPONLEVEL = 0;
-    std::int32_t CAR_MUSCLE_NO2LEVEL = 0;
-    std::int32_t CAR_MUSCLE_AERODYNAMICSLEVEL = 0;
-
-    std::int32_t CAR_4X4_MOTORLEVEL = 0;
-    std::int32_t CAR_4X4_TRANSMISSIONLEVEL = 0;
-    std::int32_t CAR_4X4_COOLINGLEVEL = 0;
-    std::int32_t CAR_4X4_UNDERCARRIAGELEVEL = 0;
-    std::int32_t CAR_4X4_ARMORLEVEL = 0;
-    std::int32_t CAR_4X4_WEAPONLEVEL = 0;
-    std::int32_t CAR_4X4_NO2LEVEL = 0;
-    std::int32_t CAR_4X4_AERODYNAMICSLEVEL = 0;
-
-    std::int32_t CAR_MINIVAN_MOTORLEVEL = 0;
-    std::int32_t CAR_MINIVAN_TRANSMISSIONLEVEL = 0;
-    std::int32_t CAR_MINIVAN_COOLINGLEVEL = 0;
-    std::int32_t CAR_MINIVAN_UNDERCARRIAGELEVEL = 0;
-    std::int32_t CAR_MINIVAN_ARMORLEVEL = 0;
-    std::int32_t CAR_MINIVAN_WEAPONLEVEL = 0;
-    std::int32_t CAR_MINIVAN_NO2LEVEL = 0;
-    std::int32_t CAR_MINIVAN_AERODYNAMICSLEVEL = 0;
-
-    std::int32_t CAR_TRUCK_MOTORLEVEL = 0;
-    std::int32_t CAR_TRUCK_TRANSMISSIONLEVEL = 0;
-    std::int32_t CAR_TRUCK_COOLINGLEVEL = 0;
-    std::int32_t CAR_TRUCK_UNDERCARRIAGELEVEL = 0;
-    std::int32_t CAR_TRUCK_ARMORLEVEL = 0;
-    std::int32_t CAR_TRUCK_WEAPONLEVEL = 0;
-    std::int32_t CAR_TRUCK_NO2LEVEL = 0;
-    std::int32_t CAR_TRUCK_AERODYNAMICSLEVEL = 0;
-
-    float RESULTS_RACEPROGRESS = 0.0f;
-    float RESULTS_RACEPROGRESS_LAST_LEVEL1 = 0.0f;
-    float RESULTS_RACEPROGRESS_LAST_LEVEL2 = 0.0f;
-    float RESULTS_RACEPROGRESS_LAST_LEVEL3 = 0.0f;
-    float RESULTS_RACEPROGRESS_LAST_LEVEL4 = 0.0f;
-    float RESULTS_RACEPROGRESS_LAST_LEVEL5 = 0.0f;
-
-    std::int32_t RESULTS_ZOMBIES = 0;
-    std::int32_t RESULTS_HOMERS = 0;
-    std::int32_t RESULTS_ZOMBIES_BEST = 0;
-    std::int32_t RESULTS_HOMERS_BEST = 0;
-    std::int32_t RESULTS_WOODENBOXES = 0;
-    std::int32_t RESULTS_WOODENBOXES_BEST = 0;
-    std::int32_t RESULTS_ARMYNBOXES = 0;
-    std::int32_t RESULTS_ARMYBOXES_BEST = 0;
-    std::int32_t RESULTS_METALBOXES = 0;
-    std::int32_t RESULTS_METALBOXES_BEST = 0;
-    std::int32_t RESULTS_HIGHESTSPEED = 0;
-    std::int32_t RESULTS_HIGHESTSPEED_BEST = 0;
-    std::int32_t RESULTS_MONEYEARNED = 0;
-
-    bool CAR_ACLASS_ISAVAILABLE = true;
-    bool CAR_MUSCLE_ISAVAILABLE = true;
-    bool CAR_4X4_ISAVAILABLE = true;
-    bool CAR_MINIVAN_ISAVAILABLE = true;
-    bool CAR_TRUCK_ISAVAILABLE = true;
+#define ZW_DECLARE(type, name, initial) type name = initial;
+    ZW_PLAYER_FIELDS(ZW_DECLARE)
+#undef ZW_DECLARE
 };

@@ -4,6 +4,10 @@
 //
 // These initial values show only until the first scene's save component loads the progress
 // file (or a starting profile) over the data fields; see Player.
+//
+// The fields are written once, in ZW_PLAYER_INFO_FIELDS below: the declarations and the
+// reflection (state dump, tests) are made from that list, so a field added there is declared,
+// dumped and walked at once. Player has a list of its own (its order and defaults differ).
 #pragma once
 
 #include <cstdint>
@@ -13,109 +17,103 @@
 #include "engine/core/SceneObject.h"
 #include "game/common/Enums.h"
 
+// The eight upgrade-level fields of one car, as PlayerInfo and the Player snapshot name and
+// order them: MOTOR, TRANSMISSION, COOLING, UNDERCARRIAGE, ARMOR, WEAPON, NO2, AERODYNAMICS
+// (not the order of UpgradeType). X(type, name, initial value).
+#define ZW_CAR_LEVEL_FIELDS(X, CAR)                                                               \
+    X(std::int32_t, CAR##_MOTORLEVEL, 0)                                                          \
+    X(std::int32_t, CAR##_TRANSMISSIONLEVEL, 0)                                                   \
+    X(std::int32_t, CAR##_COOLINGLEVEL, 0)                                                        \
+    X(std::int32_t, CAR##_UNDERCARRIAGELEVEL, 0)                                                  \
+    X(std::int32_t, CAR##_ARMORLEVEL, 0)                                                          \
+    X(std::int32_t, CAR##_WEAPONLEVEL, 0)                                                         \
+    X(std::int32_t, CAR##_NO2LEVEL, 0)                                                            \
+    X(std::int32_t, CAR##_AERODYNAMICSLEVEL, 0)
+
+// The forty upgrade levels: A-Class, Muscle, 4X4, Minivan, Truck.
+#define ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                \
+    ZW_CAR_LEVEL_FIELDS(X, CAR_ACLASS)                                                            \
+    ZW_CAR_LEVEL_FIELDS(X, CAR_MUSCLE)                                                            \
+    ZW_CAR_LEVEL_FIELDS(X, CAR_4X4)                                                               \
+    ZW_CAR_LEVEL_FIELDS(X, CAR_MINIVAN)                                                           \
+    ZW_CAR_LEVEL_FIELDS(X, CAR_TRUCK)
+
+// Three runs of fields that PlayerInfo and Player both hold, alike in order and initial value:
+// the fraction of the track covered (0 to 1; exactly 0 for a level never raced), …
+#define ZW_RACE_PROGRESS_FIELDS(X)                                                                \
+    X(float, RESULTS_RACEPROGRESS, 0.0f)                                                          \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL1, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL2, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL3, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL4, 0.0f)                                              \
+    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL5, 0.0f)
+
+// … the lifetime sums and best single-race counts after the zombies and homers, …
+#define ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                         \
+    X(std::int32_t, RESULTS_WOODENBOXES, 0)                                                       \
+    X(std::int32_t, RESULTS_WOODENBOXES_BEST, 0)                                                  \
+    X(std::int32_t, RESULTS_ARMYNBOXES, 0)                                                        \
+    X(std::int32_t, RESULTS_ARMYBOXES_BEST, 0)                                                    \
+    X(std::int32_t, RESULTS_METALBOXES, 0)                                                        \
+    X(std::int32_t, RESULTS_METALBOXES_BEST, 0)                                                   \
+    X(std::int32_t, RESULTS_HIGHESTSPEED, 0)                                                      \
+    X(std::int32_t, RESULTS_HIGHESTSPEED_BEST, 0)                                                 \
+    X(std::int32_t, RESULTS_MONEYEARNED, 0)
+
+// … and which cars are unlocked.
+#define ZW_CAR_AVAILABLE_FIELDS(X)                                                                \
+    X(bool, CAR_ACLASS_ISAVAILABLE, true)                                                         \
+    X(bool, CAR_MUSCLE_ISAVAILABLE, true)                                                         \
+    X(bool, CAR_4X4_ISAVAILABLE, true)                                                            \
+    X(bool, CAR_MINIVAN_ISAVAILABLE, true)                                                        \
+    X(bool, CAR_TRUCK_ISAVAILABLE, true)
+
+// Every PlayerInfo field in declaration order: X(type, name, initial value).
+//   MONEY_EARNED, MONEY_SPENT      sums of all race earnings and of all purchase prices
+//   RACES_COUNT                    races that reached the result screen
+//   DEVELOPER_MODE                 cleared by Player(PlayerType::Default)
+//   MOBILE_CONTROL                 copied from the player panel's setting
+//   CAR_4X4 … CAR_TRUCK            the garage's five car templates, stored when the garage
+//                                  starts; never saved
+//   ACTIVE_LEVEL_SCENENUMBER       build number of the chosen level scene: 4 to 8 for levels 1-5
+//   RESULTS_RACEPROGRESS_LAST_LEVELn  fraction of the track (0 to 1) covered in the last race
+//                                  on level n; exactly 0 means the level was never raced
+//   RESULTS_…, RESULTS_…_BEST      lifetime sums and best single-race counts of knock-downs
+#define ZW_PLAYER_INFO_FIELDS(X)                                                                  \
+    X(std::int32_t, MONEY, 1000)                                                                  \
+    X(std::int32_t, MONEY_EARNED, 0)                                                              \
+    X(std::int32_t, MONEY_SPENT, 0)                                                               \
+    X(std::int32_t, RACES_COUNT, 0)                                                               \
+    X(bool, DEVELOPER_MODE, false)                                                                \
+    X(bool, MOBILE_CONTROL, false)                                                                \
+    X(CarType, CURRENT_CAR, CarType::CarAclass)                                                   \
+    X(zw::Ref<zw::SceneObject>, CAR_4X4, {})                                                      \
+    X(zw::Ref<zw::SceneObject>, CAR_MUSCLE, {})                                                   \
+    X(zw::Ref<zw::SceneObject>, CAR_ACLASS, {})                                                   \
+    X(zw::Ref<zw::SceneObject>, CAR_MINIVAN, {})                                                  \
+    X(zw::Ref<zw::SceneObject>, CAR_TRUCK, {})                                                    \
+    X(bool, LEVEL_1_AVAILABLE, true)                                                              \
+    X(bool, LEVEL_2_AVAILABLE, true)                                                              \
+    X(bool, LEVEL_3_AVAILABLE, true)                                                              \
+    X(bool, LEVEL_4_AVAILABLE, true)                                                              \
+    X(bool, LEVEL_5_AVAILABLE, true)                                                              \
+    X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
+    ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
+    ZW_RACE_PROGRESS_FIELDS(X)                                                                    \
+    X(std::int32_t, RESULTS_ZOMBIES, 0)                                                           \
+    X(std::int32_t, RESULTS_ZOMBIES_BEST, 0)                                                      \
+    X(std::int32_t, RESULTS_HOMERS, 0)                                                            \
+    X(std::int32_t, RESULTS_HOMERS_BEST, 0)                                                       \
+    ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                             \
+    ZW_CAR_AVAILABLE_FIELDS(X)
+
 class PlayerInfo {
 public:
     PlayerInfo() = delete;
 
-    static inline std::int32_t MONEY = 1000;
-    static inline std::int32_t MONEY_EARNED = 0;  // sum of all race earnings
-    static inline std::int32_t MONEY_SPENT = 0;   // sum of all purchase prices
-    static inline std::int32_t RACES_COUNT = 0;   // races that reached the result screen
-    static inline bool DEVELOPER_MODE = false;    // cleared by Player(PlayerType::Default)
-    static inline bool MOBILE_CONTROL = false;    // copied from the player panel's setting
-    static inline CarType CURRENT_CAR = CarType::CarAclass;
-
-    // The garage's five car templates, stored when the garage starts. Never saved.
-    static inline zw::Ref<zw::SceneObject> CAR_4X4;
-    static inline zw::Ref<zw::SceneObject> CAR_MUSCLE;
-    static inline zw::Ref<zw::SceneObject> CAR_ACLASS;
-    static inline zw::Ref<zw::SceneObject> CAR_MINIVAN;
-    static inline zw::Ref<zw::SceneObject> CAR_TRUCK;
-
-    static inline bool LEVEL_1_AVAILABLE = true;
-    static inline bool LEVEL_2_AVAILABLE = true;
-    static inline bool LEVEL_3_AVAILABLE = true;
-    static inline bool LEVEL_4_AVAILABLE = true;
-    static inline bool LEVEL_5_AVAILABLE = true;
-    // Build number of the chosen level scene: 4 to 8 for levels 1 to 5.
-    static inline std::int32_t ACTIVE_LEVEL_SCENENUMBER = 4;
-
-    // Upgrade levels per car, each car in the order MOTOR, TRANSMISSION, COOLING,
-    // UNDERCARRIAGE, ARMOR, WEAPON, NO2, AERODYNAMICS (not the order of UpgradeType).
-    static inline std::int32_t CAR_ACLASS_MOTORLEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_TRANSMISSIONLEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_COOLINGLEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_UNDERCARRIAGELEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_ARMORLEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_WEAPONLEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_NO2LEVEL = 0;
-    static inline std::int32_t CAR_ACLASS_AERODYNAMICSLEVEL = 0;
-
-    static inline std::int32_t CAR_MUSCLE_MOTORLEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_TRANSMISSIONLEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_COOLINGLEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_UNDERCARRIAGELEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_ARMORLEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_WEAPONLEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_NO2LEVEL = 0;
-    static inline std::int32_t CAR_MUSCLE_AERODYNAMICSLEVEL = 0;
-
-    static inline std::int32_t CAR_4X4_MOTORLEVEL = 0;
-    static inline std::int32_t CAR_4X4_TRANSMISSIONLEVEL = 0;
-    static inline std::int32_t CAR_4X4_COOLINGLEVEL = 0;
-    static inline std::int32_t CAR_4X4_UNDERCARRIAGELEVEL = 0;
-    static inline std::int32_t CAR_4X4_ARMORLEVEL = 0;
-    static inline std::int32_t CAR_4X4_WEAPONLEVEL = 0;
-    static inline std::int32_t CAR_4X4_NO2LEVEL = 0;
-    static inline std::int32_t CAR_4X4_AERODYNAMICSLEVEL = 0;
-
-    static inline std::int32_t CAR_MINIVAN_MOTORLEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_TRANSMISSIONLEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_COOLINGLEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_UNDERCARRIAGELEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_ARMORLEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_WEAPONLEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_NO2LEVEL = 0;
-    static inline std::int32_t CAR_MINIVAN_AERODYNAMICSLEVEL = 0;
-
-    static inline std::int32_t CAR_TRUCK_MOTORLEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_TRANSMISSIONLEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_COOLINGLEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_UNDERCARRIAGELEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_ARMORLEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_WEAPONLEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_NO2LEVEL = 0;
-    static inline std::int32_t CAR_TRUCK_AERODYNAMICSLEVEL = 0;
-
-    static inline float RESULTS_RACEPROGRESS = 0.0f;
-    // Fraction of the track (0 to 1) covered in the last race on level n; exactly 0 means the
-    // level was never raced.
-    static inline float RESULTS_RACEPROGRESS_LAST_LEVEL1 = 0.0f;
-    static inline float RESULTS_RACEPROGRESS_LAST_LEVEL2 = 0.0f;
-    static inline float RESULTS_RACEPROGRESS_LAST_LEVEL3 = 0.0f;
-    static inline float RESULTS_RACEPROGRESS_LAST_LEVEL4 = 0.0f;
-    static inline float RESULTS_RACEPROGRESS_LAST_LEVEL5 = 0.0f;
-
-    // Lifetime sums and best single-race counts of everything knocked down.
-    static inline std::int32_t RESULTS_ZOMBIES = 0;
-    static inline std::int32_t RESULTS_ZOMBIES_BEST = 0;
-    static inline std::int32_t RESULTS_HOMERS = 0;
-    static inline std::int32_t RESULTS_HOMERS_BEST = 0;
-    static inline std::int32_t RESULTS_WOODENBOXES = 0;
-    static inline std::int32_t RESULTS_WOODENBOXES_BEST = 0;
-    static inline std::int32_t RESULTS_ARMYNBOXES = 0;
-    static inline std::int32_t RESULTS_ARMYBOXES_BEST = 0;
-    static inline std::int32_t RESULTS_METALBOXES = 0;
-    static inline std::int32_t RESULTS_METALBOXES_BEST = 0;
-    static inline std::int32_t RESULTS_HIGHESTSPEED = 0;
-    static inline std::int32_t RESULTS_HIGHESTSPEED_BEST = 0;
-    static inline std::int32_t RESULTS_MONEYEARNED = 0;
-
-    static inline bool CAR_ACLASS_ISAVAILABLE = true;
-    static inline bool CAR_MUSCLE_ISAVAILABLE = true;
-    static inline bool CAR_4X4_ISAVAILABLE = true;
-    static inline bool CAR_MINIVAN_ISAVAILABLE = true;
-    static inline bool CAR_TRUCK_ISAVAILABLE = true;
+#define ZW_DECLARE(type, name, initial) static inline type name = initial;
+    ZW_PLAYER_INFO_FIELDS(ZW_DECLARE)
+#undef ZW_DECLARE
 };
 
 // Lists every PlayerInfo field in declaration order (enums as int32, the templates as

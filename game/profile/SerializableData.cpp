@@ -1,147 +1,19 @@
 #include "game/profile/SerializableData.h"
 
-#include "game/profile/PlayerInformation.h"
-
 SerializableData::SerializableData() {
-    PlayerName = PlayerInformation::PlayerName;
-    PlayerAvatar = PlayerInformation::PlayerAvatar;
-    PlayerMoney = PlayerInformation::PlayerMoney;
-    isSmartAvailable = PlayerInformation::isAClassAvailable;
-    engineLevel_Smart = PlayerInformation::engineLevel_AClass;
-    transmissionLevel_Smart = PlayerInformation::transmissionLevel_AClass;
-    coolingLevel_Smart = PlayerInformation::coolingLevel_AClass;
-    armorLevel_Smart = PlayerInformation::armorLevel_AClass;
-    weaponLevel_Smart = PlayerInformation::weaponLevel_AClass;
-    undercarriageLevel_Smart = PlayerInformation::undercarriageLevel_AClass;
-    aerodynamicsLevel_Smart = PlayerInformation::aerodynamicsLevel_AClass;
-    NO2Level_Smart = PlayerInformation::NO2Level_AClass;
-    isMuscleAvailable = PlayerInformation::isMuscleAvailable;
-    engineLevel_Muscle = PlayerInformation::engineLevel_Muscle;
-    transmissionLevel_Muscle = PlayerInformation::transmissionLevel_Muscle;
-    coolingLevel_Muscle = PlayerInformation::coolingLevel_Muscle;
-    armorLevel_Muscle = PlayerInformation::armorLevel_Muscle;
-    weaponLevel_Muscle = PlayerInformation::weaponLevel_Muscle;
-    undercarriageLevel_Muscle = PlayerInformation::undercarriageLevel_Muscle;
-    aerodynamicsLevel_Muscle = PlayerInformation::aerodynamicsLevel_Muscle;
-    NO2Level_Muscle = PlayerInformation::NO2Level_Muscle;
-    is4x4Available = PlayerInformation::is4x4Available;
-    engineLevel_4x4 = PlayerInformation::engineLevel_4x4;
-    transmissionLevel_4x4 = PlayerInformation::transmissionLevel_4x4;
-    coolingLevel_4x4 = PlayerInformation::coolingLevel_4x4;
-    armorLevel_4x4 = PlayerInformation::armorLevel_4x4;
-    weaponLevel_4x4 = PlayerInformation::weaponLevel_4x4;
-    undercarriageLevel_4x4 = PlayerInformation::undercarriageLevel_4x4;
-    aerodynamicsLevel_4x4 = PlayerInformation::aerodynamicsLevel_4x4;
-    NO2Level_4x4 = PlayerInformation::NO2Level_4x4;
-    isWanAvailable = PlayerInformation::isWanAvailable;
-    engineLevel_Wan = PlayerInformation::engineLevel_Minivan;
-    transmissionLevel_Wan = PlayerInformation::transmissionLevel_Minivan;
-    coolingLevel_Wan = PlayerInformation::coolingLevel_Minivan;
-    armorLevel_Wan = PlayerInformation::armorLevel_Minivan;
-    weaponLevel_Wan = PlayerInformation::weaponLevel_Minivan;
-    undercarriageLevel_Wan = PlayerInformation::undercarriageLevel_Minivan;
-    aerodynamicsLevel_Wan = PlayerInformation::aerodynamicsLevel_Minivan;
-    NO2Level_Wan = PlayerInformation::NO2Level_Minivan;
-    currentCar = PlayerInformation::CurrentCarName;
-    isLevel_1_Available = PlayerInformation::isLevel_1_Available;
-    isLevel_2_Available = PlayerInformation::isLevel_2_Available;
-    isLevel_3_Available = PlayerInformation::isLevel_3_Available;
-    isLevel_4_Available = PlayerInformation::isLevel_4_Available;
-    isLevel_5_Available = PlayerInformation::isLevel_5_Available;
+#define ZW_FROM_PROFILE(type, name, source) name = PlayerInformation::source;
+    ZW_SERIALIZABLE_DATA_FIELDS(ZW_FROM_PROFILE)
+#undef ZW_FROM_PROFILE
 }
 
 void SerializableData::fillPlayerInformation() const {
-    PlayerInformation::PlayerName = PlayerName;
-    PlayerInformation::PlayerAvatar = PlayerAvatar;
-    PlayerInformation::PlayerMoney = PlayerMoney;
-    PlayerInformation::isAClassAvailable = isSmartAvailable;
-    PlayerInformation::engineLevel_AClass = engineLevel_Smart;
-    PlayerInformation::transmissionLevel_AClass = transmissionLevel_Smart;
-    PlayerInformation::coolingLevel_AClass = coolingLevel_Smart;
-    PlayerInformation::armorLevel_AClass = armorLevel_Smart;
-    PlayerInformation::weaponLevel_AClass = weaponLevel_Smart;
-    PlayerInformation::undercarriageLevel_AClass = undercarriageLevel_Smart;
-    PlayerInformation::aerodynamicsLevel_AClass = aerodynamicsLevel_Smart;
-    PlayerInformation::NO2Level_AClass = NO2Level_Smart;
-    PlayerInformation::isMuscleAvailable = isMuscleAvailable;
-    PlayerInformation::engineLevel_Muscle = engineLevel_Muscle;
-    PlayerInformation::transmissionLevel_Muscle = transmissionLevel_Muscle;
-    PlayerInformation::coolingLevel_Muscle = coolingLevel_Muscle;
-    PlayerInformation::armorLevel_Muscle = armorLevel_Muscle;
-    PlayerInformation::weaponLevel_Muscle = weaponLevel_Muscle;
-    PlayerInformation::undercarriageLevel_Muscle = undercarriageLevel_Muscle;
-    PlayerInformation::aerodynamicsLevel_Muscle = aerodynamicsLevel_Muscle;
-    PlayerInformation::NO2Level_Muscle = NO2Level_Muscle;
-    PlayerInformation::is4x4Available = is4x4Available;
-    PlayerInformation::engineLevel_4x4 = engineLevel_4x4;
-    PlayerInformation::transmissionLevel_4x4 = transmissionLevel_4x4;
-    PlayerInformation::coolingLevel_4x4 = coolingLevel_4x4;
-    PlayerInformation::armorLevel_4x4 = armorLevel_4x4;
-    PlayerInformation::weaponLevel_4x4 = weaponLevel_4x4;
-    PlayerInformation::undercarriageLevel_4x4 = undercarriageLevel_4x4;
-    PlayerInformation::aerodynamicsLevel_4x4 = aerodynamicsLevel_4x4;
-    PlayerInformation::NO2Level_4x4 = NO2Level_4x4;
-    PlayerInformation::isWanAvailable = isWanAvailable;
-    PlayerInformation::engineLevel_Minivan = engineLevel_Wan;
-    PlayerInformation::transmissionLevel_Minivan = transmissionLevel_Wan;
-    PlayerInformation::coolingLevel_Minivan = coolingLevel_Wan;
-    PlayerInformation::armorLevel_Minivan = armorLevel_Wan;
-    PlayerInformation::weaponLevel_Minivan = weaponLevel_Wan;
-    PlayerInformation::undercarriageLevel_Minivan = undercarriageLevel_Wan;
-    PlayerInformation::aerodynamicsLevel_Minivan = aerodynamicsLevel_Wan;
-    PlayerInformation::NO2Level_Minivan = NO2Level_Wan;
-    PlayerInformation::CurrentCarName = currentCar;
-    PlayerInformation::isLevel_1_Available = isLevel_1_Available;
-    PlayerInformation::isLevel_2_Available = isLevel_2_Available;
-    PlayerInformation::isLevel_3_Available = isLevel_3_Available;
-    PlayerInformation::isLevel_4_Available = isLevel_4_Available;
-    PlayerInformation::isLevel_5_Available = isLevel_5_Available;
+#define ZW_TO_PROFILE(type, name, source) PlayerInformation::source = name;
+    ZW_SERIALIZABLE_DATA_FIELDS(ZW_TO_PROFILE)
+#undef ZW_TO_PROFILE
 }
 
 void SerializableData::reflect(zw::Reflect& r) {
-    r.field("PlayerName", PlayerName);
-    r.field("PlayerAvatar", PlayerAvatar);
-    r.field("PlayerMoney", PlayerMoney);
-    r.field("isSmartAvailable", isSmartAvailable);
-    r.field("engineLevel_Smart", engineLevel_Smart);
-    r.field("transmissionLevel_Smart", transmissionLevel_Smart);
-    r.field("coolingLevel_Smart", coolingLevel_Smart);
-    r.field("armorLevel_Smart", armorLevel_Smart);
-    r.field("weaponLevel_Smart", weaponLevel_Smart);
-    r.field("undercarriageLevel_Smart", undercarriageLevel_Smart);
-    r.field("aerodynamicsLevel_Smart", aerodynamicsLevel_Smart);
-    r.field("NO2Level_Smart", NO2Level_Smart);
-    r.field("isMuscleAvailable", isMuscleAvailable);
-    r.field("engineLevel_Muscle", engineLevel_Muscle);
-    r.field("transmissionLevel_Muscle", transmissionLevel_Muscle);
-    r.field("coolingLevel_Muscle", coolingLevel_Muscle);
-    r.field("armorLevel_Muscle", armorLevel_Muscle);
-    r.field("weaponLevel_Muscle", weaponLevel_Muscle);
-    r.field("undercarriageLevel_Muscle", undercarriageLevel_Muscle);
-    r.field("aerodynamicsLevel_Muscle", aerodynamicsLevel_Muscle);
-    r.field("NO2Level_Muscle", NO2Level_Muscle);
-    r.field("is4x4Available", is4x4Available);
-    r.field("engineLevel_4x4", engineLevel_4x4);
-    r.field("transmissionLevel_4x4", transmissionLevel_4x4);
-    r.field("coolingLevel_4x4", coolingLevel_4x4);
-    r.field("armorLevel_4x4", armorLevel_4x4);
-    r.field("weaponLevel_4x4", weaponLevel_4x4);
-    r.field("undercarriageLevel_4x4", undercarriageLevel_4x4);
-    r.field("aerodynamicsLevel_4x4", aerodynamicsLevel_4x4);
-    r.field("NO2Level_4x4", NO2Level_4x4);
-    r.field("isWanAvailable", isWanAvailable);
-    r.field("engineLevel_Wan", engineLevel_Wan);
-    r.field("transmissionLevel_Wan", transmissionLevel_Wan);
-    r.field("coolingLevel_Wan", coolingLevel_Wan);
-    r.field("armorLevel_Wan", armorLevel_Wan);
-    r.field("weaponLevel_Wan", weaponLevel_Wan);
-    r.field("undercarriageLevel_Wan", undercarriageLevel_Wan);
-    r.field("aerodynamicsLevel_Wan", aerodynamicsLevel_Wan);
-    r.field("NO2Level_Wan", NO2Level_Wan);
-    r.field("currentCar", currentCar);
-    r.field("isLevel_1_Available", isLevel_1_Available);
-    r.field("isLevel_2_Available", isLevel_2_Available);
-    r.field("isLevel_3_Available", isLevel_3_Available);
-    r.field("isLevel_4_Available", isLevel_4_Available);
-    r.field("isLevel_5_Available", isLevel_5_Available);
+#define ZW_REFLECT(type, name, source) r.field(#name, name);
+    ZW_SERIALIZABLE_DATA_FIELDS(ZW_REFLECT)
+#undef ZW_REFLECT
 }

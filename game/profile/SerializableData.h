@@ -7,6 +7,32 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
+#include "game/profile/PlayerInformation.h"
+
+// A car's level field of the record, filled from its PlayerInformation namesake: the record calls
+// the A-Class "Smart" and the Minivan "Wan".
+#define ZW_RECORD_LEVEL_FIELD(kind, X, recordCar, profileCar) X(std::int32_t, kind##_##recordCar, kind##_##profileCar)
+
+// Every record field in the file's order: X(type, name, the PlayerInformation field it is filled
+// from and copied back into). The declarations, the reflection and both copies are made from it.
+#define ZW_SERIALIZABLE_DATA_FIELDS(X)                                                            \
+    X(std::string, PlayerName, PlayerName)                                                        \
+    X(std::string, PlayerAvatar, PlayerAvatar)                                                    \
+    X(std::int32_t, PlayerMoney, PlayerMoney)                                                     \
+    X(bool, isSmartAvailable, isAClassAvailable)                                                  \
+    ZW_PROFILE_LEVEL_KINDS(ZW_RECORD_LEVEL_FIELD, X, Smart, AClass)                               \
+    X(bool, isMuscleAvailable, isMuscleAvailable)                                                 \
+    ZW_PROFILE_LEVEL_KINDS(ZW_RECORD_LEVEL_FIELD, X, Muscle, Muscle)                              \
+    X(bool, is4x4Available, is4x4Available)                                                       \
+    ZW_PROFILE_LEVEL_KINDS(ZW_RECORD_LEVEL_FIELD, X, 4x4, 4x4)                                    \
+    X(bool, isWanAvailable, isWanAvailable)                                                       \
+    ZW_PROFILE_LEVEL_KINDS(ZW_RECORD_LEVEL_FIELD, X, Wan, Minivan)                                \
+    X(std::string, currentCar, CurrentCarName)                                                    \
+    X(bool, isLevel_1_Available, isLevel_1_Available)                                             \
+    X(bool, isLevel_2_Available, isLevel_2_Available)                                             \
+    X(bool, isLevel_3_Available, isLevel_3_Available)                                             \
+    X(bool, isLevel_4_Available, isLevel_4_Available)                                             \
+    X(bool, isLevel_5_Available, isLevel_5_Available)
 
 class SerializableData {
 public:
@@ -20,49 +46,7 @@ public:
     // Every field in declaration order: the record's field order in the file.
     void reflect(zw::Reflect& r);
 
-    std::string PlayerName;
-    std::string PlayerAvatar;
-    std::int32_t PlayerMoney = 0;
-    bool isSmartAvailable = false;
-    std::int32_t engineLevel_Smart = 0;
-    std::int32_t transmissionLevel_Smart = 0;
-    std::int32_t coolingLevel_Smart = 0;
-    std::int32_t armorLevel_Smart = 0;
-    std::int32_t weaponLevel_Smart = 0;
-    std::int32_t undercarriageLevel_Smart = 0;
-    std::int32_t aerodynamicsLevel_Smart = 0;
-    std::int32_t NO2Level_Smart = 0;
-    bool isMuscleAvailable = false;
-    std::int32_t engineLevel_Muscle = 0;
-    std::int32_t transmissionLevel_Muscle = 0;
-    std::int32_t coolingLevel_Muscle = 0;
-    std::int32_t armorLevel_Muscle = 0;
-    std::int32_t weaponLevel_Muscle = 0;
-    std::int32_t undercarriageLevel_Muscle = 0;
-    std::int32_t aerodynamicsLevel_Muscle = 0;
-    std::int32_t NO2Level_Muscle = 0;
-    bool is4x4Available = false;
-    std::int32_t engineLevel_4x4 = 0;
-    std::int32_t transmissionLevel_4x4 = 0;
-    std::int32_t coolingLevel_4x4 = 0;
-    std::int32_t armorLevel_4x4 = 0;
-    std::int32_t weaponLevel_4x4 = 0;
-    std::int32_t undercarriageLevel_4x4 = 0;
-    std::int32_t aerodynamicsLevel_4x4 = 0;
-    std::int32_t NO2Level_4x4 = 0;
-    bool isWanAvailable = false;
-    std::int32_t engineLevel_Wan = 0;
-    std::int32_t transmissionLevel_Wan = 0;
-    std::int32_t coolingLevel_Wan = 0;
-    std::int32_t armorLevel_Wan = 0;
-    std::int32_t weaponLevel_Wan = 0;
-    std::int32_t undercarriageLevel_Wan = 0;
-    std::int32_t aerodynamicsLevel_Wan = 0;
-    std::int32_t NO2Level_Wan = 0;
-    std::string currentCar;
-    bool isLevel_1_Available = false;
-    bool isLevel_2_Available = false;
-    bool isLevel_3_Available = false;
-    bool isLevel_4_Available = false;
-    bool isLevel_5_Available = false;
+#define ZW_DECLARE(type, name, source) type name{};
+    ZW_SERIALIZABLE_DATA_FIELDS(ZW_DECLARE)
+#undef ZW_DECLARE
 };

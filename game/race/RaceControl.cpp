@@ -9,32 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/garage/CarUpgradeControl.h"
+#include "game/profile/CarCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/race/BoxControl.h"
 #include "game/race/ZombieControl.h"
 
 namespace {
-
-struct CarEntry {
-    CarType type;
-    zw::Ref<zw::SceneObject>* stored; // the template the garage keeps in PlayerInfo
-    const char* name;                 // shown on the race screen
-    std::int32_t multiplier;          // money multiplier
-    const char* stockTemplate;        // the car's template file, for a level started on its own
-};
-
-const CarEntry* carEntry(CarType type) {
-    static const CarEntry table[] = {
-        {CarType::CarAclass, &PlayerInfo::CAR_ACLASS, "A-Class", 1, "cars/AClass"},
-        {CarType::CarMuscle, &PlayerInfo::CAR_MUSCLE, "Muscle", 2, "cars/Muscle"},
-        {CarType::Car4X4, &PlayerInfo::CAR_4X4, "4X4", 3, "cars/4X4"},
-        {CarType::CarMinivan, &PlayerInfo::CAR_MINIVAN, "Minivan", 4, "cars/Minivan"},
-        {CarType::CarTruck, &PlayerInfo::CAR_TRUCK, "Truck", 5, "cars/Truck"},
-    };
-    for (const CarEntry& e : table)
-        if (e.type == type) return &e;
-    return nullptr;
-}
 
 // The zombie counter shrinks and reddens towards the peak of its highlight.
 constexpr zw::Vec2 kCounterMinRest{0.32f, 0.05f}, kCounterMinPeak{0.39f, 0.18f};
@@ -92,7 +72,7 @@ void RaceControl::resetStaticValues() {
 }
 
 zw::SceneObject* RaceControl::carTemplate(CarType car) {
-    const CarEntry* e = carEntry(car);
+    const CarInfo* e = carInfo(car);
     if (zw::SceneObject* stored = e->stored->get()) return stored;
     // Only the garage stores the templates; a level loaded directly still gets its car.
     zw::log(std::string("RaceControl: no ") + e->name + " template stored by the garage; using " +
@@ -106,7 +86,7 @@ zw::SceneObject* RaceControl::carTemplate(CarType car) {
 }
 
 void RaceControl::spawnCar() {
-    const CarEntry* e = carEntry(PlayerInfo::CURRENT_CAR);
+    const CarInfo* e = carInfo(PlayerInfo::CURRENT_CAR);
     if (!e) return; // an unknown car keeps whatever the scene set and earns nothing
     if (zw::SceneObject* original = carTemplate(e->type))
         currentCar = &world().spawn(*original, StartPosition.get());
@@ -260,8 +240,6 @@ void RaceControl::unlock() {
     bool* const levels[] = {&PlayerInfo::LEVEL_1_AVAILABLE, &PlayerInfo::LEVEL_2_AVAILABLE,
                             &PlayerInfo::LEVEL_3_AVAILABLE, &PlayerInfo::LEVEL_4_AVAILABLE,
                             &PlayerInfo::LEVEL_5_AVAILABLE};
-    bool* const cars[] = {&PlayerInfo::CAR_MUSCLE_ISAVAILABLE, &PlayerInfo::CAR_4X4_ISAVAILABLE,
-                          &PlayerInfo::CAR_MINIVAN_ISAVAILABLE, &PlayerInfo::CAR_TRUCK_ISAVAILABLE};
     // What this race opened for the first time, for the result screen.
     std::string opened;
     const auto tell = [&opened](const std::string& what) { opened += (opened.empty() ? "" : "   ") + what + " unlocked"; };
@@ -270,11 +248,12 @@ void RaceControl::unlock() {
         if (!flag) tell("Level " + std::to_string(LevelToUnlock));
         flag = true;
     }
-    if (CarToUnlock >= 1 && CarToUnlock <= 4) {
-        bool& flag = *cars[CarToUnlock - 1];
-        if (!flag) tell(carEntry(static_cast<CarType>(CarToUnlock))->name);
-        flag = true;
-    }
+    // A car by its CarType value; the first car is never locked, so 0 unlocks nothing.
+    if (CarToUnlock >= 1)
+        if (const CarInfo* car = carInfo(static_cast<CarType>(CarToUnlock))) {
+            if (!*car->available) tell(car->name);
+            *car->available = true;
+        }
     unlockedNow = opened;
     if (UnlockedText) UnlockedText->text = opened;
 }

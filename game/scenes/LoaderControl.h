@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "game/common/BackgroundLoader.h"
 
 namespace zw {
 class SceneObject;
@@ -17,7 +18,7 @@ class TextLabel;
 struct SceneLoadOperation;
 } // namespace zw
 
-class LoaderControl : public zw::Component {
+class LoaderControl : public zw::Component, public BackgroundLoader {
     ZW_COMPONENT(LoaderControl)
 public:
     zw::Ref<zw::SceneObject> loadingPanel; // shown when a load starts
@@ -25,7 +26,7 @@ public:
     zw::Ref<zw::TextLabel> MessageText;    // receives the hint; may be unset
     std::vector<std::string> Messages;     // the hints; may be empty
 
-    void LoadScene(std::int32_t sceneIndex);
+    void LoadScene(std::int32_t sceneIndex) override;
     // The level picked on the map; the fifth level (8) is not playable yet and is refused.
     void LoadCurrentLevel();
     void QuitGame();

@@ -5,6 +5,7 @@
 #include "game/scenes/SplashController.h"
 #include "game/scenes/StartGame.h"
 #include "game/scenes/Test.h"
+#include "game/scenes/TestGroundControl.h"
 #include "game/scenes/TitleScreen.h"
 
 void registerSceneFlowTypes(zw::TypeRegistry& r) {
@@ -15,4 +16,5 @@ void registerSceneFlowTypes(zw::TypeRegistry& r) {
     r.add<StartGame>();
     r.add<MusicController>();
     r.add<Test>();
+    r.add<TestGroundControl>();
 }

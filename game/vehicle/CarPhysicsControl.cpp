@@ -64,48 +64,61 @@ float CarPhysicsControl::travelOf(const zw::PhysicsWheel& w) {
 void CarPhysicsControl::onUpdate() {
     if (!carRigidbody) return; // nothing to drive without a body
     const float dt = frameTime();
+    const CornersDown down = cornersDown();
+    applyDownForce(dt);
+    applyAntiRoll(down);
+    isGrounded = down.any();
+    showDust(down);
+    applyAirborne(dt);
+    placeWheelMeshes();
+    runEngineDown(dt);
+    breakDownWhenOutOfHp();
+    rollOutWhenLevelIsComplete();
+    const CarInputControl* in = carInputControl.get();
+    drive(in);
+    steer(in);
+    // Stuck: barely moving with a corner wheel off the ground (the drive then pushes along the track).
+    stucked = std::fabs(forwardVelocity()) < 2 && !down.all();
+    burnNO2(in, dt);
+    limitAttitude();
+}
 
-    // Down-force, scaled by the frame time like every force here.
+// ---- the steps of a frame, in the order onUpdate takes them --------------------------------
+
+CarPhysicsControl::CornersDown CarPhysicsControl::cornersDown() const {
+    return {wheelFL && wheelFL->grounded(), wheelFR && wheelFR->grounded(), wheelRL && wheelRL->grounded(),
+            wheelRR && wheelRR->grounded()};
+}
+
+void CarPhysicsControl::applyDownForce(float dt) {
+    // Scaled by the frame time like every force here.
     carRigidbody->addForce(downForce * dt, zw::ForceMode::Acceleration);
+}
 
-    // Which corner wheels touch the ground this frame.
-    const bool groundFL = wheelFL && wheelFL->grounded();
-    const bool groundFR = wheelFR && wheelFR->grounded();
-    const bool groundRL = wheelRL && wheelRL->grounded();
-    const bool groundRR = wheelRR && wheelRR->grounded();
-
-    // Anti-roll: push the more extended side of each axle down and the other side up.
+void CarPhysicsControl::applyAntiRoll(const CornersDown& down) {
+    // Push the more extended side of each axle down and the other side up.
     if (wheelFL && wheelFR) {
         const float F = (travelOf(*wheelFL) - travelOf(*wheelFR)) * AntiRoll;
-        if (groundFL)
-            carRigidbody->addForceAtPosition(wheelFL->transform().up() * -F, wheelFL->transform().position());
-        if (groundFR)
-            carRigidbody->addForceAtPosition(wheelFR->transform().up() * F, wheelFR->transform().position());
+        if (down.FL) carRigidbody->addForceAtPosition(wheelFL->transform().up() * -F, wheelFL->transform().position());
+        if (down.FR) carRigidbody->addForceAtPosition(wheelFR->transform().up() * F, wheelFR->transform().position());
     }
     if (wheelRL && wheelRR) {
         const float R = (travelOf(*wheelRL) - travelOf(*wheelRR)) * AntiRoll;
-        if (groundRL)
-            carRigidbody->addForceAtPosition(wheelRL->transform().up() * -R, wheelRL->transform().position());
-        if (groundRR)
-            carRigidbody->addForceAtPosition(wheelRR->transform().up() * R, wheelRR->transform().position());
+        if (down.RL) carRigidbody->addForceAtPosition(wheelRL->transform().up() * -R, wheelRL->transform().position());
+        if (down.RR) carRigidbody->addForceAtPosition(wheelRR->transform().up() * R, wheelRR->transform().position());
     }
+}
 
-    // Grounded when any corner wheel is down.
-    isGrounded = groundFL || groundFR || groundRL || groundRR;
+void CarPhysicsControl::showDust(const CornersDown& down) {
+    // Behind the wheels on the ground, only when rolling forward.
+    const bool rolling = forwardVelocity() > 2;
+    setActive(DustFL, rolling && down.FL);
+    setActive(DustFR, rolling && down.FR);
+    setActive(DustRL, rolling && down.RL);
+    setActive(DustRR, rolling && down.RR);
+}
 
-    // Dust behind the wheels on the ground, only when rolling forward.
-    if (forwardVelocity() > 2) {
-        setActive(DustFL, groundFL);
-        setActive(DustFR, groundFR);
-        setActive(DustRL, groundRL);
-        setActive(DustRR, groundRR);
-    } else {
-        setActive(DustFL, false);
-        setActive(DustFR, false);
-        setActive(DustRL, false);
-        setActive(DustRR, false);
-    }
-
+void CarPhysicsControl::applyAirborne(float dt) {
     // In the air: no drag, and the aerodynamics lift.
     if (isGrounded) {
         carRigidbody->drag = 0.15f;
@@ -113,106 +126,108 @@ void CarPhysicsControl::onUpdate() {
         carRigidbody->drag = 0;
         carRigidbody->addForce(zw::Vec3{0, 1, 0} * floatingForce * dt, zw::ForceMode::Acceleration);
     }
+}
 
-    // Wheel models follow their physics wheels.
-    placeWheelMeshes();
-
-    // Overheating: the engine runs down whatever the pedals do; there is no cooling during a race.
-    if (canBeOverheated) {
-        timeBeforeBurnout -= dt;
-        const bool burnt = timeBeforeBurnout / maxTimeBeforeBurnout <= 0;
-        if (auto* particles = get<CarParticlesControl>()) {
-            setActive(particles->OverheatingFire, burnt);
-            setActive(particles->OverheatingSmoke, burnt);
-        }
-        if (timeBeforeBurnout <= 0) {
-            timeBeforeBurnout = 0;
-            isOverheated = true;
-            currentTorque = 0;
-            applyTorque(0);
-            halt(2);
-        }
+void CarPhysicsControl::runEngineDown(float dt) {
+    // The engine runs down whatever the pedals do; there is no cooling during a race.
+    if (!canBeOverheated) return;
+    timeBeforeBurnout -= dt;
+    const bool burnt = timeBeforeBurnout / maxTimeBeforeBurnout <= 0;
+    if (auto* particles = get<CarParticlesControl>()) {
+        setActive(particles->OverheatingFire, burnt);
+        setActive(particles->OverheatingSmoke, burnt);
     }
-
-    // Broken: out of hit points, the drive is cut and the car brought to a halt.
-    if (canBeBroken && hp <= 0) {
-        hp = 0;
-        isBroken = true;
+    if (timeBeforeBurnout <= 0) {
+        timeBeforeBurnout = 0;
+        isOverheated = true;
         currentTorque = 0;
         applyTorque(0);
-        halt(5);
+        halt(2);
     }
+}
 
-    // Level done: no more drive or control, the car rolls to a halt.
-    if (LevelIsComplete) {
-        motorTorque = 0;
+void CarPhysicsControl::breakDownWhenOutOfHp() {
+    // Out of hit points, the drive is cut and the car brought to a halt.
+    if (!(canBeBroken && hp <= 0)) return;
+    hp = 0;
+    isBroken = true;
+    currentTorque = 0;
+    applyTorque(0);
+    halt(5);
+}
+
+void CarPhysicsControl::rollOutWhenLevelIsComplete() {
+    // No more drive or control, the car rolls to a halt.
+    if (!LevelIsComplete) return;
+    motorTorque = 0;
+    currentTorque = 0;
+    applyTorque(0);
+    controlIsActive = false;
+    halt(5);
+}
+
+void CarPhysicsControl::drive(const CarInputControl* in) {
+    // The drive value climbs by deltaTorque per frame and is set back to motorTorque once above
+    // it; reverse drives backwards with the same value, without the wheel brakes.
+    if (isOverheated || isBroken || !controlIsActive) return;
+    if (in && in->isGas) {
+        currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
+        applyTorque(currentTorque);
+    } else if (in && in->isBrake) {
+        currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
+        applyTorque(-currentTorque);
+    } else {
         currentTorque = 0;
         applyTorque(0);
-        controlIsActive = false;
-        halt(5);
     }
+}
 
-    // Pedals. The drive value climbs by deltaTorque per frame and is set back to motorTorque
-    // once above it; reverse drives backwards with the same value, without the wheel brakes.
-    const CarInputControl* in = carInputControl.get();
-    if (!isOverheated && !isBroken && controlIsActive) {
-        if (in && in->isGas) {
-            currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
-            applyTorque(currentTorque);
-        } else if (in && in->isBrake) {
-            currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
-            applyTorque(-currentTorque);
-        } else {
-            currentTorque = 0;
-            applyTorque(0);
-        }
-    }
-
-    // Steering runs in the garage too; with both flags held, left is applied, then right.
+void CarPhysicsControl::steer(const CarInputControl* in) {
+    // Runs in the garage too; with both flags held, left is applied, then right.
     const bool left = in && in->isSteerLeft;
     const bool right = in && in->isSteerRight;
     if (left) ApplySteering(-steeringAngle);
     if (right) ApplySteering(steeringAngle);
     if (!left && !right) ApplySteering(0);
+}
 
-    // Stuck: barely moving with a corner wheel off the ground (the drive then pushes along the track).
-    stucked = std::fabs(forwardVelocity()) < 2 && !(groundFL && groundFR && groundRL && groundRR);
-
-    // NO2 (broken or overheated cars may still burn what is left).
-    if (NO2isEquipped && controlIsActive) {
-        if (in && in->isNO2) {
-            for (const auto& nozzle : NO2Particles) {
-                if (!nozzle) continue;
-                setActive(nozzle, true);
-                if (auto* fx = effectOf(*nozzle)) fx->play();
-                if (auto* sound = soundOf(*nozzle); sound && !sound->playing()) sound->play();
-            }
-            NO2Time -= dt;
-            carRigidbody->addForce(transform().forward() * NO2Power * dt * (1 - speed() / maxVelocity),
-                                   zw::ForceMode::Acceleration);
-            applyTorque(motorTorque);
-            if (!maxVelocityIsSaved) {
-                savedMaxVelocity = maxVelocity;
-                maxVelocity = maxVelocity * 1.2f;
-                maxVelocityIsSaved = true;
-            }
-        } else {
-            stopNozzles();
+void CarPhysicsControl::burnNO2(const CarInputControl* in, float dt) {
+    // Broken or overheated cars may still burn what is left.
+    if (!NO2isEquipped || !controlIsActive) return;
+    if (in && in->isNO2) {
+        for (const auto& nozzle : NO2Particles) {
+            if (!nozzle) continue;
+            setActive(nozzle, true);
+            if (auto* fx = effectOf(*nozzle)) fx->play();
+            if (auto* sound = soundOf(*nozzle); sound && !sound->playing()) sound->play();
+        }
+        NO2Time -= dt;
+        carRigidbody->addForce(transform().forward() * NO2Power * dt * (1 - speed() / maxVelocity),
+                               zw::ForceMode::Acceleration);
+        applyTorque(motorTorque);
+        if (!maxVelocityIsSaved) {
+            savedMaxVelocity = maxVelocity;
+            maxVelocity = maxVelocity * 1.2f;
+            maxVelocityIsSaved = true;
+        }
+    } else {
+        stopNozzles();
+        maxVelocity = savedMaxVelocity;
+        maxVelocityIsSaved = false;
+    }
+    if (NO2Time <= 0) {
+        stopNozzles();
+        NO2Time = 0;
+        NO2isEquipped = false;
+        if (maxVelocityIsSaved) {
             maxVelocity = savedMaxVelocity;
             maxVelocityIsSaved = false;
         }
-        if (NO2Time <= 0) {
-            stopNozzles();
-            NO2Time = 0;
-            NO2isEquipped = false;
-            if (maxVelocityIsSaved) {
-                maxVelocity = savedMaxVelocity;
-                maxVelocityIsSaved = false;
-            }
-        }
     }
+}
 
-    // Attitude: pitch −30…15, yaw ±45 around the track, roll ±10.
+void CarPhysicsControl::limitAttitude() {
+    // Pitch −30…15, yaw ±45 around the track, roll ±10.
     const zw::Vec3 e = transform().eulerAngles();
     const zw::Vec3 limited{LimitAngle(e.x, -30, 15), LimitAngle(e.y, -45, 45), LimitAngle(e.z, -10, 10)};
     // Writing unchanged angles back would only teleport the body onto itself.

@@ -106,6 +106,27 @@ public:
     void reflect(zw::Reflect& r) override;
 
 private:
+    // Which corner wheels touch the ground this frame.
+    struct CornersDown {
+        bool FL, FR, RL, RR;
+        bool any() const { return FL || FR || RL || RR; }
+        bool all() const { return FL && FR && RL && RR; }
+    };
+
+    // The steps of a frame, in the order onUpdate takes them.
+    CornersDown cornersDown() const;
+    void applyDownForce(float dt);
+    void applyAntiRoll(const CornersDown& down);
+    void showDust(const CornersDown& down);
+    void applyAirborne(float dt);
+    void runEngineDown(float dt);
+    void breakDownWhenOutOfHp();
+    void rollOutWhenLevelIsComplete();
+    void drive(const CarInputControl* in);
+    void steer(const CarInputControl* in);
+    void burnNO2(const CarInputControl* in, float dt);
+    void limitAttitude();
+
     // Suspension travel of a corner wheel, 0 compressed … 1 extended; 1 in the air.
     static float travelOf(const zw::PhysicsWheel& w);
     void halt(float threshold);

@@ -8,7 +8,6 @@
 #include "game/vehicle/DuneHopperScript.h"
 #include "game/vehicle/JetEngineScript.h"
 #include "game/vehicle/PlayerControl.h"
-#include "game/vehicle/TestGroundControl.h"
 
 void registerVehicleTypes(zw::TypeRegistry& r) {
     r.add<CarPhysicsControl>();
@@ -20,5 +19,4 @@ void registerVehicleTypes(zw::TypeRegistry& r) {
     r.add<DuneHopperScript>();
     r.add<PlayerControl>();
     r.add<Car_4X4>();
-    r.add<TestGroundControl>();
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/garage/CarUpgradeRules.h"
 #include "game/garage/UpgradesTable.h"
+#include "game/profile/CarCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "engine/math/Mathf.h"
 #include "game/vehicle/CarInputControl.h"
@@ -75,6 +76,25 @@ TEST_F(UpgradeTemplateFile, PartReferencesResolveToTheSpawnedCarsOwnObjects) {
 }
 
 // ---- the game's car templates -------------------------------------------------------------
+
+// The catalogue's rows name their own car's template and go round in the garage's order.
+TEST_F(UpgradeTest, CatalogueRowsNameTheirOwnTemplatesAndScrollRound) {
+    for (const CarInfo& car : carCatalogue()) {
+        SCOPED_TRACE(car.name);
+        std::string error;
+        zw::SceneObject* t = scenes.templateRoot(world, car.stockTemplate, &error);
+        ASSERT_NE(t, nullptr) << error;
+        ASSERT_NE(t->get<CarUpgradeControl>(), nullptr);
+        EXPECT_EQ(t->get<CarUpgradeControl>()->carType, car.type);
+        EXPECT_EQ(carInfo(car.type), &car);
+        EXPECT_EQ(&carAfter(carAfter(car, 1), -1), &car);
+    }
+    const CarType right[] = {CarType::CarMuscle, CarType::Car4X4, CarType::CarMinivan, CarType::CarTruck,
+                             CarType::CarAclass};
+    for (std::size_t i = 0; i < kCarCount; ++i) EXPECT_EQ(carAfter(carCatalogue()[i], 1).type, right[i]) << i;
+    EXPECT_EQ(carAfter(carCatalogue().front(), -1).type, CarType::CarTruck);
+    EXPECT_EQ(carInfo(static_cast<CarType>(5)), nullptr);
+}
 
 struct CarCase {
     const char* path;

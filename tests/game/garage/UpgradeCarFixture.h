@@ -27,7 +27,7 @@
 #include "engine/sound/SoundSystem.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
-#include "register.h"
+#include "game/register.h"
 #include "tests/game/profile/StateTestSupport.h"
 
 namespace garage_test {

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRect.h"
-#include "register.h"
+#include "game/register.h"
 #include "tests/game/profile/StateTestSupport.h"
 
 namespace flow_test {

@@ -23,7 +23,7 @@
 #include "game/vehicle/CarInputControl.h"
 #include "game/vehicle/CarParticlesControl.h"
 #include "game/vehicle/CarPhysicsControl.h"
-#include "register.h"
+#include "game/register.h"
 
 namespace vehicle_test {
 

@@ -1,10 +1,10 @@
 // The test ground: swapping cars with keys 1-5 and the NO2 every car there carries.
 #include <gtest/gtest.h>
 
-#include "VehicleFixture.h"
+#include "../vehicle/VehicleFixture.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/profile/PlayerInfo.h"
-#include "game/vehicle/TestGroundControl.h"
+#include "game/scenes/TestGroundControl.h"
 
 namespace vehicle_test {
 namespace {

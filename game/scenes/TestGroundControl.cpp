@@ -1,4 +1,4 @@
-#include "game/vehicle/TestGroundControl.h"
+#include "game/scenes/TestGroundControl.h"
 
 #include <algorithm>
 #include <cmath>
