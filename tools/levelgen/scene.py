@@ -85,7 +85,7 @@ def level(lv):
                                                                       "intensity": theme["sun_intensity"]}]},
         {"id": "camera", "name": "RaceCamera", "position": [0, 4, -8], "rotation": [15, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": theme["fog_end"] + 20,
-                         "clearFlags": 2, "clearColor": theme["fog"]}]},
+                         "clearFlags": "Sky", "clearColor": theme["fog"]}]},
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},

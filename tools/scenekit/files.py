@@ -16,6 +16,11 @@ def pretty(doc):
     return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
 
 
+def unindented(doc):
+    """Long scenes of short objects: one value a line, nothing indented."""
+    return json.dumps(doc, indent=0, ensure_ascii=False) + "\n"
+
+
 def compact(doc):
     """Big files nobody reads by eye (meshes): no spaces at all."""
     return json.dumps(doc, separators=(",", ":"), ensure_ascii=False) + "\n"
