@@ -277,9 +277,9 @@ SOUNDS = [("UpgradeSound_Motor", "upgrade_motor"), ("UpgradeSound_Transmission",
           ("UpgradeSound_Aerodynamics", "upgrade_aerodynamics"), ("UpgradeSound_NO2", "upgrade_no2")]
 
 # Orbit buttons: (name, icon or caption, ExtendedButton.ControlType, btnExtended.ButtonControlType or None)
-ORBIT = [("CamLeft", "ui/icon_arrow_left.png", 3, 2), ("CamRight", "ui/icon_arrow_right.png", 2, 3),
-         ("CamUp", "ui/icon_arrow_up.png", 0, 0), ("CamDown", "ui/icon_arrow_down.png", 1, 1),
-         ("ZoomIn", "+", 4, None), ("ZoomOut", "-", 5, None)]
+ORBIT = [("CamLeft", "ui/icon_arrow_left.png", "Left", "Left"), ("CamRight", "ui/icon_arrow_right.png", "Right", "Right"),
+         ("CamUp", "ui/icon_arrow_up.png", "Up", "Up"), ("CamDown", "ui/icon_arrow_down.png", "Down", "Down"),
+         ("ZoomIn", "+", "In", None), ("ZoomOut", "-", "Out", None)]
 
 
 def orbit_buttons(bottom):

@@ -261,7 +261,7 @@ def menu():
               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/black"]}]}]},
         {"template": "cars/Muscle", "name": "Muscle", "position": [0, 0.25, 0]},
         {"name": "CameraRig", "components": [{"type": "Animator", "channels": [
-            {"child": "Camera", "motion": 2, "axis": [0, 1, 0], "frequency": 0.05}]}],
+            {"child": "Camera", "motion": "Spin", "axis": [0, 1, 0], "frequency": 0.05}]}],
          "children": [{"name": "Camera", "children": [
              {"name": "Lens", "position": [3.4, 2.3, -7.3], "rotation": [11, -38, 0],
               "components": [{"type": "Camera", "fieldOfView": 45, "nearClip": 0.3, "farClip": 80,
