@@ -23,16 +23,17 @@ def rounded(v, places=3, plain_zero=True):
     return v
 
 
+def with_placement(o, pos, rot, scale, value):
+    """Adds the placement that is given (position, rotation, scale, each through `value`) to o."""
+    for key, v in (("position", pos), ("rotation", rot), ("scale", scale)):
+        if v is not None:
+            o[key] = value(v)
+    return o
+
+
 def obj(name, pos=None, rot=None, scale=None, components=None, children=None, **extra):
     """A scene object; `extra` (id, tag, layer, active, ...) goes right after the name."""
-    o = {"name": name}
-    o.update(extra)
-    if pos is not None:
-        o["position"] = list(pos)
-    if rot is not None:
-        o["rotation"] = list(rot)
-    if scale is not None:
-        o["scale"] = list(scale)
+    o = with_placement({"name": name, **extra}, pos, rot, scale, list)
     if components:
         o["components"] = components
     if children:
@@ -85,13 +86,7 @@ def blob(size, opacity=0.5, fade=2.0):
 
 def instance(template, name, pos=None, rot=None, scale=None, **extra):
     """A placed copy of a template file; positions are rounded like everything else."""
-    o = {"template": template, "name": name}
-    if pos is not None:
-        o["position"] = rounded(list(pos))
-    if rot is not None:
-        o["rotation"] = rounded(list(rot))
-    if scale is not None:
-        o["scale"] = rounded(list(scale))
+    o = with_placement({"template": template, "name": name}, pos, rot, scale, lambda v: rounded(list(v)))
     o.update(extra)
     return o
 
