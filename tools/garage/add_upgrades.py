@@ -22,7 +22,7 @@ Truck) this script
     already there, so running it again gives the same files.
 
 Nothing is written unless all five templates pass. Run it again after the templates are
-regenerated (assets/templates/cars/generate.py writes them without this component).
+regenerated (tools/cars/generate.py runs it on the cars it writes).
 
   tools/garage/add_upgrades.py                       # the game's templates
   tools/garage/add_upgrades.py --templates DIR       # a copy, e.g. to try a change
@@ -34,10 +34,13 @@ import json
 import math
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from scenekit import files  # noqa: E402
+
+ROOT = files.ROOT
+LISTS = os.path.join(HERE, "upgrade_lists.json")
 
 CARS = ["AClass", "Muscle", "4X4", "Minivan", "Truck"]
 
@@ -208,21 +211,6 @@ def with_upgrades(doc, comp):
     return doc
 
 
-def write_atomically(path, text):
-    d = os.path.dirname(os.path.abspath(path))
-    mode = os.stat(path).st_mode & 0o777 if os.path.exists(path) else 0o644
-    fd, tmp = tempfile.mkstemp(dir=d, prefix=".tmp-" + os.path.basename(path))
-    try:
-        with os.fdopen(fd, "w") as f:
-            f.write(text)
-        os.chmod(tmp, mode)
-        os.replace(tmp, path)
-    except BaseException:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
-        raise
-
-
 # ---- the tables for people -----------------------------------------------------------------
 
 def fmt(v):
@@ -298,35 +286,21 @@ def doc_text(all_lists):
     return "\n".join(out)
 
 
-# ---- main ----------------------------------------------------------------------------------
-
-def main(argv):
-    ap = argparse.ArgumentParser(description="Put CarUpgradeControl on the five car templates.")
-    ap.add_argument("--templates", default=os.path.join(ROOT, "assets", "templates", "cars"),
-                    help="folder with AClass.json, Muscle.json, 4X4.json, Minivan.json, Truck.json")
-    ap.add_argument("--lists", default=os.path.join(HERE, "upgrade_lists.json"), help="the designer lists")
-    ap.add_argument("--doc", help="also write the upgrade tables as Markdown to this file")
-    ap.add_argument("--check", action="store_true",
-                    help="write nothing; exit 1 if the templates (and --doc) differ from what would be written")
-    args = ap.parse_args(argv)
-
-    with open(args.lists) as f:
-        all_lists = json.load(f)["cars"]
-
+def upgraded(docs, all_lists, lists_name="the lists"):
+    """The car templates `docs` ({car: document}) with their upgrade component, checked against
+    `all_lists` (the "cars" of upgrade_lists.json). Returns (documents, problems); nothing is
+    usable unless the problems are none."""
     problems = []
     updated = {}
     for car in CARS:
         if car not in all_lists:
-            problems.append("%s: no lists in %s" % (car, args.lists))
+            problems.append("%s: no lists in %s" % (car, lists_name))
+            continue
+        if car not in docs:
+            problems.append("%s: no template" % car)
             continue
         lists = all_lists[car]
-        path = os.path.join(args.templates, car + ".json")
-        try:
-            with open(path) as f:
-                doc = json.load(f)
-        except (OSError, ValueError) as e:
-            problems.append("%s: cannot read %s: %s" % (car, path, e))
-            continue
+        doc = docs[car]
         root = doc.get("objects", [{}])[0]
         root_id = root.get("id")
         sim = component(root, "CarPhysicsControl")
@@ -344,7 +318,38 @@ def main(argv):
         except Problem as e:
             problems.append(str(e))
             continue
-        updated[path] = with_upgrades(doc, upgrade_component(lists, parts))
+        updated[car] = with_upgrades(doc, upgrade_component(lists, parts))
+    return updated, problems
+
+
+def load_lists(path=LISTS):
+    with open(path) as f:
+        return json.load(f)["cars"]
+
+
+# ---- main ----------------------------------------------------------------------------------
+
+def main(argv):
+    ap = argparse.ArgumentParser(description="Put CarUpgradeControl on the five car templates.")
+    ap.add_argument("--templates", default=os.path.join(ROOT, "assets", "templates", "cars"),
+                    help="folder with AClass.json, Muscle.json, 4X4.json, Minivan.json, Truck.json")
+    ap.add_argument("--lists", default=LISTS, help="the designer lists")
+    ap.add_argument("--doc", help="also write the upgrade tables as Markdown to this file")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 if the templates (and --doc) differ from what would be written")
+    args = ap.parse_args(argv)
+
+    all_lists = load_lists(args.lists)
+    docs, problems = {}, []
+    for car in CARS:
+        path = os.path.join(args.templates, car + ".json")
+        try:
+            with open(path) as f:
+                docs[car] = json.load(f)
+        except (OSError, ValueError) as e:
+            problems.append("%s: cannot read %s: %s" % (car, path, e))
+    updated, found = upgraded(docs, all_lists, args.lists)
+    problems += found
 
     if problems:
         for p in problems:
@@ -352,11 +357,11 @@ def main(argv):
         print("add_upgrades: nothing written", file=sys.stderr)
         return 1
 
-    outputs = [(path, json.dumps(doc, indent=1) + "\n") for path, doc in updated.items()]
+    outputs = [(os.path.join(args.templates, car + ".json"), files.pretty(doc)) for car, doc in updated.items()]
     if args.doc:
         outputs.append((args.doc, doc_text(all_lists)))
     if args.check:
-        stale = [path for path, text in outputs if read_or_none(path) != text]
+        stale = [path for path, text in outputs if files.read_or_none(path) != text]
         for path in stale:
             print("add_upgrades --check: %s is not what add_upgrades.py writes" % path, file=sys.stderr)
         if stale:
@@ -366,17 +371,9 @@ def main(argv):
         print("add_upgrades --check: %d files up to date" % len(outputs))
         return 0
     for path, text in outputs:
-        write_atomically(path, text)
+        files.write_atomically(path, text)
         print("%s: written" % path)
     return 0
-
-
-def read_or_none(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except OSError:
-        return None
 
 
 if __name__ == "__main__":

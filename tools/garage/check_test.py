@@ -10,8 +10,8 @@ import tempfile
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-OWNED = ["assets/templates/cars", "assets/meshes/cars", "assets/scenes/TestGround.json", "tools/garage/add_upgrades.py",
-         "tools/garage/upgrade_lists.json", "docs/upgrades.md",
+OWNED = ["assets/templates/cars", "assets/meshes/cars", "assets/scenes/TestGround.json", "tools/cars", "tools/scenekit",
+         "tools/garage/add_upgrades.py", "tools/garage/upgrade_lists.json", "docs/upgrades.md",
          # The shells wear their liveries when the pictures are there, over the paints' colours.
          "assets/textures", "assets/materials"]
 
@@ -28,7 +28,7 @@ class CheckModes(unittest.TestCase):
         shutil.rmtree(self.tmp)
 
     def run_check(self, which):
-        script = {"generate": "assets/templates/cars/generate.py", "upgrades": "tools/garage/add_upgrades.py"}[which]
+        script = {"generate": "tools/cars/generate.py", "upgrades": "tools/garage/add_upgrades.py"}[which]
         args = [sys.executable, os.path.join(self.tmp, script), "--check"]
         if which == "upgrades":
             args += ["--doc", os.path.join(self.tmp, "docs", "upgrades.md")]
@@ -53,7 +53,8 @@ class CheckModes(unittest.TestCase):
         self.edit("assets/templates/cars/AClass.json", r'"mass": 900', '"mass": 901')
         r = self.run_check("generate")
         self.assertEqual(r.returncode, 1)
-        self.assertIn("assets/templates/cars/AClass.json is not what the generator writes", r.stderr)
+        self.assertIn("out of date", r.stderr)
+        self.assertIn("assets/templates/cars/AClass.json", r.stderr)
         self.assertNotIn("Muscle.json", r.stderr)
         # A price on the upgrade component: both checks see it.
         self.edit("assets/templates/cars/Muscle.json", r'"PricesMotor": \[\n(\s*)0,', r'"PricesMotor": [\n\g<1>1,')

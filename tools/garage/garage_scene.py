@@ -14,13 +14,16 @@ bottom in two columns, the race button above them on the right, the orbit button
 the locked panel in the message's place (no message shows over a locked car), and the support
 and loading panels in the middle.
 """
-import json
+import math
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scenekit import files  # noqa: E402
+from scenekit.scene import BOX, call, marked, renderer  # noqa: E402
+from scenekit.ui import GOLD, MIDDLE_LEFT, MIDDLE_RIGHT, OUTLINE, image, label, rect  # noqa: E402
+from scenekit import ui  # noqa: E402
+
 COMMAND = "tools/garage/garage_scene.py"
 
 # The progress file every scene of the game shares (<data dir>/progress.dat).
@@ -31,11 +34,6 @@ SUPPORT_URL = "https://zedway.example/support"
 
 TICK_ON = [1.0, 0.74, 0.12, 1.0]
 TICK_OFF = [1.0, 1.0, 1.0, 0.16]
-WHITE = [1, 1, 1, 1]
-GOLD = [0.949, 0.761, 0.188, 1]  # title gold of the style sheet
-CAPTION_SHADOW = [0.25, 0.09, 0, 0.85]
-OUTLINE = [0, 0, 0, 0.8]
-SHADOW = [0, 0, 0, 0.7]
 
 # ---------------------------------------------------------------- materials
 
@@ -63,13 +61,10 @@ MATERIALS = {
 # ---------------------------------------------------------------- 3D helpers
 
 
-def mesh(name, shape, material, position, scale, rotation=None, collider=False):
-    o = {"name": name, "position": position, "scale": scale,
-         "components": [{"type": "MeshRenderer", "mesh": shape, "materials": ["materials/" + material]}]}
+def mesh(name, shape, material, position, scale, rotation=None):
+    o = {"name": name, "position": position, "scale": scale, "components": [renderer(shape, material)]}
     if rotation:
         o["rotation"] = rotation
-    if collider:
-        o["components"].append({"type": "Collider", "shape": 0})
     return o
 
 
@@ -167,13 +162,12 @@ def turntable():
         mesh("Top", "cylinder", "garage-stand-top", [0, 0.0, 0], [5.9, 0.02, 5.9]),
         # The floor the car stands on: its wheels rest on this box.
         {"name": "StandFloor", "position": [0, -0.1, 0], "scale": [30, 0.2, 30],
-         "components": [{"type": "Collider", "shape": 0}]},
+         "components": [{"type": "Collider", "shape": BOX}]},
         mesh("SpotLamp", "cylinder", "garage-lamp-warm", [0, 6.7, 0], [2.2, 0.06, 2.2]),
     ] + ring}
 
 
 def _ring(n):
-    import math
     out = []
     for k in range(n):
         a = 360.0 * k / n
@@ -184,77 +178,22 @@ def _ring(n):
 # ---------------------------------------------------------------- UI helpers
 
 
-def rect(anchor_min, anchor_max, pivot, pos, size):
-    return {"type": "UiRect", "anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
-            "anchoredPosition": pos, "size": size}
-
-
-def at(anchor, pivot, pos, size):
-    return rect(anchor, anchor, pivot, pos, size)
-
-
-def text(value, size, align=4, color=WHITE, bold=False, wrap=False):
-    return {"type": "TextLabel", "text": value, "fontSize": size, "alignment": align, "color": color,
-            "bold": bold, "wrap": wrap, "shadowColor": SHADOW, "shadowOffset": [0, -2]}
-
-
-def label(name, r, value, size, align=4, color=WHITE, bold=False, wrap=False, oid=None):
-    o = {"name": name, "components": [r, text(value, size, align, color, bold, wrap)]}
-    if oid:
-        o["id"] = oid
-    return o
-
-
 def outlined(o):
     """Text straight over the 3D scene: an outline keeps it readable over bright backdrops."""
-    o["components"][1]["outlineColor"] = OUTLINE
-    o["components"][1]["outlineWidth"] = 2
+    o["components"][1].update({"outlineColor": OUTLINE, "outlineWidth": 2})
     return o
 
 
-def image(name, r, picture=None, color=WHITE, oid=None, raycast=False):
-    img = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if picture:
-        img["picture"] = picture
-    o = {"name": name, "components": [r, img]}
-    if oid:
-        o["id"] = oid
-    return o
+def panel(name, r, children, light=False, id=None, active=True):
+    """A nine-slice panel that takes the pointer, so nothing behind it can be pressed."""
+    return ui.panel(name, r, children, light=light, blocks=True, border=0.6, id=id,
+                    active=None if active else False)
 
 
-def panel(name, r, children, light=False, oid=None, active=True):
-    o = {"name": name, "components": [r, {"type": "Image", "picture": "ui/panel_light.png" if light else "ui/panel.png",
-                                          "color": WHITE, "borderScale": 0.6}],
-         "children": children}
-    if oid:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    return o
+def button(name, r, caption=None, on_click=(), icon=None, id=None, font=26, extra=()):
+    return ui.button(name, caption, r, on_click, font=font, icon=icon, border=0.6,
+                     caption_rect=rect((0, 0), (1, 1), pos=(0, 2), size=(-12, 0)), more=extra, id=id)
 
-
-def button(name, r, caption=None, on_click=(), icon=None, oid=None, font=26, extra=()):
-    b = {"type": "Button", "onClick": list(on_click), "highlightedPicture": "ui/button_hover.png",
-         "pressedPicture": "ui/button_pressed.png", "disabledPicture": "ui/button_disabled.png"}
-    if icon:
-        b["icon"] = icon
-        b["iconPadding"] = 12
-    o = {"name": name, "components": [r, {"type": "Image", "picture": "ui/button_normal.png", "color": WHITE,
-                                          "borderScale": 0.6}, b] + list(extra), "children": []}
-    if caption is not None:
-        cap = label("Caption", rect([0, 0], [1, 1], [0.5, 0.5], [0, 2], [-12, 0]), caption, font, bold=True)
-        cap["components"][1]["shadowColor"] = CAPTION_SHADOW
-        o["children"].append(cap)
-    if oid:
-        o["id"] = oid
-    return o
-
-
-def call(target, method, arg=None):
-    c = {"target": target, "call": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 # ---------------------------------------------------------------- the upgrade rows
 
@@ -281,19 +220,18 @@ def row(i, spec):
     kind, shown, icon, ticks, op, btn, price, _ = spec
     top = -14 - (i % 4) * (ROW_HEIGHT + ROW_GAP)
     children = [
-        image("Icon", at([0, 0.5], [0, 0.5], [8, 0], [42, 42]), "ui/icon_%s.png" % icon),
-        label("Name", at([0, 0.5], [0, 0.5], [60, 10], [170, 26]), shown, 22, align=3, bold=True),
+        image("Icon", rect([0, 0.5], None, [0, 0.5], [8, 0], [42, 42]), "ui/icon_%s.png" % icon),
+        label("Name", shown, rect([0, 0.5], None, [0, 0.5], [60, 10], [170, 26]), 22, align=MIDDLE_LEFT, bold=True),
     ]
     for t in range(ticks):
-        children.append(image("Tick%d" % (t + 1), at([0, 0.5], [0, 0.5], [60 + t * 17, -13], [13, 10]),
-                              color=TICK_OFF, oid="%s_tick%d" % (kind, t + 1)))
-    children.append({"name": "Price", "components": [at([1, 0.5], [1, 0.5], [-114, 0], [118, 34])], "children": [
-        image("Coin", at([0, 0.5], [0, 0.5], [0, 0], [26, 26]), "ui/icon_coin.png"),
-        label(price, rect([0, 0], [1, 1], [0.5, 0.5], [15, 0], [-30, 0]), "", 22, align=5, color=GOLD, bold=True,
-              oid="%s_price" % kind),
+        children.append(image("Tick%d" % (t + 1), rect([0, 0.5], None, [0, 0.5], [60 + t * 17, -13], [13, 10]),
+                              color=TICK_OFF, id="%s_tick%d" % (kind, t + 1)))
+    children.append({"name": "Price", "components": [rect([1, 0.5], None, [1, 0.5], [-114, 0], [118, 34])], "children": [
+        image("Coin", rect([0, 0.5], None, [0, 0.5], [0, 0], [26, 26]), "ui/icon_coin.png"),
+        label(price, "", rect([0, 0], [1, 1], [0.5, 0.5], [15, 0], [-30, 0]), 22, align=MIDDLE_RIGHT, color=GOLD, bold=True, id="%s_price" % kind),
     ]})
-    children.append(button(btn, at([1, 0.5], [1, 0.5], [-4, 0], [100, 56]), "BUY", [call("@garage", "GarageControl." + op)],
-                           oid="%s_buy" % kind, font=24))
+    children.append(button(btn, rect([1, 0.5], None, [1, 0.5], [-4, 0], [100, 56]), "BUY", [call("@garage", "GarageControl." + op)],
+                           id="%s_buy" % kind, font=24))
     return {"name": "Row" + kind, "components": [rect([0, 1], [1, 1], [0.5, 1], [0, top], [-20, ROW_HEIGHT]),
                                                  {"type": "Image", "color": [0, 0, 0, 0.18], "raycastTarget": False}],
             "children": children}
@@ -338,9 +276,9 @@ SOUNDS = [("UpgradeSound_Motor", "upgrade_motor"), ("UpgradeSound_Transmission",
           ("UpgradeSound_Aerodynamics", "upgrade_aerodynamics"), ("UpgradeSound_NO2", "upgrade_no2")]
 
 # Orbit buttons: (name, icon or caption, ExtendedButton.ControlType, btnExtended.ButtonControlType or None)
-ORBIT = [("CamLeft", "ui/icon_arrow_left.png", 3, 2), ("CamRight", "ui/icon_arrow_right.png", 2, 3),
-         ("CamUp", "ui/icon_arrow_up.png", 0, 0), ("CamDown", "ui/icon_arrow_down.png", 1, 1),
-         ("ZoomIn", "+", 4, None), ("ZoomOut", "-", 5, None)]
+ORBIT = [("CamLeft", "ui/icon_arrow_left.png", "Left", "Left"), ("CamRight", "ui/icon_arrow_right.png", "Right", "Right"),
+         ("CamUp", "ui/icon_arrow_up.png", "Up", "Up"), ("CamDown", "ui/icon_arrow_down.png", "Down", "Down"),
+         ("ZoomIn", "+", "In", None), ("ZoomOut", "-", "Out", None)]
 
 
 def orbit_buttons(bottom):
@@ -349,7 +287,7 @@ def orbit_buttons(bottom):
         extra = [{"type": "ExtendedButton", "buttonCameraControlType": control}]
         if label_type is not None:
             extra.append({"type": "btnExtended", "buttonControlType": label_type})
-        r = at([0, 0], [0, 0], [16 + k * 72, bottom], [64, 64])
+        r = rect([0, 0], None, [0, 0], [16 + k * 72, bottom], [64, 64])
         if face.endswith(".png"):
             out.append(button(name, r, icon=face, extra=extra))
         else:
@@ -360,41 +298,39 @@ def orbit_buttons(bottom):
 def canvas():
     bottom = 4 * (ROW_HEIGHT + ROW_GAP) + 24 + 22
     tiny = [  # the money at the top
-        panel("MoneyPanel", at([0.5, 1], [0.5, 1], [0, -10], [300, 62]), [
-            image("Coin", at([0, 0.5], [0, 0.5], [16, 0], [40, 40]), "ui/icon_coin.png"),
-            label("Money", rect([0, 0], [1, 1], [0.5, 0.5], [24, 2], [-80, 0]), "0", 36, color=GOLD, bold=True, oid="money"),
+        panel("MoneyPanel", rect([0.5, 1], None, [0.5, 1], [0, -10], [300, 62]), [
+            image("Coin", rect([0, 0.5], None, [0, 0.5], [16, 0], [40, 40]), "ui/icon_coin.png"),
+            label("Money", "0", rect([0, 0], [1, 1], [0.5, 0.5], [24, 2], [-80, 0]), 36, color=GOLD, bold=True, id="money"),
         ]),
-        outlined(label("CarName", at([0.5, 1], [0.5, 1], [0, -78], [420, 46]), "", 40, bold=True, oid="carname")),
-        button("ScrollCarLeft", at([0, 0.5], [0, 0.5], [16, 110], [84, 84]), icon="ui/icon_arrow_left.png",
+        outlined(label("CarName", "", rect([0.5, 1], None, [0.5, 1], [0, -78], [420, 46]), 40, bold=True, id="carname")),
+        button("ScrollCarLeft", rect([0, 0.5], None, [0, 0.5], [16, 110], [84, 84]), icon="ui/icon_arrow_left.png",
                on_click=[call("@garage", "GarageControl.ScrollCarLeft")]),
-        button("ScrollCarRight", at([1, 0.5], [1, 0.5], [-16, 110], [84, 84]), icon="ui/icon_arrow_right.png",
+        button("ScrollCarRight", rect([1, 0.5], None, [1, 0.5], [-16, 110], [84, 84]), icon="ui/icon_arrow_right.png",
                on_click=[call("@garage", "GarageControl.ScrollCarRight")]),
-        button("MainView", at([0, 1], [0, 1], [16, -12], [190, 56]), "Main view",
+        button("MainView", rect([0, 1], None, [0, 1], [16, -12], [190, 56]), "Main view",
                [call("@cameracontroller", "GarageCameraControl.ShowShopMainCamera")], font=22),
-        button("SupportButton", at([1, 1], [1, 1], [-16, -12], [250, 56]), "Support the game",
+        button("SupportButton", rect([1, 1], None, [1, 1], [-16, -12], [250, 56]), "Support the game",
                [call("@garage", "GarageControl.ShowDonatePanel")], font=22),
         upgrades_panel(),
-        button("BtnRaceStart", at([1, 0], [1, 0], [-16, bottom], [250, 80]), "RACING",
-               [call("@loader", "LoaderControl.LoadCurrentLevel")], oid="racebutton", font=34),
+        button("BtnRaceStart", rect([1, 0], None, [1, 0], [-16, bottom], [250, 80]), "RACING",
+               [call("@loader", "LoaderControl.LoadCurrentLevel")], id="racebutton", font=34),
     ] + orbit_buttons(bottom + 12) + [
-        panel("LockedPanel", at([0.5, 1], [0.5, 1], [0, -130], [560, 116]), [
-            label("Title", at([0.5, 1], [0.5, 1], [0, -14], [500, 44]), "LOCKED", 34, color=[1, 0.5, 0.4, 1], bold=True),
-            label("LockedLabel", rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-40, 40]), "", 24, oid="lockedlabel"),
-        ], oid="lockedpanel", active=False),
-        panel("PlayerMessagePanel", at([0.5, 1], [0.5, 1], [0, -130], [700, 64]), [
-            label("PlayerMessageText", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-36, -8]), "", 23, wrap=True,
-                  oid="messagetext"),
-        ], oid="messagepanel", active=False),
-        panel("DonatePanel", at([0.5, 0.5], [0.5, 0.5], [0, 40], [660, 360]), [
-            label("Title", at([0.5, 1], [0.5, 1], [0, -26], [600, 48]), "Support the game", 40, color=GOLD, bold=True),
-            label("Body", rect([0, 0], [1, 1], [0.5, 0.5], [0, 10], [-80, -180]),
-                  "Zedway is made by a small team. If you enjoy smashing zombies, our page tells you how to "
-                  "help us build the next levels.", 24, wrap=True),
-            button("OpenSupportPage", at([0.5, 0], [1, 0], [-10, 28], [280, 70]), "Open our page",
+        panel("LockedPanel", rect([0.5, 1], None, [0.5, 1], [0, -130], [560, 116]), [
+            label("Title", "LOCKED", rect([0.5, 1], None, [0.5, 1], [0, -14], [500, 44]), 34, color=[1, 0.5, 0.4, 1], bold=True),
+            label("LockedLabel", "", rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-40, 40]), 24, id="lockedlabel"),
+        ], id="lockedpanel", active=False),
+        panel("PlayerMessagePanel", rect([0.5, 1], None, [0.5, 1], [0, -130], [700, 64]), [
+            label("PlayerMessageText", "", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-36, -8]), 23, wrap=True, id="messagetext"),
+        ], id="messagepanel", active=False),
+        panel("DonatePanel", rect([0.5, 0.5], None, [0.5, 0.5], [0, 40], [660, 360]), [
+            label("Title", "Support the game", rect([0.5, 1], None, [0.5, 1], [0, -26], [600, 48]), 40, color=GOLD, bold=True),
+            label("Body", "Zedway is made by a small team. If you enjoy smashing zombies, our page tells you how to "
+                  "help us build the next levels.", rect([0, 0], [1, 1], [0.5, 0.5], [0, 10], [-80, -180]), 24, wrap=True),
+            button("OpenSupportPage", rect([0.5, 0], None, [1, 0], [-10, 28], [280, 70]), "Open our page",
                    [call("@loader", "LoaderControl.OpenLink", SUPPORT_URL)], font=24),
-            button("CloseSupport", at([0.5, 0], [0, 0], [10, 28], [200, 70]), "Close",
+            button("CloseSupport", rect([0.5, 0], None, [0, 0], [10, 28], [200, 70]), "Close",
                    [call("@garage", "GarageControl.HideDonatePanel")], font=24),
-        ], oid="donatepanel", active=False),
+        ], id="donatepanel", active=False),
     ]
     # Sized by the screen's height: on a wide phone the rows keep their share of the height and
     # the car above them stays in view; the width left over goes to the sides.
@@ -467,43 +403,18 @@ def scene():
         # The game's loading screen, over everything while the level loads.
         {"template": "ui/Loading", "id": "loading", "name": "LoadingScreen", "active": False},
     ]
-    return {"_generated": "written by " + COMMAND, "objects": objects}
+    return marked(COMMAND, objects)
 
 
 def outputs():
-    out = {os.path.join(ASSETS, "scenes", "Garage.json"): scene()}
+    out = {os.path.join("assets", "scenes", "Garage.json"): files.pretty(scene())}
     for name, doc in MATERIALS.items():
-        out[os.path.join(ASSETS, "materials", name + ".json")] = doc
+        out[os.path.join("assets", "materials", name + ".json")] = files.pretty(doc)
     return out
 
 
-def text_of(doc):
-    return json.dumps(doc, indent=1) + "\n"
-
-
 def main(argv):
-    check = "--check" in argv
-    if [a for a in argv if a != "--check"]:
-        print("usage: %s [--check]" % COMMAND, file=sys.stderr)
-        return 2
-    stale = []
-    for path, doc in outputs().items():
-        text = text_of(doc)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                stale.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if stale:
-        print("%s: out of date (run %s): %s" % (COMMAND, COMMAND, ", ".join(stale)), file=sys.stderr)
-        return 1
-    return 0
+    return files.write_or_check(COMMAND, outputs(), argv)
 
 
 if __name__ == "__main__":

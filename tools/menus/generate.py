@@ -8,25 +8,22 @@
 The screens are laid out on the 1280 x 720 canvas by anchors, so they keep their places on
 wide and on 4:3 windows; the look follows docs/style.md.
 """
-import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scenekit import files, levels  # noqa: E402
+from scenekit.scene import call, marked  # noqa: E402
+from scenekit.ui import BACKDROP, BODY, DANGER, GOLD, INK, MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT, OUTLINE, \
+    SHADE, UPPER_CENTER, UPPER_LEFT, LOWER_RIGHT, WHITE, rect, rect_fields, stretch  # noqa: E402
+from scenekit import ui  # noqa: E402
+
 COMMAND = "tools/menus/generate.py"
 
-WHITE = [1, 1, 1, 1]
-BODY = [0.91, 0.93, 0.96, 1]
-INK = [0.106, 0.137, 0.188, 1]        # text on light panels
-GOLD = [0.95, 0.76, 0.19, 1]
-DANGER = [1, 0.29, 0.23, 1]
-GOOD = [0.62, 0.89, 0.35, 1]
-SHADOW = [0, 0, 0, 0.7]
-BACKDROP = [0.05, 0.067, 0.094]
-
-# Where the level stops lie on the map picture, as fractions (x right, y down); the texture
-# generator draws the road through the same points.
-STOPS = [(0.14, 0.74), (0.33, 0.42), (0.52, 0.68), (0.70, 0.30), (0.87, 0.58)]
+# The map's buttons, labels and story panels, one a level: its name (the LevelName its race
+# screen shows), its story, and its stop on the map picture as fractions (x right, y down),
+# which the texture generator draws the road through.
+LEVELS = levels.load()
 
 HINTS = [
     "Upgrades stay with the car: a stronger motor or better armor helps on every level.",
@@ -38,31 +35,16 @@ HINTS = [
 ]
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "UiRect", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "size": list(size)}
-
-
-def label(name, text, r, size=22, bold=False, align=0, color=BODY, wrap=True, outline=False, **extra):
-    comp = {"type": "TextLabel", "text": text, "fontSize": size, "bold": bold, "alignment": align,
-            "wrap": wrap, "color": color}
-    if outline:
-        comp.update({"outlineColor": [0, 0, 0, 0.8], "outlineWidth": 2})
-    elif color is not INK:
-        comp.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
-    comp.update(extra)
-    return {"name": name, "components": [r, comp]}
-
-
-def call(target, method, arg=None):
-    c = {"target": target, "call": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
+def label(name, text, r, size=22, bold=False, align=UPPER_LEFT, color=BODY, wrap=True, outline=False, **extra):
+    """Menu text: wrapped body text by default; a shadow on dark ground, none on light panels
+    (INK), an outline (and no shadow) where it lies over the 3D scene."""
+    return ui.label(name, text, r, size, bold=bold, align=align, color=color, wrap=wrap,
+                    outline=OUTLINE if outline else None,
+                    shadow=None if outline or color is INK else ui.SHADOW, **extra)
 
 
 def button(name, text, r, calls, wide_font=28, **extra):
-    s = {"UiRect." + k: v for k, v in r.items() if k != "type"}
+    s = rect_fields(r)
     s["TextLabel.text"] = text
     s["TextLabel.fontSize"] = wide_font
     s["Button.onClick"] = calls
@@ -81,24 +63,20 @@ def show(target):
 def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
     """A dialog: a full-screen shade that keeps the pointer off what lies behind it, holding the
     panel itself ("Window"). Showing and hiding the dialog switches the shade."""
-    s = {"UiRect." + k: v for k, v in r.items() if k != "type"}
+    s = rect_fields(r)
     s["TextLabel.text"] = title
     if light:
         s["Image.picture"] = "ui/panel_light.png"
         s["TextLabel.color"] = INK
         s["TextLabel.shadowColor"] = [0, 0, 0, 0]
     window = {"template": "ui/Panel", "name": "Window", "set": s, "children": children}
-    o = {"name": name, "components": [stretch(), {"type": "Image", "color": [0.02, 0.03, 0.05, 0.55]}]
+    o = {"name": name, "components": [stretch(), {"type": "Image", "color": SHADE}]
          + (extra_components or []), "children": [window]}
     if id_:
         o["id"] = id_
     if not active:
         o["active"] = False
     return o
-
-
-def stretch(margin=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
 
 
 def loading_template():
@@ -110,7 +88,7 @@ def loading_template():
             {"name": "Logo", "components": [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 150), size=(480, 180)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Title", "Loading…", rect((0.5, 0.5), pos=(0, 10), size=(600, 52)), size=40, bold=True,
-                  align=4, color=WHITE),
+                  align=MIDDLE_CENTER, color=WHITE),
             {"name": "Bar", "components": [
                 rect((0.5, 0.5), pos=(0, -50), size=(640, 24)),
                 {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
@@ -120,8 +98,8 @@ def loading_template():
                 rect((0.5, 0), pivot=(0.5, 0), pos=(0, 48), size=(900, 120)),
                 {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
                 label("HintTitle", "Hint", rect((0, 1), (1, 1), (0.5, 1), (0, -14), (-64, 30)), size=22,
-                      bold=True, align=1, color=GOLD),
-                label("Hint", "", rect((0, 0), (1, 1), (0.5, 0.5), (0, -14), (-64, -56)), size=22, align=1)]},
+                      bold=True, align=UPPER_CENTER, color=GOLD),
+                label("Hint", "", rect((0, 0), (1, 1), (0.5, 0.5), (0, -14), (-64, -56)), size=22, align=UPPER_CENTER)]},
         ]}]}
 
 
@@ -144,8 +122,7 @@ def music():
 
 def generated(objects):
     settings = {"name": "PlayerSettings", "components": [{"type": "SettingsControl"}]}
-    return {"_generated": "written by " + COMMAND + "; edit the script, not this file",
-            "objects": [settings] + objects}
+    return marked(COMMAND, [settings] + objects, "; edit the script, not this file")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -157,7 +134,7 @@ def splash():
             {"name": "Logo", "components": [rect(size=(880, 330), pos=(0, 30)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Tagline", "Drive through. Do not stop.", rect((0.5, 0.5), pos=(0, -190), size=(800, 40)),
-                  size=28, bold=True, align=4, color=BODY),
+                  size=28, bold=True, align=MIDDLE_CENTER, color=BODY),
             # Drawn last: the black cover the splash fades.
             {"name": "Cover", "components": [
                 stretch(), {"type": "Image", "color": [0, 0, 0, 1]},
@@ -200,7 +177,7 @@ def menu():
             {"type": "DropDown", "fontSize": 22, "textColor": INK}]},
         # Shown instead of an empty list.
         label("Text_NoPlayers", "No players yet: press New player to make one.",
-              rect((0, 1), (1, 1), (0.5, 1), (0, -200), (-64, 30)), size=20, align=1, color=GOLD),
+              rect((0, 1), (1, 1), (0.5, 1), (0, -200), (-64, 30)), size=20, align=UPPER_CENTER, color=GOLD),
         button("ChooseButton", "Choose", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(170, 64)),
                [call("@menu", "MenuStart.choosePlayer")]),
         button("ChooseNewButton", "New player", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(200, 64)),
@@ -223,8 +200,8 @@ def menu():
         photo("Button_male", "ui/photo_male.png", -80),
         photo("Button_female", "ui/photo_female.png", 80),
         label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
-              size=18, align=1),
-        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=1,
+              size=18, align=UPPER_CENTER),
+        label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=UPPER_CENTER,
               color=DANGER, bold=True),
         button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
                [call("@menu", "MenuStart.createPlayer")]),
@@ -233,7 +210,7 @@ def menu():
     ], id_="create")
 
     row = lambda name, text, y, control: [
-        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(40, y), size=(260, 48)), size=24, align=3),
+        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(40, y), size=(260, 48)), size=24, align=MIDDLE_LEFT),
         control]
     slider = lambda name, y: {"name": name, "components": [
         rect((1, 1), pivot=(1, 1), pos=(-40, y - 12), size=(300, 24)),
@@ -279,7 +256,7 @@ def menu():
         {"name": "Floor", "scale": [6, 1, 6],
          "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["materials/title-floor"]}]},
         {"name": "Stand",
-         "components": [{"type": "Collider", "shape": 0, "center": [0, 0.1, 0], "size": [3.6, 0.2, 3.6]}],
+         "components": [{"type": "Collider", "shape": "Box", "center": [0, 0.1, 0], "size": [3.6, 0.2, 3.6]}],
          "children": [
              {"name": "Disc", "position": [0, 0.1, 0], "scale": [5.2, 0.1, 5.2],
               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/title-stand"]}]},
@@ -287,7 +264,7 @@ def menu():
               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/black"]}]}]},
         {"template": "cars/Muscle", "name": "Muscle", "position": [0, 0.25, 0]},
         {"name": "CameraRig", "components": [{"type": "Animator", "channels": [
-            {"child": "Camera", "motion": 2, "axis": [0, 1, 0], "frequency": 0.05}]}],
+            {"child": "Camera", "motion": "Spin", "axis": [0, 1, 0], "frequency": 0.05}]}],
          "children": [{"name": "Camera", "children": [
              {"name": "Lens", "position": [3.4, 2.3, -7.3], "rotation": [11, -38, 0],
               "components": [{"type": "Camera", "fieldOfView": 45, "nearClip": 0.3, "farClip": 80,
@@ -297,38 +274,25 @@ def menu():
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             player_card, quit_button] + col + [
             label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                  align=8, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True),
+                  align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True),
             choose, create, options, extras]},
     ])
 
 
 # ---------------------------------------------------------------------------------------------
-STORIES = [
-    ("The outskirts", "The town's edge was the first to fall. Our radio says a convoy waits past the "
-     "bridge. Drive through the fields, keep the car in one piece, and do not stop for anyone walking."),
-    ("The market", "The old market road is full of crates the traders left behind. Some hide fuel, most "
-     "hide nothing, and every one of them is in your way."),
-    ("The army depot", "The soldiers are gone, but their boxes and barrels are not. The barrels still "
-     "burn. Armor up before you go."),
-    ("The quarry", "Steel boxes and broken fences all the way down. Whoever gets through the quarry "
-     "gets to the coast."),
-    ("The coast", "The last road to the harbour. Nobody has come back from it yet."),
-]
-
-LEVEL_NAMES = [s[0] for s in STORIES]
 SUPPORT_LINK = "https://zedway.example/support"  # the same page as the garage's support panel
 
 
 def map_scene():
     story_panels = []
-    for i, (title, text) in enumerate(STORIES, start=1):
+    for i, lv in enumerate(LEVELS, start=1):
         pid = "story%d" % i
         extra = None
         if i >= 2:
             # The panel's voice-over, stopped when the donate panel opens.
             extra = [{"type": "SoundSource", "volume": 0.8}]
-        story_panels.append(panel("PanelStory_%d" % i, "Level %d: %s" % (i, title), rect(size=(760, 360)), [
-            label("Story", text, rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=26),
+        story_panels.append(panel("PanelStory_%d" % i, lv["name"], rect(size=(760, 360)), [
+            label("Story", lv["story"], rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=26),
             button("ContinueButton", "Continue", rect((1, 0), pivot=(1, 0), pos=(-40, 36), size=(260, 64)),
                    [call("@loader", "LoaderControl.LoadScene", 3)]),
             button("CloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(40, 36), size=(200, 64)),
@@ -336,17 +300,18 @@ def map_scene():
         ], active=False, id_=pid, extra_components=extra))
 
     level_buttons, labels = [], []
-    for i, (fx, fy) in enumerate(STOPS, start=1):
+    for i, lv in enumerate(LEVELS, start=1):
+        fx, fy = lv["map_stop"]
         a = (fx, 1 - fy)
         level_buttons.append({"template": "ui/Button", "id": "level%d" % i, "name": "Level_%d_button" % i, "set": {
             "UiRect.anchorMin": list(a), "UiRect.anchorMax": list(a), "UiRect.pivot": [0.5, 0.5],
             "UiRect.anchoredPosition": [0, 0], "UiRect.size": [72, 72], "TextLabel.text": str(i),
             "TextLabel.fontSize": 32, "Button.onClick": [call("@map", "MapControl.SetActiveLevel", 3 + i)]}})
         labels.append({"id": "label%d" % i, "name": "label_Level_%d" % i, "components": [
-            rect(a, pivot=(0.5, 1), pos=(0, -42), size=(220, 30))], "children": [
+            rect(a, pivot=(0.5, 1), pos=(0, -42), size=(300, 30))], "children": [
             {"name": "Back", "components": [stretch(), {"type": "Image", "picture": "ui/panel.png",
                                                       "borderScale": 0.4, "color": [1, 1, 1, 0.9]}]},
-            label("Name", LEVEL_NAMES[i - 1], stretch(), size=18, bold=True, align=4, color=WHITE, wrap=False)]})
+            label("Name", lv["name"], stretch(), size=18, bold=True, align=MIDDLE_CENTER, color=WHITE, wrap=False)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
     car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
@@ -367,7 +332,7 @@ def map_scene():
             rect((0.5, 1), pivot=(0.5, 0), pos=(0, 18), size=(148, 44)),
             {"type": "Image", "picture": "ui/panel.png", "borderScale": 0.4, "color": [1, 1, 1, 0.92],
              "raycastTarget": False}], "children": [
-            label("LockText", "", rect((0, 0), (1, 1), size=(-12, -6)), size=14, align=4, color=WHITE)]}]}
+            label("LockText", "", rect((0, 0), (1, 1), size=(-12, -6)), size=14, align=MIDDLE_CENTER, color=WHITE)]}]}
         for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(880, 84)),
@@ -378,13 +343,13 @@ def map_scene():
          "lockTexts": ["@cars/CarLock_%d/Caption/LockText" % i for i in range(len(cars))]}],
         "children": car_marks + [
         label("CarText", "Car", rect((0, 0.5), pivot=(0, 0.5), pos=(28, 0), size=(80, 40)), size=24, bold=True,
-              align=3, color=GOLD)] + car_buttons + car_locks}
+              align=MIDDLE_LEFT, color=GOLD)] + car_buttons + car_locks}
 
     stat = lambda key, text, col, row: [
         label(key + "Name", text, rect((0, 1), pivot=(0, 1), pos=(40 + col * 360, -96 - row * 36), size=(200, 32)),
-              size=22, align=3, color=INK),
+              size=22, align=MIDDLE_LEFT, color=INK),
         label(key, "0", rect((0, 1), pivot=(0, 1), pos=(240 + col * 360, -96 - row * 36), size=(120, 32)),
-              size=22, bold=True, align=5, color=INK, wrap=False)]
+              size=22, bold=True, align=MIDDLE_RIGHT, color=INK, wrap=False)]
     stats = []
     for row, (key, text) in enumerate([("Zmoney", "Money"), ("ZmoneyEarned", "Money earned"),
                                        ("ZmoneySpent", "Money spent"), ("RacesPlayed", "Races"),
@@ -395,7 +360,7 @@ def map_scene():
     for row, (key, text) in enumerate([("Car_Muscle", "Muscle"), ("Car_4X4", "4X4"), ("Car_Miniwan", "Minivan"),
                                        ("Car_Truck", "Truck")]):
         stats += stat(key, text, 1, row)
-    for row in range(5):
+    for row in range(len(LEVELS)):
         stats += stat("LevelStatus_%d" % (row + 1), "Level %d" % (row + 1), 1, row + 4)
     info = panel("PlayerInfoPanel", "Player", rect(size=(800, 560)), stats + [
         button("ResetButton", "Reset progress", rect((0, 0), pivot=(0, 0), pos=(40, 32), size=(300, 64)),
@@ -422,7 +387,7 @@ def map_scene():
 
     map_fields = {"type": "MapControl", "SaveController": "@save", "LoaderController": "@loader",
                   "PanelDonate": "@donate"}
-    for i in range(1, 6):
+    for i in range(1, len(LEVELS) + 1):
         map_fields["PanelStory_%d" % i] = "@story%d" % i
         map_fields["Level_%d_button" % i] = "@level%d" % i
         map_fields["label_Level_%d" % i] = "@label%d" % i
@@ -430,7 +395,7 @@ def map_scene():
                "SaveController": "@save"}
     for key in ["Zmoney", "ZmoneyEarned", "ZmoneySpent", "RacesPlayed", "Zombies", "Homers", "WoodenBoxes",
                 "ArmyBoxes", "MetalBoxes", "Car_Muscle", "Car_4X4", "Car_Miniwan", "Car_Truck"] + \
-            ["LevelStatus_%d" % i for i in range(1, 6)]:
+            ["LevelStatus_%d" % i for i in range(1, len(LEVELS) + 1)]:
         players[key] = "@info/Window/" + key
 
     # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for.
@@ -441,7 +406,7 @@ def map_scene():
         button("BackButton", "Menu", rect((0, 1), pivot=(0, 1), pos=(24, -16), size=(170, 56)),
                [call("@loader", "LoaderControl.LoadScene", 1)], wide_font=24),
         label("MapTitle", "Choose a level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(600, 56)), size=40,
-              bold=True, align=4, color=WHITE, outline=True),
+              bold=True, align=MIDDLE_CENTER, color=WHITE, outline=True),
         button("PlayerButton", "Player", rect((1, 1), pivot=(1, 1), pos=(-214, -16), size=(170, 56)),
                [call("@players", "PlayerController.ShowPlayerInfo")], wide_font=24),
         button("SupportButton", "Support", rect((1, 1), pivot=(1, 1), pos=(-24, -16), size=(170, 56)),
@@ -469,36 +434,9 @@ OUTPUTS = {
 }
 
 
-def text_of(doc):
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
-
-
 def main(argv):
-    check = argv[1:] == ["--check"]
-    if argv[1:] and not check:
-        print("usage: %s [--check]" % COMMAND, file=sys.stderr)
-        return 2
-    stale = []
-    for rel, make in OUTPUTS.items():
-        path = os.path.join(ROOT, rel)
-        want = text_of(make())
-        try:
-            with open(path, encoding="utf-8") as f:
-                have = f.read()
-        except OSError:
-            have = None
-        if have == want:
-            continue
-        if check:
-            stale.append(rel)
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(want)
-            print("wrote " + rel)
-    for rel in stale:
-        print("%s: differs from what %s writes; run it and commit the result" % (rel, COMMAND), file=sys.stderr)
-    return 1 if stale else 0
+    return files.write_or_check(COMMAND, {rel: files.pretty(make()) for rel, make in OUTPUTS.items()}, argv)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main(sys.argv[1:]))

@@ -1,6 +1,6 @@
 // Flat, outlined shapes as the icons are drawn, larger. The map is noise-shaded terrain with the
-// road the levels follow; its five stops are where the map scene puts the level buttons
-// (fractions of the picture: see kStops).
+// road the levels follow; its stops come from the level table, where the map scene puts the
+// level buttons too.
 #include "tools/texgen/MenuArt.h"
 
 #include <cmath>
@@ -75,10 +75,7 @@ Pixmap logo() {
     return img;
 }
 
-// Where the five level stops lie, as fractions of the map picture (x right, y down).
-constexpr Vec2 kStops[5] = {{0.14f, 0.74f}, {0.33f, 0.42f}, {0.52f, 0.68f}, {0.70f, 0.30f}, {0.87f, 0.58f}};
-
-Pixmap levelMap() {
+Pixmap levelMap(const std::vector<Vec2>& stops) {
     constexpr int W = 1024, H = 576;
     Pixmap img(W, H);
     // Terrain: sand low, grass in the middle, rock and snow high; water in the lowest hollows.
@@ -94,9 +91,9 @@ Pixmap levelMap() {
         return scaled(c, 0.93f + grain * 0.1f);
     });
     const Box all{0, 0, static_cast<float>(W), static_cast<float>(H)};
-    // The road through the five stops.
+    // The road through the stops, in from the left edge and out at the right.
     std::vector<Vec2> pts{{0, 0.80f * H}};
-    for (Vec2 s : kStops) pts.push_back({s.x * W, s.y * H});
+    for (Vec2 s : stops) pts.push_back({s.x * W, s.y * H});
     pts.push_back({static_cast<float>(W), 0.52f * H});
     const Shape road = polyline(pts, 9);
     fill(img, grow(road, 4), kInk, all);
@@ -110,7 +107,7 @@ Pixmap levelMap() {
         }
     }
     // A stop ring at each level, a frame round the whole picture.
-    for (Vec2 s : kStops) {
+    for (Vec2 s : stops) {
         const Vec2 c{s.x * W, s.y * H};
         fill(img, circle(c, 26), kInk, Box::around(c, 30));
         fill(img, circle(c, 21), rgb(0xf2c230), Box::around(c, 30));

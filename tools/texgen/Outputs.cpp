@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include "tools/texgen/LevelTable.h"
 #include "tools/texgen/Livery.h"
 #include "tools/texgen/MenuArt.h"
 #include "tools/texgen/Textures.h"
@@ -54,7 +55,7 @@ std::vector<Output> uiOutputs() {
     out.push_back({"ui/dial_needle.png", dialNeedle, 4, {}});
     for (const Icon& icon : icons()) out.push_back({"ui/" + icon.name + ".png", icon.draw, 4, {}});
     out.push_back({"ui/logo.png", logo, 4, {}});
-    out.push_back({"ui/level_map.png", levelMap, 3, {}});
+    out.push_back({"ui/level_map.png", [] { return levelMap(mapStops(levelTable())); }, 3, {}});
     out.push_back({"ui/photo_male.png", photoMale, 4, {}});
     out.push_back({"ui/photo_female.png", photoFemale, 4, {}});
     return out;

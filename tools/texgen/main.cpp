@@ -5,6 +5,7 @@
 // zedway-texgen --check ASSETS: writes nothing, names every file that is missing or differs
 // from what would be drawn, and exits 1 if there is one.
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,9 @@ int writeSheet(const std::filesystem::path& file) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     bool check = false;
     std::filesystem::path assets;
     for (int i = 1; i < argc; ++i) {
@@ -122,4 +125,16 @@ int main(int argc, char** argv) {
     }
     std::printf("%d file(s) written, the rest already current\n", written);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A drawing that needs the level table throws when the table cannot be read.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zedway-texgen: %s\n", e.what());
+        return 1;
+    }
 }

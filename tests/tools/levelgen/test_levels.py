@@ -272,39 +272,43 @@ class CheckModeTest(unittest.TestCase):
         self.gen = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(self.gen)
         self.dir = tempfile.mkdtemp()
-        self.gen.ROOT = self.dir
-        self.gen.ASSETS = os.path.join(self.dir, "assets")
+        self.assets = os.path.join(self.dir, "assets")
         self.addCleanup(shutil.rmtree, self.dir)
         self.stderr = sys.stderr
         sys.stderr = open(os.devnull, "w")
         self.addCleanup(self.restore)
-        self.assertEqual(self.gen.main([]), 0)
+        self.assertEqual(self.main([]), 0)
+
+    def main(self, argv):
+        return self.gen.main(argv, root=self.dir)
 
     def restore(self):
         sys.stderr.close()
         sys.stderr = self.stderr
 
     def test_fresh_output_passes(self):
-        self.assertEqual(self.gen.main(["--check"]), 0)
+        self.assertEqual(self.main(["--check"]), 0)
 
     def test_edited_missing_or_left_over_files_fail(self):
-        level3 = os.path.join(self.gen.ASSETS, "scenes", "Level_3.json")
-        tile = os.path.join(self.gen.ASSETS, "meshes", "levels", "Level_2", "ground_00.json")
-        stray = os.path.join(self.gen.ASSETS, "meshes", "levels", "Level_2", "ground_99.json")
+        level3 = os.path.join(self.assets, "scenes", "Level_3.json")
+        tile = os.path.join(self.assets, "meshes", "levels", "Level_2", "ground_00.json")
+        stray = os.path.join(self.assets, "meshes", "levels", "Level_2", "ground_99.json")
         cases = [("edited level", lambda: open(level3, "a").write(" ")),
                  ("missing tile mesh", lambda: os.remove(tile)),
                  ("left-over tile mesh", lambda: shutil.copy(tile, stray))]
         for what, spoil in cases:
             with self.subTest(what):
                 spoil()
-                self.assertEqual(self.gen.main(["--check"]), 1)
-                self.assertEqual(self.gen.main([]), 0)
+                self.assertEqual(self.main(["--check"]), 1)
+                self.assertEqual(self.main([]), 0)
                 self.assertFalse(os.path.exists(stray), "writing removes what it no longer writes")
-                self.assertEqual(self.gen.main(["--check"]), 0)
+                self.assertEqual(self.main(["--check"]), 0)
 
     def test_a_designer_change_shows_in_the_level(self):
-        self.gen.LEVELS[1]["density"]["metal"] *= 2
-        self.assertEqual(self.gen.main(["--check"]), 1)
+        level2 = self.gen.LEVELS[1]
+        self.addCleanup(level2["density"].__setitem__, "metal", level2["density"]["metal"])
+        level2["density"]["metal"] *= 2
+        self.assertEqual(self.main(["--check"]), 1)
 
 
 if __name__ == "__main__":

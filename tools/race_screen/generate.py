@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes RaceScreen.json in this folder: the race screen every level includes.
+"""Writes assets/templates/ui/RaceScreen.json: the race screen every level includes.
 
 One canvas holding the HUD (zombie counter, hit points and the check-engine lamp, car and level
 names, the progress bar, the pause button, the frame rate, the homer sign, the big status line
@@ -13,99 +13,47 @@ and the RaceScreen component hands the parts to that race controller. Lengths ar
 units; the canvas scales with the window's height (720 units high whatever the window), so
 text keeps its size against the screen's height and everything is placed by anchors to the
 edges it belongs to. The narrowest screen laid out for is 4:3 (960 units wide).
-`race_screen.py --check` writes nothing and fails when RaceScreen.json is not what it writes.
+`tools/race_screen/generate.py --check` writes nothing and fails when RaceScreen.json is not
+what it writes.
 """
-import json
 import math
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "RaceScreen.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from scenekit import files, scene, ui  # noqa: E402
+from scenekit.ui import BODY, DANGER, GOLD, GOOD, HUD_OUTLINE, HUD_SHADOW, LIGHT_OUTLINE, MIDDLE_CENTER, \
+    MIDDLE_LEFT, MIDDLE_RIGHT, MUTED, UPPER_LEFT, WHITE, image, panel, rect, stretch  # noqa: E402
+from scenekit.ui import node as obj  # noqa: E402
 
-MIDDLE_LEFT, CENTRE, MIDDLE_RIGHT = 3, 4, 5
-WHITE = [1, 1, 1, 1]
-BODY = [0.91, 0.93, 0.96, 1]
-GOLD = [0.95, 0.76, 0.19, 1]
-GOOD = [0.62, 0.89, 0.35, 1]
-DANGER = [1, 0.29, 0.23, 1]
-MUTED = [0.72, 0.76, 0.84, 1]
-SHADOW = [0, 0, 0, 0.8]
-OUTLINE = [0.05, 0.06, 0.09, 0.9]
-LIGHT_OUTLINE = [1, 0.93, 0.86, 0.95]
+COMMAND = "tools/race_screen/generate.py"
+OUT = os.path.join("assets", "templates", "ui", "RaceScreen.json")
 
 
-def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    amax = amin if amax is None else amax
-    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "size": list(size)}
+def text(value, size, colour=WHITE, align=MIDDLE_CENTER, bold=False, outline=False, shadow=True, wrap=False,
+         outline_colour=HUD_OUTLINE):
+    """Race screen text: a firm rim, or else a firm shadow (none with `shadow` False)."""
+    return ui.text(value, size, colour, align, bold, wrap, outline=outline_colour if outline else None,
+                   outline_width=3, shadow=HUD_SHADOW if shadow and not outline else None)
 
 
-def stretch():
-    return rect((0, 0), (1, 1))
-
-
-def obj(name, components=(), children=(), **extra):
-    o = {"name": name, "components": list(components)}
-    if children:
-        o["children"] = list(children)
-    o.update(extra)
-    return o
-
-
-def text(value, size, colour=WHITE, align=CENTRE, bold=False, outline=False, shadow=True, wrap=False,
-         outline_colour=OUTLINE):
-    t = {"type": "TextLabel", "text": value, "fontSize": size, "alignment": align, "color": list(colour),
-         "bold": bold, "wrap": wrap}
-    if outline:
-        t.update({"outlineColor": outline_colour, "outlineWidth": 3})
-    elif shadow:
-        t.update({"shadowColor": SHADOW, "shadowOffset": [0, -2]})
-    return t
-
-
-def label(name, value, r, size, **style):
-    extra = {k: style.pop(k) for k in ("id", "active") if k in style}
-    more = style.pop("more", [])
-    return obj(name, [r, text(value, size, **style)] + more, **extra)
-
-
-def image(name, r, picture=None, colour=WHITE, children=(), blocks=False, **extra):
-    """A picture (or a plain rectangle); only a `blocks` one takes the pointer."""
-    img = {"type": "Image", "color": list(colour), "raycastTarget": blocks}
-    if picture:
-        img["picture"] = picture
-    comps = [r, img] + extra.pop("more", [])
-    return obj(name, comps, children, **extra)
-
-
-def panel(name, r, children=(), light=False, **extra):
-    return image(name, r, "ui/panel_light.png" if light else "ui/panel.png", children=children, **extra)
+def label(name, value, r, size, more=(), id=None, active=None, **style):
+    extra = {k: v for k, v in (("id", id), ("active", active)) if v is not None}
+    return obj(name, [r, text(value, size, **style)] + list(more), **extra)
 
 
 def button(name, caption, r, calls, **extra):
     """An action button in the style of ui/Button."""
-    return obj(name, [r, {"type": "Image", "picture": "ui/button_normal.png", "color": WHITE},
-                      {"type": "Button", "onClick": calls, "highlightedPicture": "ui/button_hover.png",
-                       "pressedPicture": "ui/button_pressed.png", "disabledPicture": "ui/button_disabled.png"}],
-               [obj("Caption", [rect((0, 0), (1, 1), pos=(0, 2), size=(-24, 0)),
-                                dict(text(caption, 28, bold=True, shadow=False),
-                                     shadowColor=[0.25, 0.09, 0, 0.85], shadowOffset=[0, -2])])], **extra)
+    return ui.button(name, caption, r, calls, **extra)
 
 
 def icon_button(name, icon, r, calls=(), more=(), **extra):
     """A square button with an icon, as ui/IconButton; `more` adds components (the driving buttons)."""
-    return obj(name, [r, {"type": "Image", "picture": "ui/button_normal.png", "color": [1, 1, 1, 0.92]},
-                      {"type": "Button", "icon": icon, "iconPadding": 18, "onClick": list(calls),
-                       "highlightedPicture": "ui/button_hover.png", "pressedPicture": "ui/button_pressed.png",
-                       "disabledPicture": "ui/button_disabled.png"}] + list(more), **extra)
+    return ui.button(name, None, r, calls, icon=icon, icon_padding=18, tint=[1, 1, 1, 0.92], more=more, **extra)
 
 
 def call(method, arg=None, target="@screen"):
-    c = {"target": target, "call": method}
-    if arg is not None:
-        c["arg"] = arg
-    return c
+    return scene.call(target, method, arg)
 
 
 # --- dials ------------------------------------------------------------------------------------
@@ -226,7 +174,7 @@ def hud():
     # long level name wraps onto a second line.
     names = obj("Names", [rect((0, 1), pos=(24, -188), size=(256, 86), pivot=(0, 1))], [
         label("CarName", "", rect((0, 0.62), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
-        label("LevelName", "", rect((0, 0), (1, 0.6)), 20, colour=BODY, align=0, outline=True, wrap=True),
+        label("LevelName", "", rect((0, 0), (1, 0.6)), 20, colour=BODY, align=UPPER_LEFT, outline=True, wrap=True),
     ])
     progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1)),
                      "ui/bar_back.png", children=[
@@ -271,12 +219,12 @@ def touch_buttons():
     def drive(name, icon, r, kind, **extra):
         return icon_button(name, icon, r, more=[{"type": "CarControlButton", "carControlType": kind}], **extra)
     return obj("TouchButtons", [stretch()], [
-        drive("BtnLeft", "ui/icon_arrow_left.png", rect((0, 0), pos=(24, 24), size=(100, 100), pivot=(0, 0)), 3),
-        drive("BtnRight", "ui/icon_arrow_right.png", rect((0, 0), pos=(136, 24), size=(100, 100), pivot=(0, 0)), 2),
-        drive("BtnGas", "ui/icon_pedal_gas.png", rect((1, 0), pos=(-24, 24), size=(100, 130), pivot=(1, 0)), 0),
+        drive("BtnLeft", "ui/icon_arrow_left.png", rect((0, 0), pos=(24, 24), size=(100, 100), pivot=(0, 0)), "Left"),
+        drive("BtnRight", "ui/icon_arrow_right.png", rect((0, 0), pos=(136, 24), size=(100, 100), pivot=(0, 0)), "Right"),
+        drive("BtnGas", "ui/icon_pedal_gas.png", rect((1, 0), pos=(-24, 24), size=(100, 130), pivot=(1, 0)), "Gas"),
         drive("BtnReverse", "ui/icon_pedal_brake.png", rect((1, 0), pos=(-136, 24), size=(100, 100), pivot=(1, 0)),
-              1),
-        drive("BtnNO2", "ui/icon_boost.png", rect((1, 0), pos=(-24, 166), size=(100, 100), pivot=(1, 0)), 4,
+              "Break"),
+        drive("BtnNO2", "ui/icon_boost.png", rect((1, 0), pos=(-24, 166), size=(100, 100), pivot=(1, 0)), "NO2",
               active=False),
     ], id="touchButtons", active=False)
 
@@ -416,29 +364,11 @@ def screen():
         obj("ProgressSave", [{"type": "SaveControl", "FileName": "progress", "LoadDataWhenStart": False},
                              {"type": "GarageColdStart", "SaveController": "@progressSave"}],
             id="progressSave")], id="screen")
-    return {"_generated": "written by assets/templates/ui/race_screen.py", "objects": [root]}
+    return scene.marked(COMMAND, [root])
 
 
 def main(argv):
-    check = argv == ["--check"]
-    if argv and not check:
-        print("usage: race_screen.py [--check]", file=sys.stderr)
-        return 2
-    out = json.dumps(screen(), indent=1) + "\n"
-    if check:
-        try:
-            with open(OUT, encoding="utf-8") as f:
-                same = f.read() == out
-        except OSError:
-            same = False
-        if not same:
-            print("race_screen.py: RaceScreen.json is out of date; run assets/templates/ui/race_screen.py",
-                  file=sys.stderr)
-            return 1
-        return 0
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(out)
-    return 0
+    return files.write_or_check(COMMAND, {OUT: files.pretty(screen())}, argv)
 
 
 if __name__ == "__main__":
