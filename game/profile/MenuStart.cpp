@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/io/App.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneManager.h"
@@ -34,7 +35,7 @@ std::string withoutExtension(const std::string& name) {
 } // namespace
 
 bool MenuStart::listsAsProfile(const std::string& fileName) {
-    if (fileName == GameSettings::kFileName) return false;
+    if (fileName == GameSettings::kFileName || fileName == zw::DataFolderLock::kFileName) return false;
     return fileName.find(".tmp-") == std::string::npos;
 }
 
