@@ -92,6 +92,7 @@ TEST_F(MenuStartTest, ListHoldsProfilesAndProgressAndTheCaptionNamesTheNewestFil
     writeFile("progress.dat", 100);               // the progress file
     writeFile("Dan.vqd.tmp-1a2b-3", 1);           // half of an atomic save
     writeFile("settings.json", 1);                // the options
+    writeFile("zedway.lock", 0);                  // the running game's hold on the folder
     build();
     EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo", "progress"}));
     EXPECT_EQ(dropDown->caption(), "Bert");
