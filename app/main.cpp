@@ -88,7 +88,8 @@ int run(const RunOptions& o) {
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
     // One run per data folder: each run saves its whole progress, so a second one would silently
-    // throw away what the first saved. Held until the process ends.
+    // throw away what the first saved. Taken before any scene loads, and declared before the world
+    // so that it is still held while the world saves on its way down.
     DataFolderLock dataLock;
     std::string lockWhy;
     switch (dataLock.take(App::dataDir(), &lockWhy)) {
