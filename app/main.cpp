@@ -29,6 +29,8 @@
 #include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/input/sdl/SdlInputBackend.h"
 #include "engine/io/App.h"
+#include "engine/io/DataFolderLock.h"
+#include "engine/io/Files.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/register.h"
@@ -85,6 +87,32 @@ int run(const RunOptions& o) {
     if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
+    // One run per data folder: each run saves its whole progress, so a second one would silently
+    // throw away what the first saved. Taken before any scene loads, and declared before the world
+    // so that it is still held while the world saves on its way down.
+    DataFolderLock dataLock;
+    std::string lockWhy;
+    switch (dataLock.take(App::dataDir(), &lockWhy)) {
+    case DataFolderLock::Outcome::Held:
+        // Nothing else of ours writes here now, so temp files of gone processes are saves killed
+        // halfway.
+        for (const std::string& name : removeStaleTempFiles(App::dataDir()))
+            log("Data folder: removed \"" + printableName(name) + "\", left by a save that was cut short");
+        break;
+    case DataFolderLock::Outcome::HeldElsewhere:
+#ifdef __EMSCRIPTEN__
+        // The page says so too, and does not store this tab's saves.
+        App::notify("Progress will not be saved: the game is open in another tab");
+        break;
+#else
+        return problem(kRunFailed, "the game is already running with the data folder \"" +
+                                       printableName(App::dataDir()) +
+                                       "\"; close that one first, or give this run its own --data-dir");
+#endif
+    case DataFolderLock::Outcome::NotLocked:
+        if (!lockWhy.empty()) log(lockWhy);
+        break;
+    }
     // Said now, once, and on screen at the start; each save that then fails says so again.
     if (const std::string why = App::dataDirProblem(); !why.empty()) App::notify("Progress will not be saved: " + why);
     if (o.headless) {

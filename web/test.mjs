@@ -129,7 +129,36 @@ try {
     await p.close();
   }
 
-  // 4. A race on a phone-sized landscape screen.
+  // 4. A second tab of the game: the first keeps the data folder; the second says on the page and
+  // in the game that it is open elsewhere, and what it saves never reaches the browser's storage.
+  const note = (p) => p.evaluate(() => { const n = document.getElementById('elsewhere'); return n.hidden ? '' : n.textContent; });
+  const running = 'window.Module && Module.calledRun';
+  const firstTab = await browser.newPage();
+  await open(firstTab, 'scene=Splash', running, 120);
+  const secondTab = await browser.newPage();
+  await open(secondTab, 'scene=Splash', running, 120);
+  check(await note(firstTab) === '' && !(await firstTab.evaluate(() => Module.dataHeldElsewhere)), 'the first tab holds the data folder');
+  const told = await note(secondTab);
+  check(told.includes('open in another tab'), `the second tab says the game is open elsewhere ("${told}")`);
+  check(await secondTab.evaluate(() => Module.log.some((l) => l.includes('Progress will not be saved: the game is open in another tab'))),
+        'the game in the second tab says so too');
+  // The first tab saves; then the second, whose folder was read before that save, saves too. Were
+  // it written back, it would replace the stored folder and the first tab's save would be gone.
+  await firstTab.evaluate(() => { FS.writeFile('/data/first-tab.txt', 'x'); Module.syncData(); });
+  await firstTab.waitForFunction('Module.dataSyncs > 0', { timeout: 20000, polling: 250 }); // a tab behind another draws no frames
+  await secondTab.evaluate(() => { FS.writeFile('/data/second-tab.txt', 'x'); Module.syncData(); });
+  await new Promise((r) => setTimeout(r, 1500));
+  check(await secondTab.evaluate(() => Module.dataSyncs) === 0, 'the second tab writes nothing back');
+  await secondTab.close();
+  await firstTab.close();
+  const laterTab = await browser.newPage();
+  await open(laterTab, 'scene=Splash', running, 120);
+  const stored = await laterTab.evaluate(() => [FS.analyzePath('/data/first-tab.txt').exists, FS.analyzePath('/data/second-tab.txt').exists]);
+  check(stored[0] && !stored[1], `only the first tab's save was stored (first ${stored[0]}, second ${stored[1]})`);
+  check(await note(laterTab) === '', 'once both are closed, the next tab holds the data folder');
+  await laterTab.close();
+
+  // 5. A race on a phone-sized landscape screen.
   const race = await browser.newPage();
   await race.setViewport({ width: 2340, height: 1080 });
   await open(race, 'scene=Level_1&play=tests/race.json&dt=0.0166667', shotDone('/tmp/race.png'), 300);

@@ -26,9 +26,11 @@
   const log = [];
 
   // Writes the data folder back to the browser's storage. Saves that come while one write is
-  // under way are folded into one more write after it.
+  // under way are folded into one more write after it. A tab that does not hold the data folder
+  // writes nothing: its copy would replace everything the tab that holds it saved.
   let syncing = false, again = false;
   function syncData() {
+    if (Module.dataHeldElsewhere) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
@@ -48,6 +50,28 @@
       // its saves then last until the page is closed.
       if (err) problem('Progress will last only until this page is closed: ' + err);
       removeRunDependency('zedway-data');
+    });
+  }
+
+  // Every tab of this site shares one stored data folder, so one tab at a time may keep it: the
+  // first holds a Web Lock until it is closed. A page being reloaded lets go of it a moment after
+  // the new one asks, hence the wait; a tab still without it then is a second one. Where the
+  // browser offers no locks (a page not served from a secure origin) every tab saves, as before.
+  function lockData() {
+    if (!navigator.locks) return;
+    addRunDependency('zedway-lock');
+    const wait = new AbortController();
+    const timer = setTimeout(() => wait.abort(), 2000);
+    navigator.locks.request('zedway-data', { signal: wait.signal }, () => {
+      clearTimeout(timer);
+      removeRunDependency('zedway-lock');
+      return new Promise(() => {}); // held until the page goes
+    }).catch((err) => {
+      if (err.name === 'AbortError') {
+        Module.dataHeldElsewhere = true;
+        el('elsewhere').hidden = false;
+      }
+      removeRunDependency('zedway-lock');
     });
   }
 
@@ -88,7 +112,7 @@
   window.Module = {
     arguments: args,
     canvas: el('canvas'),
-    preRun: [mountData, fetchPlay],
+    preRun: [mountData, lockData, fetchPlay],
     print: (text) => { log.push(text); console.log(text); },
     printErr: (text) => { log.push(text); console.warn(text); },
     setStatus: (text) => {
@@ -104,6 +128,8 @@
     },
     syncData,
     dataSyncs: 0,
+    // True in a tab that found the game open in another one: read by the game at its start.
+    dataHeldElsewhere: false,
     exitStatus: null,
     soundUnlocked: false,
     log,

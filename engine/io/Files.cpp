@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -223,6 +224,41 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 bool writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error) {
     return writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            error);
+}
+
+int tempFileWriter(std::string_view name) {
+    // As createTempBeside writes it: something, ".tmp-", 1-8 hex digits, "-", 1-16 hex digits.
+    const auto isHex = [](std::string_view s, std::size_t maxDigits) {
+        return !s.empty() && s.size() <= maxDigits &&
+               std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) return 0;
+    const std::string_view rest = name.substr(at + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view pid = rest.substr(0, dash), counter = rest.substr(dash + 1);
+    if (!isHex(pid, 8) || !isHex(counter, 16)) return 0;
+    const unsigned long value = std::stoul(std::string(pid), nullptr, 16);
+    // No process has an id past INT_MAX, and kill() would read a negative one as a process group.
+    if (value == 0 || value > static_cast<unsigned long>(std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(value);
+}
+
+std::vector<std::string> removeStaleTempFiles(const std::string& dir) {
+    std::vector<std::string> removed;
+    const int self = static_cast<int>(::getpid());
+    for (const std::string& name : listFiles(dir, "")) {
+        const int writer = tempFileWriter(name);
+        if (writer == 0 || writer == self) continue;
+        // EPERM: alive, only not ours to signal.
+        if (::kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) removed.push_back(name);
+    }
+    return removed;
 }
 
 void setWriteFailureForTesting(std::size_t afterBytes) { gFailAfter = afterBytes; }

@@ -26,9 +26,18 @@ bool readFile(const std::string& path, std::string& out, std::string* error,
 // so the rename stays on one file system), are flushed to disk, and the temp file is renamed over
 // `path`; then the folder is flushed too. Several processes may save the same file at once: the
 // last rename wins whole. On any failure this call's temp file is removed and the old file is
-// left as it was; temp files of other writers (or of a crash) are never touched.
+// left as it was; temp files of other writers (or of a crash) are never touched here.
+// The temp file is named `<name>.tmp-<pid>-<n>`, pid and n in hex.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
 bool writeFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
+
+// The process id in a writeFileAtomic temp file's name, or 0 for any other name.
+int tempFileWriter(std::string_view name);
+// Removes the temp files that saves killed before their rename left directly in `dir`: regular
+// files with a temp file's name whose writer process is gone. This process's own and those of a
+// live process (a save under way) stay. Call it while holding the folder (DataFolderLock), so no
+// other run of the game can be about to use them. Returns the names removed, sorted.
+std::vector<std::string> removeStaleTempFiles(const std::string& dir);
 
 // Test hook: the next writeFileAtomic call writes at most `afterBytes` bytes of the temp file and
 // then fails as a full disk would (even when the content is shorter). One-shot;

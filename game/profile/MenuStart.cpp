@@ -34,7 +34,7 @@ std::string withoutExtension(const std::string& name) {
 } // namespace
 
 bool MenuStart::listsAsProfile(const std::string& fileName) {
-    // Profiles only: not the progress file, the settings or a save's temporary files.
+    // Profiles only: not the progress file, the settings, the lock or a save's temporary files.
     constexpr std::string_view kProfile = ".vqd";
     return fileName.size() > kProfile.size() && fileName.ends_with(kProfile);
 }

@@ -171,7 +171,7 @@ TEST(ProgressKept, TheStartMenuOffersProfilesNotTheProgressFile) {
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir + "/data")) files.push_back(e.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Ada.vqd", "progress.dat"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"Ada.vqd", "progress.dat", "zedway.lock"}));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Run under node by scripts/web --test: in the browser build every save and every removal in the
 // data folder asks the page to write the folder back to the browser's storage, and a save that
-// failed does not. Exit status 0 when all of that holds; one line per check.
+// failed does not; and the data folder lock follows the page's answer. Exit status 0 when all
+// of that holds; one line per check.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <emscripten.h>
 
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 
 namespace {
@@ -41,5 +43,12 @@ int main() {
     // After two saves over each other, so a replaced file left behind would show here.
     check(!removedAgain && !zw::fileExists("/data/player.rec") && syncs() == 3,
           "a removed save is gone, and removing nothing asks for nothing");
+
+    // The page asks the browser whether another tab holds the data folder; the game reads its answer.
+    zw::DataFolderLock lock;
+    check(lock.take("/data") == zw::DataFolderLock::Outcome::Held, "a tab the page gave the data folder holds it");
+    EM_ASM({ Module.dataHeldElsewhere = true; });
+    check(lock.take("/data") == zw::DataFolderLock::Outcome::HeldElsewhere && !lock.held(),
+          "a tab whose page found it held elsewhere does not");
     return failures == 0 ? 0 : 1;
 }

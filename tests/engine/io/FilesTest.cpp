@@ -1,12 +1,17 @@
 #include "engine/io/Files.h"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +139,113 @@ TEST(FilesWrite, ANameAtTheLengthLimitStillSaves) {
     ASSERT_TRUE(zw::readFile(path, back, &error)) << error;
     EXPECT_EQ(back, "saved");
     EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{name});
+}
+
+// ---- temp files left by saves that were cut short -------------------------------------------
+
+// A process that was gone before the test looked, by its id.
+pid_t deadProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+std::string hex(long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%lx", v);
+    return buf;
+}
+
+// A save killed halfway (here by the file-size limit, whose signal ends the process as a crash
+// would) leaves its temp file beside the old save; opening the folder afterwards removes it and
+// the old save is untouched. Also for a name at the length limit, whose temp name is cut short.
+TEST(FilesStaleTemps, ASaveKilledHalfwayLeavesATempFileThatIsRemovedLater) {
+    for (const std::string& name : {std::string("progress.dat"), std::string(251, 'n') + ".dat"}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        TempDir dir;
+        const std::string path = dir.file(name);
+        ASSERT_TRUE(zw::writeFileAtomic(path, std::string_view("the old save"), nullptr));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit size{1000, 1000}, core{0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            ::setrlimit(RLIMIT_CORE, &core);
+            std::signal(SIGXFSZ, SIG_DFL);
+            zw::writeFileAtomic(path, std::string(5000, 'x'), nullptr);
+            ::_exit(0); // not reached: the write past the limit ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+
+        const std::vector<std::string> before = zw::listFiles(dir.path(), "");
+        ASSERT_EQ(before.size(), 2u);
+        const std::string& temp = before[0] == name ? before[1] : before[0];
+        EXPECT_EQ(zw::tempFileWriter(temp), child) << temp;
+
+        EXPECT_EQ(zw::removeStaleTempFiles(dir.path()), std::vector<std::string>{temp});
+        EXPECT_EQ(zw::listFiles(dir.path(), ""), std::vector<std::string>{name});
+        std::string kept;
+        ASSERT_TRUE(zw::readFile(path, kept, nullptr));
+        EXPECT_EQ(kept, "the old save");
+    }
+}
+
+// Only temp files of processes that are gone go; a live process may be saving through its own
+// right now, and anything not named like a temp file is someone's data.
+TEST(FilesStaleTemps, OnlyTempFilesOfGoneProcessesAreRemoved) {
+    TempDir dir;
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(hold[1]);
+        char c;
+        while (::read(hold[0], &c, 1) > 0) {}
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    const std::string dead = hex(deadProcess()), self = hex(::getpid()), alive = hex(live);
+
+    struct Case { std::string name; bool removed; };
+    const std::vector<Case> cases = {
+        {"progress.dat.tmp-" + dead + "-0", true},
+        {"Ada.vqd.tmp-" + dead + "-1f", true},
+        {"progress.dat.tmp-" + alive + "-0", false},  // a live process's save under way
+        {"progress.dat.tmp-" + self + "-2", false},   // this process's own
+        {"progress.dat", false},
+        {"progress.dat.tmp", false},
+        {"progress.dat.tmp-" + dead + "-", false},
+        {"progress.dat.tmp-" + dead + "-0.bak", false},
+        {"progress.dat.tmp-" + dead + "-x", false},
+        {".tmp-" + dead + "-0", false},
+        {"progress.dat.tmp-ffffffff-0", false},       // no process id: a process group to kill()
+        {"progress.dat.tmp-0-0", false},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(zw::writeFileAtomic(dir.file(c.name), std::string_view("x"), nullptr));
+    // Not regular files: never removed, and a link's target never touched.
+    TempDir outside;
+    ASSERT_TRUE(zw::writeFileAtomic(outside.file("target"), std::string_view("elsewhere"), nullptr));
+    ASSERT_EQ(::symlink(outside.file("target").c_str(), dir.file("link.dat.tmp-" + dead + "-0").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("folder.dat.tmp-" + dead + "-0").c_str(), 0755), 0);
+
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        if (c.removed) expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(zw::removeStaleTempFiles(dir.path()), expected);
+    for (const Case& c : cases) EXPECT_EQ(zw::fileExists(dir.file(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(zw::fileExists(outside.file("target")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.dat.tmp-" + dead + "-0")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.dat.tmp-" + dead + "-0")));
+
+    // Once the writer is gone its temp file is stale too.
+    ::close(hold[1]);
+    ASSERT_EQ(::waitpid(live, nullptr, 0), live);
+    EXPECT_EQ(zw::removeStaleTempFiles(dir.path()), std::vector<std::string>{"progress.dat.tmp-" + alive + "-0"});
 }
 
 } // namespace

@@ -236,7 +236,8 @@ TEST(RecordFileDisk, FailedSaveKeepsThePreviousFileAndLeavesNoTempFile) {
 }
 
 // A temporary file left by a crash (or still being written by another copy of the game) is
-// neither in the way nor touched: only the save that made a temporary file may remove it.
+// neither in the way of a save nor touched by it: only the save that made a temporary file may
+// remove it (and, once its process is gone, the next run that opens the folder).
 TEST(RecordFileDisk, AStaleTempFileFromACrashDoesNotGetInTheWay) {
     TempDir dir;
     const std::string path = dir.file("p.dat");

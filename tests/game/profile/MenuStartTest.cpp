@@ -94,6 +94,7 @@ TEST_F(MenuStartTest, ListHoldsOnlyProfilesAndTheCaptionNamesTheNewest) {
     writeFile("progress.dat", 100);               // the progress file
     writeFile("Dan.vqd.tmp-1a2b-3", 1);           // half of an atomic save
     writeFile("settings.json", 1);                // the options
+    writeFile("zedway.lock", 0);                  // the running game's hold on the folder
     build();
     writeFile("notes.txt", 1);                    // anything else a player put there
     writeFile(".vqd", 1);                         // no name at all
