@@ -219,6 +219,35 @@ def overheating(g):
     return overheating
 
 
+def damage(g):
+    """What shows as the hit points fall: smoke, then sparks and fire over the engine, and two
+    loose panels (the hood lifted at its front, the rear bumper hanging at one end)."""
+    hood = max(g.c["hood"], 0.6)
+    return [
+        particles("DamageSmoke", (0, g.engineY + 0.25, g.engineZ), (-90, 0, 0), False, rate=10, lifetime=2.0,
+                  speed=1.2, size=0.45, endSize=3.5, startColor=[0.35, 0.35, 0.35, 0.6], endColor=[0.5, 0.5, 0.5, 0],
+                  gravity=-0.3, coneAngle=20),
+        particles("DamageSparks", (g.W * 0.3, g.bodyBottom + 0.2, g.L / 2 - 0.2), (-60, 30, 0), False, rate=30,
+                  lifetime=0.35, speed=5, size=0.08, endSize=0.5, startColor=[1, 0.9, 0.5, 1], endColor=[1, 0.5, 0.1, 0],
+                  gravity=9, coneAngle=35),
+        particles("DamageFire", (-g.W * 0.2, g.engineY + 0.1, g.engineZ + 0.2), (-90, 0, 0), False, rate=25,
+                  lifetime=0.5, speed=1.8, size=0.3, endSize=0.3, startColor=[1, 0.7, 0.2, 1], endColor=[0.9, 0.2, 0.05, 0],
+                  coneAngle=15),
+        cube("LoosePanel1", (0, g.hoodTop + 0.1, g.hoodZ), (g.W * 0.78, 0.04, hood * 0.85), shell_paint(g.key, g.c),
+             rot=(-12, 0, 0), active=False),
+        cube("LoosePanel2", (g.W * 0.22, g.bodyBottom + 0.08, -g.L / 2 - 0.06), (g.W * 0.62, 0.12, 0.06), "black",
+             rot=(0, 0, -14), active=False),
+    ]
+
+
+def sounds(g):
+    """The engine note and the tyres' skid, looped; CarSounds sets their pitch and volume."""
+    return [{"name": "EngineSound", "components": [{"type": "SoundSource", "clip": "sounds/engine_hum",
+                                                     "volume": 0, "loop": True}]},
+            {"name": "SkidSound", "components": [{"type": "SoundSource", "clip": "sounds/tyre_skid",
+                                                   "volume": 0, "loop": True}]}]
+
+
 def upgrade_parts(g):
     """The upgrade parts (engine, armor, weapon, spoiler, NO2 bottles), all off until the upgrade
     component switches them."""
@@ -335,6 +364,9 @@ def components(g):
          "NO2Power": g.c["NO2Power"], "steeringAngleAtZeroSpeed": 40},
         {"type": "CarParticlesControl", "OverheatingFire": ref("Overheating/OverheatingFire"),
          "OverheatingSmoke": ref("Overheating/OverheatingSmoke")},
+        {"type": "CarSounds", "engine": ref("Sounds/EngineSound"), "skid": ref("Sounds/SkidSound")},
+        {"type": "CarDamageLook", "smoke": ref("Damage/DamageSmoke"), "sparks": ref("Damage/DamageSparks"),
+         "fire": ref("Damage/DamageFire"), "loosePanels": [ref("Damage/LoosePanel1"), ref("Damage/LoosePanel2")]},
         {"type": "CarLightsControl", "BackLights": [ref("BackLights/BackLightL"), ref("BackLights/BackLightR")],
          "StopLightMaterial": mat("light-stop"), "BackLightMaterial": mat("light-reverse"),
          "DisabledLightMaterial": mat("light-off")},
@@ -366,5 +398,6 @@ def build(key, c):
             "children": [group("Body", body(g)), group("Wheels", physics_wheels(g)),
                          group("WheelMeshes", wheel_models(g)), group("BackLights", back_lights(g)),
                          group("Dust", dust(g)), group("NO2", no2_nozzles(g)), group("Overheating", overheating(g)),
+                         group("Damage", damage(g)), group("Sounds", sounds(g)),
                          upgrade_parts(g), group("CameraAnchors", camera_anchors(g))]}
     return {"objects": [root]}
