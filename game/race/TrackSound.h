@@ -5,6 +5,7 @@
 namespace zw {
 class Random;
 class RigidBody;
+class SceneObject;
 class SoundSource;
 } // namespace zw
 
@@ -18,3 +19,9 @@ void slowCar(zw::RigidBody* car, float factor);
 
 // Knocked-down zombies and broken boxes move here, so the car stops meeting them.
 inline constexpr int kKnockedDownLayer = 10;
+// The object and everything below it on one layer.
+void setLayerBelow(zw::SceneObject& o, int layer);
+// What is left of a knocked-down thing: on the knocked-down layer, all of it, so no part meets the
+// car again, and shrinking away during the last `fadeTime` of its `lifetime` (unless it already
+// carries a FadeAway).
+void becomeDebris(zw::SceneObject& o, float lifetime, float fadeTime);

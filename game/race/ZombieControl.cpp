@@ -14,6 +14,7 @@ namespace {
 // Share of the car's speed a zombie takes at a full velocityDrop of 100 (the car keeps 80 %).
 constexpr float kZombieSpeedLoss = 0.2f;
 constexpr float kLifetimeAfterFall = 3.0f; // seconds
+constexpr float kFadeTime = 0.6f;          // of those, spent shrinking away
 
 } // namespace
 
@@ -57,7 +58,9 @@ void ZombieControl::fall() {
 void ZombieControl::settle() {
     soundOnBrake = get<zw::SoundSource>();
     playWithVariation(soundOnBrake.get(), world().random(), 0.1f, 0.2f);
-    object().setLayer(kKnockedDownLayer);
+    // Every part goes down with it (a limb left on the car's layer would ride on the bonnet), and
+    // shrinks out of sight in its last moments rather than vanishing at once.
+    becomeDebris(object(), kLifetimeAfterFall, kFadeTime);
     zw::RigidBody* body = get<zw::RigidBody>();
     if (!body) body = &object().add<zw::RigidBody>();
     body->mass = Weight;

@@ -18,6 +18,7 @@
 #include "game/race/hud/OverheatedLampScript.h"
 #include "game/race/hud/RaceScreen.h"
 #include "game/race/hud/RaceWarnings.h"
+#include "game/race/FadeAway.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
 #include "game/race/hud/TArrowScript.h"
@@ -61,6 +62,7 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<UI_main_script>();
     r.add<RaceScreen>();
     r.add<RaceWarnings>();
+    r.add<FadeAway>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);

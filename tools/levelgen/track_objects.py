@@ -208,9 +208,18 @@ def pieces(size, material, trim, mass):
     for i, (name, p, s, rot) in enumerate(spec):
         mat_ = material if i % 2 == 0 else trim
         # Drag on the boards lets them come to rest, and sleep, well before they are cleared away.
-        out.append(obj(name, p, rot, components=[body(mass, drag=0.4, angularDrag=1.5), box_collider((0, 0, 0), s)],
+        # On the debris layer: the boards fall on the road but never meet the car again, so none
+        # rides on the bonnet.
+        out.append(obj(name, p, rot, layer="debris",
+                       components=[body(mass, drag=0.4, angularDrag=1.5), box_collider((0, 0, 0), s)],
                        children=[cube("Board", (0, 0, 0), s, mat_)]))
     return out
+
+
+# The broken copies shrink out of sight over their last moments instead of vanishing at once:
+# a box's copy goes 2 s after the hit, a brake box's 5 s after.
+def fade(lifetime):
+    return {"type": "FadeAway", "after": round(lifetime - 0.6, 2), "over": 0.6}
 
 
 def broken_box(kind):
@@ -223,7 +232,7 @@ def broken_box(kind):
     puff = burst("Dust", (0, size[1] / 2, 0), (-90, 0, 0), 150, 0.1, lifetime=1.2, speed=1.5, size=0.6,
                  endSize=3, coneAngle=80, gravity=-0.3, startColor=[0.6, 0.55, 0.45, 0.6],
                  endColor=[0.7, 0.65, 0.55, 0])
-    root = obj(kind.capitalize() + "BoxBroken", components=[sound(clip)],
+    root = obj(kind.capitalize() + "BoxBroken", components=[sound(clip), fade(2.0)],
                children=pieces(size, material, trim, 3 if kind != "metal" else 6) + [fx, puff])
     return document(root)
 
@@ -242,7 +251,7 @@ def brake_box():
 
 def brake_box_broken():
     size = (1.0, 0.8, 0.8)
-    root = obj("BrakeBoxBroken", components=[sound("crate_crack", 0.15)],
+    root = obj("BrakeBoxBroken", components=[sound("crate_crack", 0.15), fade(5.0)],
                children=pieces(size, "track-cardboard", "track-cardboard", 1) + [
                    burst("Scraps", (0, 0.4, 0), (-90, 0, 0), 200, 0.08, lifetime=0.8, speed=4, size=0.14,
                          endSize=0.6, coneAngle=75, gravity=8, startColor=[0.75, 0.6, 0.4, 1],

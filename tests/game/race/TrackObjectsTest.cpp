@@ -1,8 +1,10 @@
 // Zombies, boxes, barrels, brake boxes and fences against a car moving under real physics.
 #include "RaceFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/race/Barrel.h"
 #include "game/race/BrakeBox.h"
 #include "game/race/BrakeTheFence.h"
+#include "game/race/FadeAway.h"
 
 namespace race_test {
 namespace {
@@ -13,6 +15,9 @@ TEST_F(TrackObjectsTest, ZombieHitByTwoCarCollidersFallsOnceSlowsOnceAndGoesAfte
     RaceControl& race = raceController();
     Sled car = sled(0, /*twoColliders=*/true);
     Zombie z = zombie({0, 1, 6});
+    zw::SceneObject& look = world.create("Look", z.part);
+    look.add<zw::MeshRenderer>();
+    look.transform().setLocalScale({0.3f, 0.3f, 0.3f});
     launch(car, 10);
     // Standing: its parts follow the animation and only report contacts.
     ASSERT_EQ(race.zombieObjetcs.size(), 1u);
@@ -38,13 +43,17 @@ TEST_F(TrackObjectsTest, ZombieHitByTwoCarCollidersFallsOnceSlowsOnceAndGoesAfte
     EXPECT_FALSE(z.part->get<zw::Collider>()->isTrigger);
     EXPECT_FALSE(z.root->get<zw::Collider>()->isTrigger);
     EXPECT_EQ(z.root->layer(), 10);
-    EXPECT_EQ(z.part->layer(), 0) << "only the zombie's own object moves layer";
+    EXPECT_EQ(z.part->layer(), 10) << "its parts go down with it, so none rides on the car";
     ASSERT_NE(z.root->get<zw::RigidBody>(), nullptr);
     EXPECT_EQ(z.root->get<zw::RigidBody>()->mass, 50.0f);
 
     zw::Ref<zw::SceneObject> gone(z.root);
-    steps(140); // 2.8 s
+    steps(110); // 2.2 s: as it fell
+    EXPECT_FLOAT_EQ(look.transform().localScale().x, 0.3f);
+    steps(30); // 2.8 s: shrinking out of sight
     EXPECT_TRUE(gone);
+    EXPECT_LT(look.transform().localScale().x, 0.3f * 0.5f);
+    EXPECT_GT(look.transform().localScale().x, 0.0f);
     EXPECT_EQ(ZombieControl::ZOMBIES_DOWN, 1);
     steps(15);
     EXPECT_FALSE(gone);
@@ -221,6 +230,29 @@ TEST_F(TrackObjectsTest, FenceComesLooseMovesUnderPhysicsAndIsGoneFiveSecondsLat
     EXPECT_GT((fence.transform().position() - at).magnitude(), 0.1f) << "moves under physics";
     steps(250);
     EXPECT_FALSE(ref);
+}
+
+// What is left of a broken box: every piece on the knocked-down layer, so the car drives through
+// the boards, and shrinking away over the last of its life.
+TEST_F(TrackObjectsTest, TheBrokenCopiesOfTheGameAreDebrisThatFades) {
+    const struct {
+        const char* path;
+        float lifetime;
+    } templates[] = {{"track/wooden_box_broken", 2}, {"track/army_box_broken", 2}, {"track/metal_box_broken", 2},
+                     {"track/brake_box_broken", 5}};
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.path);
+        std::string err;
+        zw::SceneObject* root = scenes.templateRoot(world, t.path, &err);
+        ASSERT_NE(root, nullptr) << err;
+        auto bodies = root->getAllInChildren<zw::RigidBody>(true);
+        ASSERT_FALSE(bodies.empty());
+        for (zw::RigidBody* b : bodies) EXPECT_EQ(b->object().layer(), 10) << b->object().name();
+        auto* fade = root->get<FadeAway>();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_NEAR(fade->after + fade->over, t.lifetime, 1e-4f);
+        EXPECT_GT(fade->over, 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// Shrinks what is left of a knocked-down thing out of sight before it is cleared away, instead of
+// letting it vanish at once: `after` seconds of game time from its start, the meshes of its
+// hierarchy (the objects that draw and carry no collider, so the physics shapes stay as they
+// are) shrink to nothing over `over` seconds.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vec3.h"
+
+class FadeAway : public zw::Component {
+    ZW_COMPONENT(FadeAway)
+public:
+    float after = 1.4f;
+    float over = 0.6f;
+
+    // The size left, as a fraction, `t` seconds after the start.
+    float sizeAt(float t) const;
+
+    void onStart() override;
+    void onUpdate() override;
+    void reflect(zw::Reflect& r) override;
+
+private:
+    struct Look {
+        zw::Ref<zw::SceneObject> object;
+        zw::Vec3 scale;
+    };
+    std::vector<Look> looks_;
+    float startedAt_ = 0;
+};
