@@ -28,12 +28,6 @@ constexpr ActionName kActions[] = {
     {"type", ScriptStep::Action::Type},       {"query", ScriptStep::Action::Query},
 };
 
-constexpr const char* kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
-                                           "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft",
-                                           "DpadRight"};
-constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
-static_assert(std::size(kPadButtonNames) == kPadButtonCount && std::size(kPadAxisNames) == kPadAxisCount);
-
 const char* actionName(ScriptStep::Action a) {
     for (const ActionName& n : kActions)
         if (n.action == a) return n.name;
@@ -213,9 +207,9 @@ private:
             ScriptStep::PadControl c;
             bool known = false;
             for (std::size_t i = 0; i < kPadButtonCount && !known; ++i)
-                if (it.key() == kPadButtonNames[i]) known = true, c.index = static_cast<std::uint8_t>(i);
+                if (it.key() == padButtonName(static_cast<PadButton>(i))) known = true, c.index = static_cast<std::uint8_t>(i);
             for (std::size_t i = 0; i < kPadAxisCount && !known; ++i)
-                if (it.key() == kPadAxisNames[i]) known = true, c.axis = true, c.index = static_cast<std::uint8_t>(i);
+                if (it.key() == padAxisName(static_cast<PadAxis>(i))) known = true, c.axis = true, c.index = static_cast<std::uint8_t>(i);
             if (!known) return fail("unknown controller button or axis \"" + cutForMessage(it.key()) + "\"");
             if (!it->is_number()) return fail("pad \"" + it.key() + "\" needs a number");
             c.value = it->get<float>();
@@ -258,7 +252,7 @@ std::string ScriptStep::describe() const {
     case Action::Type: s += " \"" + cutForMessage(target) + "\""; break;
     case Action::Pad:
         for (const PadControl& c : pad)
-            s += std::string(" ") + (c.axis ? kPadAxisNames[c.index] : kPadButtonNames[c.index]) + "=" + std::to_string(c.value);
+            s += std::string(" ") + (c.axis ? padAxisName(static_cast<PadAxis>(c.index)) : padButtonName(static_cast<PadButton>(c.index))) + "=" + std::to_string(c.value);
         if (frames >= 0) s += " for " + std::to_string(frames) + " frames";
         break;
     case Action::Query:

@@ -490,6 +490,38 @@ TEST(Executable, ReplayOfARecordedRaceReachesTheSameState) {
     EXPECT_NE(bad.err.find("not an input recording"), std::string::npos) << bad.err;
 }
 
+// Driven by a game controller, a recording holds the controller's events and plays back to the
+// same state; without its stick events it ends elsewhere.
+TEST(Executable, ReplayOfAControllerRunReachesTheSameState) {
+    const std::string dir = scratchDir();
+    const std::string recording = dir + "/pad.rec";
+    const Outcome recorded = run({"--headless", "--scene", "Level_1", "--play", script("record-pad-level1.json"), "--record",
+                                  recording, "--dump-state", dir + "/recorded.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string state = readAll(dir + "/recorded.json");
+    const Outcome replayed = run({"--replay", recording, "--data-dir", dir + "/replay-data", "--dump-state", dir + "/replayed.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(readAll(dir + "/replayed.json"), state);
+
+    std::ifstream in(recording);
+    std::ofstream straight(dir + "/straight.rec");
+    int dropped = 0;
+    // The left stick is the default axis, so its events are the axis moves without a "padAxis".
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"PadAxisMove\"") != std::string::npos && line.find("\"padAxis\"") == std::string::npos) ++dropped;
+        else straight << line << "\n";
+    }
+    straight.close();
+    ASSERT_EQ(dropped, 2) << "the stick moves once and back";
+    const Outcome other = run({"--replay", dir + "/straight.rec", "--data-dir", dir + "/straight-data", "--dump-state",
+                               dir + "/straight.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(readAll(dir + "/straight.json"), state);
+}
+
 // From any level, Escape opens the pause menu and its map button leads back to the level map.
 TEST(Executable, ThePauseMenuLeadsBackToTheLevelMap) {
     const std::string file = scratchDir() + "/to-map.json";

@@ -45,6 +45,10 @@ void expectSame(const InputEvent& a, const InputEvent& b) {
         << a.position.x << "," << a.position.y << " vs " << b.position.x << "," << b.position.y;
     EXPECT_TRUE(sameBits(a.wheel, b.wheel));
     EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.pad, b.pad);
+    EXPECT_EQ(a.padButton, b.padButton);
+    EXPECT_EQ(a.padAxis, b.padAxis);
+    EXPECT_TRUE(sameBits(a.axisValue, b.axisValue)) << a.axisValue << " vs " << b.axisValue;
 }
 
 TEST(InputRecording, EveryKindOfEventComesBackAtItsFrame) {
@@ -59,6 +63,10 @@ TEST(InputRecording, EveryKindOfEventComesBackAtItsFrame) {
     canned->at[4] = {InputEvent::touch(InputEvent::Kind::TouchDown, -77, {1.5f, 2.5f}),
                      InputEvent::touch(InputEvent::Kind::TouchMove, 1234567890123, {1.75f, 2.5f}),
                      InputEvent::touch(InputEvent::Kind::TouchUp, -77, {1.75f, 2.5f})};
+    // A controller and a window losing the focus: the kinds added after the first recordings.
+    canned->at[6] = {InputEvent::padButtonEvent(3, PadButton::DpadLeft, true), InputEvent::padAxisEvent(-5, PadAxis::RightTrigger, 0.75f),
+                     InputEvent::padAxisEvent(3, PadAxis::LeftY, -1e-6f), InputEvent::padButtonEvent(3, PadButton::A, false),
+                     InputEvent::padRemoved(3), InputEvent::focusLost()};
     canned->at[9] = {InputEvent::typed("\"zombie\" \\ \xc3\xa9\n"), InputEvent::resize(1024, 768), InputEvent::keyUp(Key::F12)};
     std::map<int, std::vector<InputEvent>> expected = canned->at;
 
@@ -71,7 +79,7 @@ TEST(InputRecording, EveryKindOfEventComesBackAtItsFrame) {
     recorder->header().dt = 1.0f / 60.0f;
     std::vector<InputEvent> passed;
     for (int frame = 0; frame < 12; ++frame) recorder->poll(passed);
-    EXPECT_EQ(passed.size(), 12u) << "the events still reach the game";
+    EXPECT_EQ(passed.size(), 18u) << "the events still reach the game";
     ASSERT_TRUE(recorder->finish(12, error)) << error;
     recorder.reset();
 
@@ -104,6 +112,19 @@ TEST(InputRecording, DamagedFilesAreRefusedWithTheirLine) {
         {"empty", "", "empty file"},
         {"not a recording", R"({"steps": []})" "\n" R"({"frames": 1})", "line 1: not an input recording"},
         {"bad frame time", R"({"format": "zedway-input", "version": 1, "scene": "A", "dt": 0, "screen": [1, 1]})", "line 1: \"dt\""},
+        // A field of the wrong type is named, not thrown.
+        {"format null", R"({"format": null, "version": 1, "scene": "A", "dt": 0.02, "screen": [1, 1]})", "line 1: \"format\" must be"},
+        {"format a number", R"({"format": 7, "version": 1})", "line 1: \"format\" must be"},
+        {"version a string", R"({"format": "zedway-input", "version": "1", "scene": "A", "dt": 0.02, "screen": [1, 1]})",
+         "line 1: \"version\" must be the whole number 1"},
+        {"version a fraction", R"({"format": "zedway-input", "version": 1.5})", "line 1: \"version\" must be"},
+        {"version missing", R"({"format": "zedway-input"})", "line 1: \"version\" must be"},
+        {"version 2", R"({"format": "zedway-input", "version": 2})", "line 1: \"version\" 2 is not one this build reads"},
+        {"scene a number", R"({"format": "zedway-input", "version": 1, "scene": 5, "dt": 0.02, "screen": [1, 1]})", "line 1: \"scene\""},
+        {"unknown button", head + "\n" + R"({"frame": 0, "kind": "PadButtonDown", "padButton": "Z"})", "line 2: \"padButton\""},
+        {"unknown axis", head + "\n" + R"({"frame": 0, "kind": "PadAxisMove", "padAxis": 3})", "line 2: \"padAxis\""},
+        {"axis value too big", head + "\n" + R"({"frame": 0, "kind": "PadAxisMove", "axisValue": 1e300})", "line 2: \"axisValue\""},
+        {"pad not whole", head + "\n" + R"({"frame": 0, "kind": "PadRemoved", "pad": "1"})", "line 2: \"pad\""},
         {"no scene", R"({"format": "zedway-input", "version": 1, "dt": 0.02, "screen": [1, 1]})", "line 1: \"scene\""},
         {"not json", head + "\n{\"frame\": 1,", "line 2: not a JSON object"},
         {"unknown kind", head + "\n" + R"({"frame": 0, "kind": "KeyPress", "key": "Up"})", "line 2: \"kind\""},
