@@ -29,6 +29,7 @@
 #include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/input/sdl/SdlInputBackend.h"
 #include "engine/io/App.h"
+#include "engine/io/Files.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "register.h"
@@ -82,7 +83,7 @@ int run(const RunOptions& o) {
     if (!o.replayFile.empty() && !loadRecording(o.replayFile, replay, err)) return problem(kBadInput, err);
 
     const std::string assets = o.assetsDir.empty() ? std::string(ZEDWAY_DEFAULT_ASSETS_DIR) : o.assetsDir;
-    if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
+    if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + printablePath(assets));
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
     // Said now, once, and on screen at the start; each save that then fails says so again.
@@ -105,6 +106,7 @@ int run(const RunOptions& o) {
         wo.width = o.width;
         wo.height = o.height;
         if (!desktop.open(wo, err)) {
+            if (desktop.sizeRefused()) return problem(kBadInput, err);
             if (!DesktopRunner::displayAvailable())
                 return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
             return problem(kRunFailed, err + " (try --headless)");

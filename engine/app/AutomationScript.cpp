@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Files.h"
 #include "engine/scene/JsonText.h"
 
 namespace zw {
@@ -296,24 +297,50 @@ bool parseScript(const std::string& text, AutomationScript& out, std::string& er
 }
 
 bool loadScript(const std::string& path, AutomationScript& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot read the script";
-        return false;
-    }
-    std::ostringstream text;
-    text << f.rdbuf();
-    if (!parseScript(text.str(), out, error)) {
-        error = path + ": " + error;
+    // As the data files are read: a pipe is refused instead of waited on, a device instead of
+    // read without end.
+    std::string text;
+    if (!readFile(path, text, &error, kMaxScriptBytes)) return false;
+    if (!parseScript(text, out, error)) {
+        error = printablePath(path) + ": " + error;
         return false;
     }
     return true;
 }
 
+// One line of the stream, without its '\n'. False at the end of the stream (a last line without
+// '\n' still counts), or when the line passes `max` bytes: then `tooLong` is set and the rest of
+// the line is left unread.
+bool readLineAtMost(std::istream& in, std::string& line, std::size_t max, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() >= max) {
+            tooLong = true;
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 StepStream::Next StepStream::next(ScriptStep& out, std::string& error) {
     std::string text;
-    while (std::getline(in_, text)) {
+    bool tooLong = false;
+    while (readLineAtMost(in_, text, kMaxStepLineBytes, tooLong) || tooLong) {
         ++line_;
+        if (tooLong) {
+            error = name_ + ": line " + std::to_string(line_) + ": longer than " + std::to_string(kMaxStepLineBytes) +
+                    " bytes; a step is one short line of JSON";
+            return Next::Bad;
+        }
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         json doc;
         std::string what;

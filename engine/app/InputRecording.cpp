@@ -3,9 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/CommandLine.h"
 #include "engine/core/Utf8.h"
 #include "engine/io/Files.h"
 #include "engine/scene/JsonText.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr const char* kFormat = "zedway-input";
 constexpr int kVersion = 1;
+// An hour of play at 60 frames a second with a few events in each is about 50 MB.
+constexpr std::size_t kMaxRecordingBytes = 256u * 1024 * 1024;
 
 using Kind = InputEvent::Kind;
 
@@ -152,7 +156,7 @@ std::unique_ptr<RecordingBackend> RecordingBackend::open(const std::string& path
                                                          std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        error = "--record: cannot write " + path;
+        error = "--record: cannot write " + printablePath(path);
         return nullptr;
     }
     return std::make_unique<RecordingBackend>(std::move(inner), std::move(out));
@@ -187,23 +191,18 @@ bool RecordingBackend::finish(std::int64_t frames, std::string& error) {
 }
 
 bool loadRecording(const std::string& path, InputRecording& out, std::string& error) {
-    // Checked first: opening a pipe under that name would wait for a writer.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": not a readable file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the file";
-        return false;
-    }
+    const std::string shown = printablePath(path);
+    // Read whole, as the data files are: regular files only (a pipe is never waited on, a
+    // device never read without end), and no larger than a recording of hours.
+    std::string text;
+    if (!readFile(path, text, &error, kMaxRecordingBytes)) return false;
+    std::istringstream in(std::move(text));
     InputRecording rec;
     bool ended = false;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& what) {
-            error = path + ": line " + std::to_string(number) + ": " + what;
+            error = shown + ": line " + std::to_string(number) + ": " + what;
             return false;
         };
         if (ended) return fail("nothing may follow the \"frames\" line");
@@ -220,8 +219,8 @@ bool loadRecording(const std::string& path, InputRecording& out, std::string& er
             if (dt == j.end() || !readFloat(*dt, rec.header.dt) || !(rec.header.dt > 0) || rec.header.dt > 1)
                 return fail("\"dt\" must be a frame time in seconds (more than 0, at most 1)");
             if (screen == j.end() || !readVec2(*screen, rec.header.screen) || !(rec.header.screen.x > 0) ||
-                !(rec.header.screen.y > 0))
-                return fail("\"screen\" must be [width, height]");
+                !(rec.header.screen.y > 0) || rec.header.screen.x > kMaxScreenSide || rec.header.screen.y > kMaxScreenSide)
+                return fail("\"screen\" must be [width, height], each at most " + std::to_string(kMaxScreenSide));
             continue;
         }
         if (!object) return fail("not a JSON object");
@@ -240,11 +239,11 @@ bool loadRecording(const std::string& path, InputRecording& out, std::string& er
         rec.events.push_back(std::move(t));
     }
     if (rec.header.scene.empty()) {
-        error = path + ": empty file, not an input recording";
+        error = shown + ": empty file, not an input recording";
         return false;
     }
     if (!ended) {
-        error = path + ": no \"frames\" line at the end: the recorded run did not finish";
+        error = shown + ": no \"frames\" line at the end: the recorded run did not finish";
         return false;
     }
     out = std::move(rec);

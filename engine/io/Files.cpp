@@ -26,7 +26,7 @@ std::atomic<std::size_t> gFailAfter{kNoFailure};
 
 void setError(std::string* error, const std::string& path, std::string_view what, int err = 0) {
     if (!error) return;
-    *error = path;
+    *error = printablePath(path);
     *error += ": ";
     *error += what;
     if (err != 0) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Utf8.h" // names from the disk are made UTF-8 with validUtf8
+
 namespace zw {
 
 // ---- reading and writing -------------------------------------------------------------------
@@ -64,5 +66,8 @@ inline constexpr std::size_t kMaxPrintableName = 80;
 // characters, '"', '\\' and bytes that are not UTF-8 become \xNN, and past `max` bytes it is
 // cut at a character boundary with "…".
 std::string printableName(std::string_view s, std::size_t max = kMaxPrintableName);
+// The same for a path at the start of an error line, which may be longer.
+inline constexpr std::size_t kMaxPrintablePath = 240;
+inline std::string printablePath(std::string_view path) { return printableName(path, kMaxPrintablePath); }
 
 } // namespace zw

@@ -73,7 +73,7 @@ void MenuStart::loadPlayersList() {
     fs::file_time_type newest{};
     for (const std::string& file : zw::listFiles(dir, "")) {
         if (!listsAsProfile(file)) continue;
-        const std::string name = withoutExtension(file);
+        const std::string name = zw::validUtf8(withoutExtension(file)); // a file name may hold any bytes
         if (playersList) playersList->AddOption(name);
         std::error_code ec;
         const fs::file_time_type written = fs::last_write_time(dir + file, ec);

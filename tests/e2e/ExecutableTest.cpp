@@ -1,6 +1,7 @@
 // Runs the built zedway program on the small assets folder next to this file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,11 @@ TEST(Executable, BadCommandLinesAreOneLineAndStatusTwo) {
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
         {{"--headless", "--play", "/nonexistent/script.json"}, "/nonexistent/script.json"},
         {{"--headless", "--assets-dir", "/nonexistent/assets"}, "no assets folder"},
+        {{"--size", "16384x16384", "--frames", "2"}, "--size: \"16384x16384\""},
+        // A device or a pipe as the script: refused at once, not read for ever or waited on.
+        {{"--headless", "--play", "/dev/zero"}, "/dev/zero: cannot read a device, expected a regular file"},
+        {{"--replay", "/dev/zero"}, "/dev/zero: cannot read a device"},
+        {{"--headless", "--\x1B]0;owned\x07"}, "unknown option --\\x1B]0;owned\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
@@ -100,6 +106,28 @@ TEST(Executable, BadCommandLinesAreOneLineAndStatusTwo) {
         ASSERT_EQ(o.errLines.size(), 1u) << o.err;
         EXPECT_NE(o.errLines[0].find(c.names), std::string::npos) << o.errLines[0];
     }
+}
+
+// A pipe as the script, and an endless line on stdin for `--play -`: both end at once with one
+// line and status 2 (the second once the line passes the cap, without eating the memory).
+TEST(Executable, APipeOrAnEndlessStdinLineIsRefused) {
+    const std::string dir = scratchDir();
+    const std::string fifo = dir + "/steps.fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome piped = run({"--headless", "--scene", "Tiny", "--play", fifo}, kDir + "/assets", "timeout 60 ");
+    EXPECT_EQ(piped.status, 2) << piped.err;
+    ASSERT_EQ(piped.errLines.size(), 1u) << piped.err;
+    EXPECT_NE(piped.errLines[0].find("cannot read a pipe"), std::string::npos) << piped.errLines[0];
+
+    const std::string cmd = "timeout 60 " + quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
+                            quote(dir + "/data") + " --headless --scene Tiny --play - </dev/zero >/dev/null 2>" +
+                            quote(dir + "/zero.txt");
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string err = readAll(dir + "/zero.txt");
+    EXPECT_EQ(err, "zedway: stdin: line 1: longer than 1048576 bytes; a step is one short line of JSON\n");
 }
 
 TEST(Executable, BadScenesAreOneLineAndStatusTwo) {

@@ -2,12 +2,17 @@
 // damaged file is refused with its path and line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/app/AutomationScript.h"
 #include "engine/app/InputRecording.h"
 
 namespace zw {
@@ -120,6 +125,8 @@ TEST(InputRecording, DamagedFilesAreRefusedWithTheirLine) {
         {"version a fraction", R"({"format": "zedway-input", "version": 1.5})", "line 1: \"version\" must be"},
         {"version missing", R"({"format": "zedway-input"})", "line 1: \"version\" must be"},
         {"version 2", R"({"format": "zedway-input", "version": 2})", "line 1: \"version\" 2 is not one this build reads"},
+        {"screen past a headless run's", R"({"format": "zedway-input", "version": 1, "scene": "A", "dt": 0.02, "screen": [16384, 720]})",
+         "line 1: \"screen\" must be [width, height], each at most 8192"},
         {"scene a number", R"({"format": "zedway-input", "version": 1, "scene": 5, "dt": 0.02, "screen": [1, 1]})", "line 1: \"scene\""},
         {"unknown button", head + "\n" + R"({"frame": 0, "kind": "PadButtonDown", "padButton": "Z"})", "line 2: \"padButton\""},
         {"unknown axis", head + "\n" + R"({"frame": 0, "kind": "PadAxisMove", "padAxis": 3})", "line 2: \"padAxis\""},
@@ -152,9 +159,50 @@ TEST(InputRecording, DamagedFilesAreRefusedWithTheirLine) {
     InputRecording rec;
     std::string error;
     EXPECT_FALSE(loadRecording(scratchFile("missing.rec"), rec, error));
-    EXPECT_NE(error.find("not a readable file"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.rec: cannot open"), std::string::npos) << error;
     EXPECT_FALSE(RecordingBackend::open("/nonexistent/dir/r.rec", nullptr, error));
     EXPECT_NE(error.find("/nonexistent/dir/r.rec"), std::string::npos) << error;
+}
+
+// What --play and --replay are given is read as the data files are: a pipe is refused rather
+// than waited on, a device rather than read without end, and a file past the size limit
+// before any of it is read.
+TEST(InputFiles, ScriptsAndRecordingsComeOnlyFromRegularFilesOfASaneSize) {
+    const std::string fifo = scratchFile("pipe");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = scratchFile("big.json");
+    std::filesystem::remove(big);
+    { std::ofstream(big) << "[]"; }
+    std::filesystem::resize_file(big, 300u * 1024 * 1024); // sparse: no disk is used
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {fifo, "cannot read a pipe"},
+        {"/dev/zero", "expected a regular file"},
+        {testing::TempDir(), "expected a regular file"},
+        {big, "more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto attempt = std::async(std::launch::async, [&] {
+            std::string scriptError, recordingError;
+            AutomationScript script;
+            InputRecording rec;
+            const bool either = loadScript(c.path, script, scriptError) || loadRecording(c.path, rec, recordingError);
+            return std::make_tuple(either, scriptError, recordingError);
+        });
+        ASSERT_EQ(attempt.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the read waited";
+        const auto [either, scriptError, recordingError] = attempt.get();
+        EXPECT_FALSE(either);
+        for (const std::string& e : {scriptError, recordingError}) {
+            EXPECT_EQ(e.rfind(c.path, 0), 0u) << e;
+            EXPECT_NE(e.find(c.says), std::string::npos) << e;
+        }
+    }
+    std::filesystem::remove(big);
 }
 
 } // namespace

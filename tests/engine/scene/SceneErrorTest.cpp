@@ -45,6 +45,9 @@ const BadCase kBadCases[] = {
     {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a layer name or a whole number 0-31"}},
     {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
      {"Car", "unknown component type 'Engine'"}},
+    // What a message quotes is shown, not obeyed: an escape sequence, a newline.
+    {"control characters in quoted input", R"({"objects": [{"name": "C\u001b[2Jar\n", "components": [{"type": "\u001b[31mEngine\n"}]}]})",
+     {"scenes/Bad.json: C\\x1B[2Jar\\x0A: unknown component type '\\x1B[31mEngine\\x0A'"}},
     {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
     {"unknown field", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "cuont": 1}]}]})",
      {"Car", "SceneProbe.cuont", "no such field"}},

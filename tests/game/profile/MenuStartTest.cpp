@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -96,6 +98,23 @@ TEST_F(MenuStartTest, ListHoldsProfilesAndProgressAndTheCaptionNamesTheNewestFil
     EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Bert", "Cleo", "progress"}));
     EXPECT_EQ(dropDown->caption(), "Bert");
     EXPECT_EQ(dropDown->value(), 0) << "the chosen option is not changed";
+}
+
+// A file name may hold any bytes; the list shows it as UTF-8, so a query of the list (JSON)
+// and the drop-down's text both take it.
+TEST_F(MenuStartTest, AFileNameThatIsNotUtf8IsListedRepaired) {
+    writeFile("Zo\xFF\xC3.vqd", 10);
+    writeFile("Ada.vqd", 300);
+    build();
+    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Zo\uFFFD\uFFFD"}));
+    EXPECT_EQ(dropDown->caption(), "Zo\uFFFD\uFFFD");
+    menu->playerChooseDialogShow();
+    zw::StateQuery q;
+    q.names = {"Dropdown_Players"};
+    q.components = {"DropDown"};
+    std::string text;
+    ASSERT_NO_THROW(text = zw::queryState(world, zw::TypeRegistry::global(), q).dump());
+    EXPECT_NE(text.find("Zo\uFFFD\uFFFD"), std::string::npos) << text;
 }
 
 TEST_F(MenuStartTest, AnEmptyFolderLeavesTheListEmptyAndTheCaptionAsTheSceneSetIt) {
