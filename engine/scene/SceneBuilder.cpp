@@ -265,7 +265,8 @@ public:
         std::string err;
         auto data = Assets::load(kind, path, err);
         if (!data) {
-            fail(name, std::string(kind) + " " + quote(path) + ": " + err);
+            // The loader's message may quote the whole path again: shown cut, as all input is.
+            fail(name, std::string(kind) + " " + quote(path) + ": " + cutForMessage(err, 4 * kMaxQuoted));
             return;
         }
         asset.path = path;
