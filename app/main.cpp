@@ -83,7 +83,8 @@ int run(const RunOptions& o) {
     if (!o.replayFile.empty() && !loadRecording(o.replayFile, replay, err)) return problem(kBadInput, err);
 
     const std::string assets = o.assetsDir.empty() ? std::string(ZEDWAY_DEFAULT_ASSETS_DIR) : o.assetsDir;
-    if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + printablePath(assets));
+    std::error_code noFolder; // a name too long to look up is no folder either, not an abort
+    if (!std::filesystem::is_directory(assets, noFolder)) return problem(kBadInput, "no assets folder at " + printablePath(assets));
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
     // Said now, once, and on screen at the start; each save that then fails says so again.

@@ -130,6 +130,26 @@ TEST(Executable, APipeOrAnEndlessStdinLineIsRefused) {
     EXPECT_EQ(err, "zedway: stdin: line 1: longer than 1048576 bytes; a step is one short line of JSON\n");
 }
 
+// A 100,000-character name in any option, or control characters in it: still one short line
+// that quotes a cut, escaped copy, and status 2.
+TEST(Executable, HugeOrControlNamesGiveOneShortLine) {
+    const std::string huge(100000, 'a');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--scene", huge},          {"--headless", "--play", huge},
+        {"--replay", huge},                       {"--headless", "--assets-dir", huge},
+        {"--headless", "--" + huge},              {"--headless", "--scene", "Ti\x1B[2Jny\n"},
+        {"--headless", "--play", "/tmp/\x1B]0;x\x07.json"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back().substr(0, 40));
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2);
+        ASSERT_EQ(o.errLines.size(), 1u) << o.err.substr(0, 300);
+        EXPECT_LT(o.errLines[0].size(), 400u) << o.errLines[0].substr(0, 300);
+        EXPECT_EQ(o.errLines[0].find('\x1B'), std::string::npos) << o.errLines[0].substr(0, 300);
+    }
+}
+
 TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
     struct Case { const char* scene; const char* names; };
     const std::vector<Case> cases = {
