@@ -84,7 +84,8 @@ int run(const RunOptions& o) {
     if (!o.replayFile.empty() && !loadRecording(o.replayFile, replay, err)) return problem(kBadInput, err);
 
     const std::string assets = o.assetsDir.empty() ? std::string(ZEDWAY_DEFAULT_ASSETS_DIR) : o.assetsDir;
-    if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
+    std::error_code noFolder; // a name too long to look up is no folder either, not an abort
+    if (!std::filesystem::is_directory(assets, noFolder)) return problem(kBadInput, "no assets folder at " + printablePath(assets));
     Assets::setRoot(assets);
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
     // One run per data folder: each run saves its whole progress, so a second one would silently
@@ -133,6 +134,7 @@ int run(const RunOptions& o) {
         wo.width = o.width;
         wo.height = o.height;
         if (!desktop.open(wo, err)) {
+            if (desktop.sizeRefused()) return problem(kBadInput, err);
             if (!DesktopRunner::displayAvailable())
                 return problem(kRunFailed, err + "; run with --headless, or under xvfb-run to get a window");
             return problem(kRunFailed, err + " (try --headless)");

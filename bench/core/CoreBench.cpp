@@ -1,5 +1,5 @@
-// Per-frame dispatch cost of the component runtime, the cost of spawning a template, and what
-// idle objects add to a frame.
+// Per-frame dispatch cost of the component runtime, the cost of spawning a template, what idle
+// objects add to a frame, and many touches in one frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "bench/common/JsonReporter.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -131,6 +132,27 @@ void BM_Frame20kIdleObjects(benchmark::State& state) {
     state.counters["ratio"] = idleRatio;
 }
 BENCHMARK(BM_Frame20kIdleObjects)->Unit(benchmark::kMicrosecond);
+
+// N fingers going down in one frame, then lifted: the input phase's cost per finger should not
+// grow with N (it once searched every finger for each new one's id).
+void BM_TouchDownsInOneFrame(benchmark::State& state) {
+    const auto n = static_cast<std::int64_t>(state.range(0));
+    std::vector<InputEvent> down, up;
+    for (std::int64_t i = 0; i < n; ++i) {
+        down.push_back(InputEvent::touch(InputEvent::Kind::TouchDown, i * 7 + 3, {float(i % 1280), 50}));
+        up.push_back(InputEvent::touch(InputEvent::Kind::TouchUp, i * 7 + 3, {0, 0}));
+    }
+    Input in(nullptr);
+    World w;
+    for (auto _ : state) {
+        in.apply(down);
+        in.apply(up);
+        in.pollInput(w); // the next frame lets the lifted fingers go
+        benchmark::DoNotOptimize(in.touchCount());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TouchDownsInOneFrame)->RangeMultiplier(4)->Range(256, 16384)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 } // namespace
 

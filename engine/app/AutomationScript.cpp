@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Files.h"
 #include "engine/scene/JsonText.h"
 
 namespace zw {
@@ -27,12 +28,6 @@ constexpr ActionName kActions[] = {
     {"end", ScriptStep::Action::End},         {"pad", ScriptStep::Action::Pad},
     {"type", ScriptStep::Action::Type},       {"query", ScriptStep::Action::Query},
 };
-
-constexpr const char* kPadButtonNames[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
-                                           "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft",
-                                           "DpadRight"};
-constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
-static_assert(std::size(kPadButtonNames) == kPadButtonCount && std::size(kPadAxisNames) == kPadAxisCount);
 
 const char* actionName(ScriptStep::Action a) {
     for (const ActionName& n : kActions)
@@ -213,9 +208,9 @@ private:
             ScriptStep::PadControl c;
             bool known = false;
             for (std::size_t i = 0; i < kPadButtonCount && !known; ++i)
-                if (it.key() == kPadButtonNames[i]) known = true, c.index = static_cast<std::uint8_t>(i);
+                if (it.key() == padButtonName(static_cast<PadButton>(i))) known = true, c.index = static_cast<std::uint8_t>(i);
             for (std::size_t i = 0; i < kPadAxisCount && !known; ++i)
-                if (it.key() == kPadAxisNames[i]) known = true, c.axis = true, c.index = static_cast<std::uint8_t>(i);
+                if (it.key() == padAxisName(static_cast<PadAxis>(i))) known = true, c.axis = true, c.index = static_cast<std::uint8_t>(i);
             if (!known) return fail("unknown controller button or axis \"" + cutForMessage(it.key()) + "\"");
             if (!it->is_number()) return fail("pad \"" + it.key() + "\" needs a number");
             c.value = it->get<float>();
@@ -258,7 +253,7 @@ std::string ScriptStep::describe() const {
     case Action::Type: s += " \"" + cutForMessage(target) + "\""; break;
     case Action::Pad:
         for (const PadControl& c : pad)
-            s += std::string(" ") + (c.axis ? kPadAxisNames[c.index] : kPadButtonNames[c.index]) + "=" + std::to_string(c.value);
+            s += std::string(" ") + (c.axis ? padAxisName(static_cast<PadAxis>(c.index)) : padButtonName(static_cast<PadButton>(c.index))) + "=" + std::to_string(c.value);
         if (frames >= 0) s += " for " + std::to_string(frames) + " frames";
         break;
     case Action::Query:
@@ -302,24 +297,50 @@ bool parseScript(const std::string& text, AutomationScript& out, std::string& er
 }
 
 bool loadScript(const std::string& path, AutomationScript& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot read the script";
-        return false;
-    }
-    std::ostringstream text;
-    text << f.rdbuf();
-    if (!parseScript(text.str(), out, error)) {
-        error = path + ": " + error;
+    // As the data files are read: a pipe is refused instead of waited on, a device instead of
+    // read without end.
+    std::string text;
+    if (!readFile(path, text, &error, kMaxScriptBytes)) return false;
+    if (!parseScript(text, out, error)) {
+        error = printablePath(path) + ": " + error;
         return false;
     }
     return true;
 }
 
+// One line of the stream, without its '\n'. False at the end of the stream (a last line without
+// '\n' still counts), or when the line passes `max` bytes: then `tooLong` is set and the rest of
+// the line is left unread.
+bool readLineAtMost(std::istream& in, std::string& line, std::size_t max, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() >= max) {
+            tooLong = true;
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 StepStream::Next StepStream::next(ScriptStep& out, std::string& error) {
     std::string text;
-    while (std::getline(in_, text)) {
+    bool tooLong = false;
+    while (readLineAtMost(in_, text, kMaxStepLineBytes, tooLong) || tooLong) {
         ++line_;
+        if (tooLong) {
+            error = name_ + ": line " + std::to_string(line_) + ": longer than " + std::to_string(kMaxStepLineBytes) +
+                    " bytes; a step is one short line of JSON";
+            return Next::Bad;
+        }
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         json doc;
         std::string what;

@@ -42,6 +42,12 @@ struct AutomationScript {
 inline constexpr std::int64_t kDefaultFindWithin = 60;    // click, press: the UI object
 inline constexpr std::int64_t kDefaultSceneWithin = 600;  // waitScene
 
+// Scripts are written by hand or by a tool; nothing near this size is one.
+inline constexpr std::size_t kMaxScriptBytes = 16u * 1024 * 1024;
+// One streamed step (`--play -`): a step is a short line, so a longer one is refused before it
+// can fill the memory.
+inline constexpr std::size_t kMaxStepLineBytes = 1024u * 1024;
+
 // False and one line in `error` (naming the step by number) when the text is not a valid script.
 bool parseScript(const std::string& jsonText, AutomationScript& out, std::string& error);
 // Reads and parses a script file; errors start with the file's path.

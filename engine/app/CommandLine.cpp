@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/io/Files.h"
+
 namespace zw {
 
 namespace {
@@ -32,7 +34,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         std::string opt = args[i];
         std::optional<std::string> inlineValue;
         if (opt.rfind("--", 0) != 0) {
-            error = "unexpected argument \"" + opt + "\" (options start with --; try --help)";
+            error = "unexpected argument \"" + printableName(opt) + "\" (options start with --; try --help)";
             return false;
         }
         if (auto eq = opt.find('='); eq != std::string::npos) {
@@ -41,7 +43,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
         }
         auto flag = [&](bool& target) {
             if (inlineValue) {
-                error = opt + " takes no value";
+                error = printableName(opt) + " takes no value";
                 return false;
             }
             target = true;
@@ -53,11 +55,11 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             } else if (i + 1 < args.size()) {
                 target = args[++i];
             } else {
-                error = opt + " needs a value";
+                error = printableName(opt) + " needs a value";
                 return false;
             }
             if (target.empty()) {
-                error = opt + " needs a non-empty value";
+                error = printableName(opt) + " needs a non-empty value";
                 return false;
             }
             return true;
@@ -90,7 +92,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             if (!value(v)) return false;
             auto n = parseWhole(v);
             if (!n || *n < 1) {
-                error = "--frames: \"" + v + "\" is not a whole number of frames, 1 or more";
+                error = "--frames: \"" + printableName(v) + "\" is not a whole number of frames, 1 or more";
                 return false;
             }
             out.frames = *n;
@@ -103,10 +105,11 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
                 w = parseWhole(v.substr(0, x));
                 h = parseWhole(v.substr(x + 1));
             }
-            // Past 16384 no GL implementation makes the drawable, and the UI would be unreadable
-            // below 320 × 240.
-            if (!w || !h || *w < 320 || *h < 240 || *w > 16384 || *h > 16384) {
-                error = "--size: \"" + v + "\" is not WIDTHxHEIGHT in pixels (320x240 to 16384x16384)";
+            // The UI would be unreadable below 320 × 240; past kMaxScreenSide see its comment. A
+            // window is also checked against the GL driver's own limit when it opens.
+            if (!w || !h || *w < 320 || *h < 240 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+                error = "--size: \"" + printableName(v) + "\" is not WIDTHxHEIGHT in pixels (320x240 to " +
+                        std::to_string(kMaxScreenSide) + "x" + std::to_string(kMaxScreenSide) + ")";
                 return false;
             }
             out.width = static_cast<int>(*w);
@@ -117,13 +120,13 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             auto s = parseFloat(v);
             // Beyond a third of a second the world caps the frame anyway.
             if (!s || *s <= 0 || *s > 1) {
-                error = "--dt: \"" + v + "\" is not a frame time in seconds (more than 0, at most 1)";
+                error = "--dt: \"" + printableName(v) + "\" is not a frame time in seconds (more than 0, at most 1)";
                 return false;
             }
             out.dt = *s;
             out.dtGiven = true;
         } else {
-            error = "unknown option " + opt + " (try --help)";
+            error = "unknown option " + printableName(opt) + " (try --help)";
             return false;
         }
     }

@@ -7,6 +7,11 @@
 
 namespace zw {
 
+// The largest screen side (--size, a recording's screen): past any display the game is shown
+// on, and the largest viewport many GL drivers draw. Software GL accepts 16384 but then spends
+// gigabytes and most of a minute on a few frames.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct RunOptions {
     std::string dataDir;      // --data-dir: saves and profiles; empty = the per-user default
     std::string assetsDir;    // --assets-dir: build.json, scenes/, templates/; empty = built-in

@@ -2,6 +2,7 @@
 
 #include "engine/io/App.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -27,7 +28,36 @@ bool DesktopRunner::displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+namespace {
+
+// Sizes every GL 3.3 desktop driver draws; past them the driver is asked.
+constexpr int kSizeEveryDriverDraws = 4096;
+
+// The largest viewport the GL driver draws, from a small hidden window of its own (the real
+// window, at the size asked for, could already cost the memory this check is there to save).
+// 0 when it cannot be found out.
+int maxViewportSide() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return 0;
+    int side = 0;
+    if (SDL_GLContext ctx = SDL_GL_CreateContext(probe)) {
+        using GetIntegerv = void (*)(unsigned, int*);
+        constexpr unsigned kMaxViewportDims = 0x0D3A; // GL_MAX_VIEWPORT_DIMS
+        if (auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"))) {
+            int dims[2] = {0, 0};
+            get(kMaxViewportDims, dims);
+            side = std::min(dims[0], dims[1]);
+        }
+        SDL_GL_DeleteContext(ctx);
+    }
+    SDL_DestroyWindow(probe);
+    return side;
+}
+
+} // namespace
+
 bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
+    sizeRefused_ = false;
     // Left to itself SDL would settle on a backend that never shows a window, and the game would
     // run unseen with nothing said.
     if (!displayAvailable()) {
@@ -54,6 +84,16 @@ bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    if (!o.fullscreen && (o.width > kSizeEveryDriverDraws || o.height > kSizeEveryDriverDraws)) {
+        const int side = maxViewportSide();
+        if (side > 0 && (o.width > side || o.height > side)) {
+            error = "--size: " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                    " is past the largest viewport the GL driver draws (" + std::to_string(side) + "x" +
+                    std::to_string(side) + ")";
+            sizeRefused_ = true;
+            return false;
+        }
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = o.fullscreen;

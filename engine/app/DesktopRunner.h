@@ -36,7 +36,11 @@ public:
     static bool displayAvailable();
     // Opens the window and makes its GL context current. False and `error` when there is no
     // display or no GL 3.3 core context.
+    // A size past the largest viewport the GL driver reports is refused too (sizeRefused()):
+    // the driver would not draw it whole, and tries anyway at a cost of gigabytes.
     bool open(const WindowOptions& options, std::string& error);
+    // The last open() failed on the size asked for, not on the display or the driver.
+    bool sizeRefused() const { return sizeRefused_; }
 
     SDL_Window* window() const { return window_; }
     // The size of the GL drawable in pixels.
@@ -72,6 +76,7 @@ private:
     bool videoInit_ = false;
     bool padsInit_ = false;
     bool vsync_ = false;
+    bool sizeRefused_ = false;
     std::function<void(int, int)> onResize_;
 };
 

@@ -3,8 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/app/CommandLine.h"
+#include "engine/core/Utf8.h"
+#include "engine/io/Files.h"
+#include "engine/scene/JsonText.h"
 
 namespace zw {
 
@@ -14,17 +20,29 @@ namespace {
 
 constexpr const char* kFormat = "zedway-input";
 constexpr int kVersion = 1;
+// An hour of play at 60 frames a second with a few events in each is about 50 MB.
+constexpr std::size_t kMaxRecordingBytes = 256u * 1024 * 1024;
 
 using Kind = InputEvent::Kind;
-// In the order of InputEvent::Kind.
-constexpr const char* kKindNames[] = {"KeyDown",   "KeyUp",     "MouseMove", "MouseDown", "MouseUp", "MouseWheel",
-                                      "TouchDown", "TouchMove", "TouchUp",   "Text",      "Resize"};
-constexpr std::size_t kKindCount = sizeof(kKindNames) / sizeof(kKindNames[0]);
-static_assert(kKindCount == static_cast<std::size_t>(Kind::Resize) + 1, "a name for every kind of event");
+
+// The enumeration values with a name, in order: eventKindName is a switch over every kind, so
+// this list cannot miss one.
+template <class E, const char* (*Name)(E)>
+bool valueNamed(const std::string& name, E& out) {
+    for (unsigned i = 0; i <= 0xFF; ++i) {
+        const char* n = Name(static_cast<E>(i));
+        if (n && name == n) {
+            out = static_cast<E>(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 // Only what differs from a default event is written, so a key press is one short line.
 json toJson(std::int64_t frame, const InputEvent& e) {
-    json j = {{"frame", frame}, {"kind", kKindNames[static_cast<std::size_t>(e.kind)]}};
+    const char* kind = eventKindName(e.kind);
+    json j = {{"frame", frame}, {"kind", kind ? kind : "?"}};
     if (e.key != Key::Unknown) j["key"] = std::string(keyName(e.key));
     if (e.button != MouseButton::Left) j["button"] = static_cast<int>(e.button);
     if (e.fromTouch) j["fromTouch"] = true;
@@ -32,7 +50,17 @@ json toJson(std::int64_t frame, const InputEvent& e) {
     if (e.finger != 0) j["finger"] = e.finger;
     if (e.position.x != 0 || e.position.y != 0) j["position"] = {e.position.x, e.position.y};
     if (e.wheel != 0) j["wheel"] = e.wheel;
-    if (!e.text.empty()) j["text"] = e.text;
+    if (!e.text.empty()) j["text"] = validUtf8(e.text); // the writer takes UTF-8 only
+    if (e.pad != 0) j["pad"] = e.pad;
+    if (e.padButton != PadButton::A) {
+        const char* b = padButtonName(e.padButton);
+        j["padButton"] = b ? b : "?";
+    }
+    if (e.padAxis != PadAxis::LeftX) {
+        const char* a = padAxisName(e.padAxis);
+        j["padAxis"] = a ? a : "?";
+    }
+    if (e.axisValue != 0) j["axisValue"] = e.axisValue;
     return j;
 }
 
@@ -58,10 +86,8 @@ std::string readEvent(const json& j, InputRecording::Timed& out) {
             if (!v.is_number_integer() || v.get<std::int64_t>() < 0) return "\"frame\" must be a whole number, 0 or more";
             out.frame = v.get<std::int64_t>();
         } else if (k == "kind") {
-            std::size_t i = 0;
-            while (i < kKindCount && (!v.is_string() || v.get_ref<const std::string&>() != kKindNames[i])) ++i;
-            if (i == kKindCount) return "\"kind\" is not a kind of input event";
-            e.kind = static_cast<Kind>(i);
+            if (!v.is_string() || !valueNamed<Kind, eventKindName>(v.get_ref<const std::string&>(), e.kind))
+                return "\"kind\" is not a kind of input event";
         } else if (k == "key") {
             if (!v.is_string() || (e.key = keyFromName(v.get_ref<const std::string&>())) == Key::Unknown)
                 return "\"key\" is not a key name";
@@ -80,14 +106,42 @@ std::string readEvent(const json& j, InputRecording::Timed& out) {
             if (!readVec2(v, e.position)) return "\"position\" must be [x, y]";
         } else if (k == "wheel") {
             if (!readFloat(v, e.wheel)) return "\"wheel\" must be a number";
+        } else if (k == "pad") {
+            if (!v.is_number_integer()) return "\"pad\" must be a whole number";
+            e.pad = v.get<std::int64_t>();
+        } else if (k == "padButton") {
+            if (!v.is_string() || !valueNamed<PadButton, padButtonName>(v.get_ref<const std::string&>(), e.padButton))
+                return "\"padButton\" is not a controller button";
+        } else if (k == "padAxis") {
+            if (!v.is_string() || !valueNamed<PadAxis, padAxisName>(v.get_ref<const std::string&>(), e.padAxis))
+                return "\"padAxis\" is not a controller axis";
+        } else if (k == "axisValue") {
+            if (!readFloat(v, e.axisValue)) return "\"axisValue\" must be a number";
         } else if (k == "text") {
             if (!v.is_string()) return "\"text\" must be a string";
             e.text = v.get<std::string>();
         } else {
-            return "unknown key \"" + k.substr(0, 40) + "\"";
+            return "unknown key \"" + printableName(k, 40) + "\"";
         }
     }
     if (!j.contains("frame") || !j.contains("kind")) return "an event needs \"frame\" and \"kind\"";
+    return "";
+}
+
+// Why the first line is not a recording's header, or "". Each field's type is checked before
+// it is read: a library read of a null or a number as a string would throw.
+std::string headerProblem(const json& j, bool object) {
+    const std::string expected = "not an input recording (expected \"format\": \"zedway-input\", \"version\": 1)";
+    if (!object) return expected;
+    const auto format = j.find("format");
+    if (format == j.end()) return expected;
+    if (!format->is_string()) return "\"format\" must be the string \"zedway-input\", found " + describeJson(*format);
+    if (format->get_ref<const std::string&>() != kFormat) return expected;
+    const auto version = j.find("version");
+    if (version == j.end() || !version->is_number_integer())
+        return "\"version\" must be the whole number 1, found " + (version == j.end() ? "nothing" : describeJson(*version));
+    if (version->get<std::int64_t>() != kVersion)
+        return "\"version\" " + std::to_string(version->get<std::int64_t>()) + " is not one this build reads (it reads 1)";
     return "";
 }
 
@@ -102,7 +156,7 @@ std::unique_ptr<RecordingBackend> RecordingBackend::open(const std::string& path
                                                          std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        error = "--record: cannot write " + path;
+        error = "--record: cannot write " + printablePath(path);
         return nullptr;
     }
     return std::make_unique<RecordingBackend>(std::move(inner), std::move(out));
@@ -111,7 +165,7 @@ std::unique_ptr<RecordingBackend> RecordingBackend::open(const std::string& path
 void RecordingBackend::writeHeader() {
     if (headerWritten_) return;
     headerWritten_ = true;
-    out_ << json{{"format", kFormat}, {"version", kVersion}, {"scene", header_.scene}, {"dt", header_.dt},
+    out_ << json{{"format", kFormat}, {"version", kVersion}, {"scene", validUtf8(header_.scene)}, {"dt", header_.dt},
                  {"screen", {header_.screen.x, header_.screen.y}}}
                 .dump()
          << '\n';
@@ -137,31 +191,25 @@ bool RecordingBackend::finish(std::int64_t frames, std::string& error) {
 }
 
 bool loadRecording(const std::string& path, InputRecording& out, std::string& error) {
-    // Checked first: opening a pipe under that name would wait for a writer.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": not a readable file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the file";
-        return false;
-    }
+    const std::string shown = printablePath(path);
+    // Read whole, as the data files are: regular files only (a pipe is never waited on, a
+    // device never read without end), and no larger than a recording of hours.
+    std::string text;
+    if (!readFile(path, text, &error, kMaxRecordingBytes)) return false;
+    std::istringstream in(std::move(text));
     InputRecording rec;
     bool ended = false;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& what) {
-            error = path + ": line " + std::to_string(number) + ": " + what;
+            error = shown + ": line " + std::to_string(number) + ": " + what;
             return false;
         };
         if (ended) return fail("nothing may follow the \"frames\" line");
         const json j = json::parse(line, nullptr, false);
         const bool object = !j.is_discarded() && j.is_object();
         if (number == 1) {
-            if (!object || j.value("format", "") != kFormat || j.value("version", 0) != kVersion)
-                return fail("not an input recording (expected \"format\": \"zedway-input\", \"version\": 1)");
+            if (const std::string why = headerProblem(j, object); !why.empty()) return fail(why);
             const auto scene = j.find("scene");
             const auto dt = j.find("dt");
             const auto screen = j.find("screen");
@@ -171,8 +219,8 @@ bool loadRecording(const std::string& path, InputRecording& out, std::string& er
             if (dt == j.end() || !readFloat(*dt, rec.header.dt) || !(rec.header.dt > 0) || rec.header.dt > 1)
                 return fail("\"dt\" must be a frame time in seconds (more than 0, at most 1)");
             if (screen == j.end() || !readVec2(*screen, rec.header.screen) || !(rec.header.screen.x > 0) ||
-                !(rec.header.screen.y > 0))
-                return fail("\"screen\" must be [width, height]");
+                !(rec.header.screen.y > 0) || rec.header.screen.x > kMaxScreenSide || rec.header.screen.y > kMaxScreenSide)
+                return fail("\"screen\" must be [width, height], each at most " + std::to_string(kMaxScreenSide));
             continue;
         }
         if (!object) return fail("not a JSON object");
@@ -191,11 +239,11 @@ bool loadRecording(const std::string& path, InputRecording& out, std::string& er
         rec.events.push_back(std::move(t));
     }
     if (rec.header.scene.empty()) {
-        error = path + ": empty file, not an input recording";
+        error = shown + ": empty file, not an input recording";
         return false;
     }
     if (!ended) {
-        error = path + ": no \"frames\" line at the end: the recorded run did not finish";
+        error = shown + ": no \"frames\" line at the end: the recorded run did not finish";
         return false;
     }
     out = std::move(rec);

@@ -9,7 +9,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/physics/RigidBody.h"
 
 namespace zw {
@@ -39,7 +41,8 @@ public:
         else put(n, std::string(name));
     }
     void visit(const char* n, float& v) override { put(n, floatJson(v)); }
-    void visit(const char* n, std::string& v) override { put(n, v); }
+    // The JSON writer takes UTF-8 only, and a string may come from a file name or a save.
+    void visit(const char* n, std::string& v) override { put(n, validUtf8(v)); }
     void visit(const char* n, Vec2& v) override { put(n, {floatJson(v.x), floatJson(v.y)}); }
     void visit(const char* n, Vec3& v) override { put(n, {floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
     void visit(const char* n, Color& v) override {
@@ -48,12 +51,12 @@ public:
     void visitRef(const char* n, RefBase& ref, const RefType& type) override {
         Object* o = ref.raw();
         if (!o) return put(n, nullptr);
-        if (type.isObject) return put(n, static_cast<SceneObject*>(o)->name());
-        put(n, static_cast<Component*>(o)->object().name());
+        if (type.isObject) return put(n, validUtf8(static_cast<SceneObject*>(o)->name()));
+        put(n, validUtf8(static_cast<Component*>(o)->object().name()));
     }
     void visitAsset(const char* n, AssetHandle& a, const char*) override {
         if (a.path.empty()) put(n, nullptr);
-        else put(n, a.path);
+        else put(n, validUtf8(a.path));
     }
     void visitStruct(const char* n, const std::function<void(Reflect&)>& inner) override {
         nlohmann::json obj = nlohmann::json::object();
@@ -99,7 +102,7 @@ nlohmann::json staticsJson(const TypeRegistry& registry, const std::vector<std::
 
 nlohmann::json dumpState(World& world, const TypeRegistry& registry) {
     nlohmann::json out = nlohmann::json::object();
-    out["scene"] = world.activeScene().name;
+    out["scene"] = validUtf8(world.activeScene().name);
     out["statics"] = staticsJson(registry, nullptr);
     return out;
 }
@@ -107,12 +110,12 @@ nlohmann::json dumpState(World& world, const TypeRegistry& registry) {
 nlohmann::json queryState(World& world, const TypeRegistry& registry, const StateQuery& query) {
     nlohmann::json out = nlohmann::json::object();
     out["frame"] = world.time().frameCount;
-    out["scene"] = world.activeScene().name;
+    out["scene"] = validUtf8(world.activeScene().name);
     nlohmann::json objects = nlohmann::json::array();
     std::unordered_set<const SceneObject*> listed;
     auto add = [&](SceneObject* o) {
         if (!o || !listed.insert(o).second) return;
-        nlohmann::json j = {{"name", o->name()}, {"tag", o->tag()}, {"position", vec3Json(o->transform().position())},
+        nlohmann::json j = {{"name", validUtf8(o->name())}, {"tag", validUtf8(o->tag())}, {"position", vec3Json(o->transform().position())},
                             {"rotation", vec3Json(o->transform().eulerAngles())}};
         if (const RigidBody* rb = o->get<RigidBody>()) j["velocity"] = vec3Json(rb->velocity());
         if (!query.components.empty()) {
@@ -144,13 +147,13 @@ bool writeStateDump(const std::string& path, World& world, const TypeRegistry& r
     const std::string text = dumpState(world, registry).dump(2) + "\n";
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) {
-        error = "cannot write the state dump to " + path;
+        error = "cannot write the state dump to " + printablePath(path);
         return false;
     }
     f << text;
     f.close();
     if (!f) {
-        error = "writing the state dump to " + path + " failed";
+        error = "writing the state dump to " + printablePath(path) + " failed";
         return false;
     }
     return true;

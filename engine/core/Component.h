@@ -71,6 +71,10 @@ public:
 
     // Designer fields and wirable methods.
     virtual void reflect(Reflect&) {}
+    // Called once a scene or template file has set the fields: what the file gave that the
+    // component cannot work with, as "field: why", or "" when all is well. The loader refuses
+    // the file with the object's path in front.
+    virtual std::string fieldProblem() const { return {}; }
 
     // Filled in by ZW_COMPONENT.
     virtual const char* typeName() const = 0;

@@ -13,6 +13,10 @@ namespace zw {
 class SceneObject;
 class Transform;
 
+// The largest coordinate, scale or size a scene file may give. Far past any track, and far
+// below where float positions lose their metres and the physics' tree of static shapes breaks.
+inline constexpr float kMaxPlacement = 1e6f;
+
 // Tells one system which of the Transforms it watches moved: the first change to a watched
 // Transform's world pose (its own or a parent's) after the list was last taken puts it on the
 // list, so the system visits what moved instead of every Transform it cares about.

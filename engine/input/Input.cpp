@@ -97,6 +97,7 @@ void Input::beginFrame() {
     wheel_ = 0;
     text_.clear();
     std::erase_if(fingers_, [](const Finger& f) { return f.touch.ended; });
+    indexFingers();
     for (Finger& f : fingers_) {
         f.touch.began = false;
         f.touch.delta = {};
@@ -106,21 +107,36 @@ void Input::beginFrame() {
     for (const Finger& f : fingers_) touches_.push_back(f.touch);
 }
 
-int Input::freeTouchId() const {
-    for (int id = 1;; ++id) {
-        const bool used = std::any_of(fingers_.begin(), fingers_.end(),
-                                      [id](const Finger& f) { return f.touch.id == id; });
-        if (!used) return id;
+void Input::indexFingers() {
+    liveFingers_.clear();
+    idTaken_.assign(fingers_.size() + 2, false);
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        const Finger& f = fingers_[i];
+        if (!f.touch.ended) liveFingers_[f.backendId] = i;
+        const auto id = static_cast<std::size_t>(f.touch.id);
+        if (id >= idTaken_.size()) idTaken_.resize(id + 1, false);
+        idTaken_[id] = true;
     }
+    lowestFreeId_ = 1;
+}
+
+// The lowest id no listed finger has. Ids are only given back between frames (indexFingers), so
+// within a frame the search never looks below the last id handed out.
+int Input::takeTouchId() {
+    auto id = static_cast<std::size_t>(lowestFreeId_);
+    while (id < idTaken_.size() && idTaken_[id]) ++id;
+    if (id >= idTaken_.size()) idTaken_.resize(id + 1, false);
+    idTaken_[id] = true;
+    lowestFreeId_ = static_cast<int>(id) + 1;
+    return static_cast<int>(id);
 }
 
 void Input::apply(const std::vector<InputEvent>& events) {
     using K = InputEvent::Kind;
     const Vec2 mouseBefore = mouse_;
     auto liveFinger = [this](std::int64_t backendId) -> Finger* {
-        for (Finger& f : fingers_)
-            if (f.backendId == backendId && !f.touch.ended) return &f;
-        return nullptr;
+        const auto it = liveFingers_.find(backendId);
+        return it == liveFingers_.end() ? nullptr : &fingers_[it->second];
     };
     for (const InputEvent& e : events) {
         switch (e.kind) {
@@ -168,12 +184,18 @@ void Input::apply(const std::vector<InputEvent>& events) {
             wheel_ += e.wheel;
             break;
         case K::TouchDown: {
+            // A down for a finger that is down already (a backend that missed its up) moves it.
+            if (Finger* f = liveFinger(e.finger)) {
+                f->touch.position = e.position;
+                break;
+            }
             Finger f;
             f.backendId = e.finger;
-            f.touch.id = freeTouchId();
+            f.touch.id = takeTouchId();
             f.touch.position = f.touch.pressPosition = e.position;
             f.touch.began = true;
             f.lastFramePosition = e.position;
+            liveFingers_[e.finger] = fingers_.size();
             fingers_.push_back(f);
             break;
         }
@@ -184,6 +206,7 @@ void Input::apply(const std::vector<InputEvent>& events) {
             if (Finger* f = liveFinger(e.finger)) {
                 f->touch.position = e.position;
                 f->touch.ended = true;
+                liveFingers_.erase(e.finger);
             }
             break;
         case K::Text:

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Pointer.h"
@@ -144,7 +145,7 @@ private:
     void beginFrame();
     void stepAxes(float dt);
     void stepAxesIfDue();
-    int freeTouchId() const;
+    int takeTouchId();
 
     std::unique_ptr<InputBackend> backend_;
     World* world_ = nullptr;
@@ -181,6 +182,12 @@ private:
     };
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    // Kept beside fingers_ so a frame of many touches stays linear: the fingers still down by
+    // backend id, which ids are taken, and no free id below lowestFreeId_.
+    std::unordered_map<std::int64_t, std::size_t> liveFingers_;
+    std::vector<bool> idTaken_;
+    int lowestFreeId_ = 1;
+    void indexFingers();
 
     std::string text_;
     Vec2 screen_;

@@ -78,6 +78,69 @@ struct InputEvent {
     static InputEvent resize(float w, float h) { InputEvent e; e.kind = Kind::Resize; e.position = {w, h}; return e; }
 };
 
+// The names recordings and scripts use. Each is a switch without a default, so a kind, button
+// or axis added without a name stops the build (-Wswitch is an error here) instead of reading
+// past a table at run time. Null for a value outside the enumeration.
+constexpr const char* eventKindName(InputEvent::Kind k) {
+    using K = InputEvent::Kind;
+    switch (k) {
+    case K::KeyDown: return "KeyDown";
+    case K::KeyUp: return "KeyUp";
+    case K::MouseMove: return "MouseMove";
+    case K::MouseDown: return "MouseDown";
+    case K::MouseUp: return "MouseUp";
+    case K::MouseWheel: return "MouseWheel";
+    case K::TouchDown: return "TouchDown";
+    case K::TouchMove: return "TouchMove";
+    case K::TouchUp: return "TouchUp";
+    case K::Text: return "Text";
+    case K::Resize: return "Resize";
+    case K::PadButtonDown: return "PadButtonDown";
+    case K::PadButtonUp: return "PadButtonUp";
+    case K::PadAxisMove: return "PadAxisMove";
+    case K::PadRemoved: return "PadRemoved";
+    case K::FocusLost: return "FocusLost";
+    }
+    return nullptr;
+}
+
+constexpr const char* padButtonName(PadButton b) {
+    using B = PadButton;
+    switch (b) {
+    case B::A: return "A";
+    case B::B: return "B";
+    case B::X: return "X";
+    case B::Y: return "Y";
+    case B::Back: return "Back";
+    case B::Guide: return "Guide";
+    case B::Start: return "Start";
+    case B::LeftStick: return "LeftStick";
+    case B::RightStick: return "RightStick";
+    case B::LeftShoulder: return "LeftShoulder";
+    case B::RightShoulder: return "RightShoulder";
+    case B::DpadUp: return "DpadUp";
+    case B::DpadDown: return "DpadDown";
+    case B::DpadLeft: return "DpadLeft";
+    case B::DpadRight: return "DpadRight";
+    case B::Count: break;
+    }
+    return nullptr;
+}
+
+constexpr const char* padAxisName(PadAxis a) {
+    using A = PadAxis;
+    switch (a) {
+    case A::LeftX: return "LeftX";
+    case A::LeftY: return "LeftY";
+    case A::RightX: return "RightX";
+    case A::RightY: return "RightY";
+    case A::LeftTrigger: return "LeftTrigger";
+    case A::RightTrigger: return "RightTrigger";
+    case A::Count: break;
+    }
+    return nullptr;
+}
+
 class InputBackend {
 public:
     virtual ~InputBackend() = default;

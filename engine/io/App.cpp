@@ -102,17 +102,17 @@ std::string dataDirProblem() {
     const std::string dir = dataDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return "cannot create " + dir + " (" + ec.message() + ")";
+    if (ec) return "cannot create " + printablePath(dir) + " (" + ec.message() + ")";
     const std::string probe = dir + "/.zedway-write-test";
     std::FILE* f = std::fopen(probe.c_str(), "wb");
     if (!f) {
         const int e = errno;
-        return "cannot write in " + dir + " (" + std::error_code(e, std::generic_category()).message() + ")";
+        return "cannot write in " + printablePath(dir) + " (" + std::error_code(e, std::generic_category()).message() + ")";
     }
     const bool written = std::fputc('x', f) != EOF;
     const bool closed = std::fclose(f) == 0;
     std::remove(probe.c_str());
-    if (!written || !closed) return "cannot write in " + dir;
+    if (!written || !closed) return "cannot write in " + printablePath(dir);
     return {};
 }
 

@@ -12,6 +12,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/Utf8.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -25,7 +27,7 @@ std::atomic<std::size_t> gFailAfter{kNoFailure};
 
 void setError(std::string* error, const std::string& path, std::string_view what, int err = 0) {
     if (!error) return;
-    *error = path;
+    *error = printablePath(path);
     *error += ": ";
     *error += what;
     if (err != 0) {
@@ -309,16 +311,39 @@ bool isSafeBaseName(std::string_view base) {
     return !hasUnsafeChar(base);
 }
 
-std::string printableName(std::string_view s) {
+std::string printableName(std::string_view s, std::size_t max) {
     std::string out;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto u = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8SequenceAt(s, i);
+        // Whole characters only: a cut never splits one, and an escape is never half shown.
+        const bool escaped = n == 0 || (n == 1 && (u < 0x20 || u == 0x7F || u == '"' || u == '\\'));
+        // U+0080..U+009F: the C1 controls, which some terminals obey too.
+        const bool c1 = n == 2 && u == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        if (c1) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned char>(s[i + 1]));
+            if (out.size() + 6 > max) {
+                out += "\u2026";
+                break;
+            }
+            out += buf;
+            i += 2;
+            continue;
+        }
+        const std::size_t shown = escaped ? 4 : n;
+        if (out.size() + shown > max) {
+            out += "\u2026";
+            break;
+        }
+        if (escaped) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", u);
             out += buf;
+            ++i;
         } else {
-            out += c;
+            out.append(s, i, n);
+            i += n;
         }
     }
     return out;

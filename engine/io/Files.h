@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Utf8.h" // names from the disk are made UTF-8 with validUtf8
+
 namespace zw {
 
 // ---- reading and writing -------------------------------------------------------------------
@@ -66,8 +68,15 @@ std::vector<std::string> listFiles(const std::string& dir, std::string_view exte
 bool isPlainFileName(std::string_view name);
 bool isSafeBaseName(std::string_view base);
 
-// `s` made safe to quote on one log line, whatever bytes it holds: control characters, '"' and
-// '\\' become \xNN.
-std::string printableName(std::string_view s);
+// How much of a name an error line quotes.
+inline constexpr std::size_t kMaxPrintableName = 80;
+
+// `s` made safe to quote on one line of a terminal or a log, whatever bytes it holds: control
+// characters, '"', '\\' and bytes that are not UTF-8 become \xNN, and past `max` bytes it is
+// cut at a character boundary with "…".
+std::string printableName(std::string_view s, std::size_t max = kMaxPrintableName);
+// The same for a path at the start of an error line, which may be longer.
+inline constexpr std::size_t kMaxPrintablePath = 240;
+inline std::string printablePath(std::string_view path) { return printableName(path, kMaxPrintablePath); }
 
 } // namespace zw

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -23,6 +25,25 @@ void Collider::reflect(Reflect& r) {
     r.field("isTrigger", isTrigger);
     r.field("vertices", vertices);
     r.field("triangles", triangles);
+}
+
+namespace {
+bool placeable(float v) { return std::fabs(v) <= kMaxPlacement; } // false for NaN too
+bool placeable(const Vec3& v) { return placeable(v.x) && placeable(v.y) && placeable(v.z); }
+std::string outOfRange(const char* field) {
+    return std::string(field) + ": outside the range a collider can have (each value within \u00b1" +
+           std::to_string(static_cast<long>(kMaxPlacement)) + ")";
+}
+} // namespace
+
+std::string Collider::fieldProblem() const {
+    if (!placeable(center.get())) return outOfRange("center");
+    if (!placeable(size.get())) return outOfRange("size");
+    if (!placeable(radius.get())) return outOfRange("radius");
+    if (!placeable(height.get())) return outOfRange("height");
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (!placeable(vertices[i])) return outOfRange(("vertices[" + std::to_string(i) + "]").c_str());
+    return {};
 }
 
 void Collider::onEnable() {

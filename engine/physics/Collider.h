@@ -55,6 +55,8 @@ public:
     void refresh();
 
     void reflect(Reflect& r) override;
+    // A centre, size, radius, height or vertex past kMaxPlacement.
+    std::string fieldProblem() const override;
     void onEnable() override;
     void onDisable() override;
     void onLayerChanged() override;

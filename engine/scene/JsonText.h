@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Files.h"
+
 namespace zw {
 
 // How deep arrays and objects may nest. A scene needs about two levels per level of children and
@@ -19,13 +21,21 @@ inline constexpr int kMaxJsonDepth = 256;
 // How much of a piece of input an error message quotes.
 inline constexpr std::size_t kMaxQuoted = 60;
 
+namespace detail {
 // The first `max` bytes of `s`, cut at a character boundary, with "…" when something was cut.
-inline std::string cutForMessage(std::string_view s, std::size_t max = kMaxQuoted) {
+// Raw: only for text that is escaped afterwards (JSON text for a message).
+inline std::string cutRaw(std::string_view s, std::size_t max) {
     if (s.size() <= max) return std::string(s);
     std::size_t end = max;
     while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end; // UTF-8 continuation
     return std::string(s.substr(0, end)) + "\u2026";
 }
+} // namespace detail
+
+// Input quoted in a message: at most about `max` bytes, cut at a character boundary with "…",
+// and nothing a terminal would obey (control characters, quotes and bytes that are not UTF-8
+// are shown as \xNN), so one line stays one line whatever a file holds.
+inline std::string cutForMessage(std::string_view s, std::size_t max = kMaxQuoted) { return printableName(s, max); }
 
 // 'text' for a message, cut as above.
 inline std::string quote(std::string_view s, std::size_t max = kMaxQuoted) { return "'" + cutForMessage(s, max) + "'"; }
@@ -39,7 +49,7 @@ inline void describeInto(const nlohmann::json& j, std::string& out, std::size_t 
     case nlohmann::json::value_t::string: {
         const std::string& s = j.get_ref<const std::string&>();
         // Escape only what can be shown; the rest of a long string is never copied.
-        const std::string head = cutForMessage(s, limit - out.size());
+        const std::string head = cutRaw(s, limit - out.size());
         out += nlohmann::json(head).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         break;
     }
@@ -62,7 +72,7 @@ inline void describeInto(const nlohmann::json& j, std::string& out, std::size_t 
             if (out.size() >= limit) break;
             if (!first) out += ", ";
             first = false;
-            out += nlohmann::json(cutForMessage(it.key(), limit)).dump(-1, ' ', false,
+            out += nlohmann::json(cutRaw(it.key(), limit)).dump(-1, ' ', false,
                                                                       nlohmann::json::error_handler_t::replace);
             out += ": ";
             describeInto(*it, out, limit);
@@ -80,7 +90,7 @@ inline void describeInto(const nlohmann::json& j, std::string& out, std::size_t 
 inline std::string describeJson(const nlohmann::json& j, std::size_t max = 40) {
     std::string out;
     detail::describeInto(j, out, max);
-    if (out.size() > max) out = cutForMessage(out, max);
+    if (out.size() > max) out = detail::cutRaw(out, max);
     return out;
 }
 

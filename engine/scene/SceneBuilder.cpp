@@ -26,6 +26,9 @@ struct Context {
     World::Build kind;
     std::unordered_map<std::string, SceneObject*> ids;
     std::string error;
+    // The world's object count when this load began: templates built on the way count too.
+    std::size_t startCount = world.objectCount();
+    std::unordered_map<const SceneObject*, std::size_t> templateSizes; // objects in each template used
 
     bool fail(const std::string& objPath, const std::string& what) {
         if (error.empty()) error = shownFile(desc.file) + ": " + objPath + ": " + what;
@@ -56,6 +59,21 @@ bool readFloat(const json& j, float& out) {
     out = static_cast<float>(d);
     return true;
 }
+
+// Objects in a hierarchy, counted once per template.
+std::size_t hierarchySize(const SceneObject& root) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < root.transform().childCount(); ++i) n += hierarchySize(root.transform().child(i).object());
+    return n;
+}
+
+bool placeable(const float* v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::fabs(v[i]) <= kMaxPlacement)) return false;
+    return true;
+}
+
+std::string placementRange() { return "each value within \u00b1" + std::to_string(static_cast<long>(kMaxPlacement)); }
 
 bool readFloats(const json& j, float* out, std::size_t n) {
     if (!j.is_array() || j.size() != n) return false;
@@ -247,7 +265,8 @@ public:
         std::string err;
         auto data = Assets::load(kind, path, err);
         if (!data) {
-            fail(name, std::string(kind) + " " + quote(path) + ": " + err);
+            // The loader's message may quote the whole path again: shown cut, as all input is.
+            fail(name, std::string(kind) + " " + quote(path) + ": " + cutForMessage(err, 4 * kMaxQuoted));
             return;
         }
         asset.path = path;
@@ -452,8 +471,13 @@ public:
                 json one = json::object();
                 one[key.substr(dot + 1)] = *it;
                 if (!loader_.load(*c, type, one, {})) return ctx_.fail(pathOf(*job.object), "set: " + loader_.message());
+                if (const std::string why = c->fieldProblem(); !why.empty())
+                    return ctx_.fail(pathOf(*job.object), "set: " + std::string(type) + "." + why);
             }
         }
+        for (const FieldJob& job : fields_)
+            if (const std::string why = job.component->fieldProblem(); !why.empty())
+                return ctx_.fail(pathOf(job.component->object()), std::string(job.component->typeName()) + "." + why);
         return true;
     }
 
@@ -489,10 +513,14 @@ private:
             std::string err;
             SceneObject* original = ctx_.templates.get(ctx_.world, path, &err);
             if (!original) return ctx_.fail(here.text(), "template " + quote(path) + ": " + err);
+            auto size = ctx_.templateSizes.find(original);
+            if (size == ctx_.templateSizes.end()) size = ctx_.templateSizes.emplace(original, hierarchySize(*original)).first;
+            if (!roomFor(size->second)) return ctx_.fail(here.text(), tooMany());
             o = &ctx_.world.copyHierarchy(*original, parent, ctx_.kind);
             if (!name->empty()) o->setName(*name);
         } else {
             if (at(Key::Set)) return ctx_.fail(here.text(), "'set' is only for template instances");
+            if (!roomFor(1)) return ctx_.fail(here.text(), tooMany());
             o = &ctx_.world.build(name->empty() ? "Object" : *name, parent, ctx_.kind);
         }
         // Registered before anything can fail, so a failed load discards it with the rest.
@@ -529,6 +557,8 @@ private:
         float v[3];
         if (const json* j = at(Key::Position)) {
             if (!readFloats(*j, v, 3)) return ctx_.fail(here.text(), "position: expected [x, y, z], found " + describe(*j));
+            if (!placeable(v, 3))
+                return ctx_.fail(here.text(), "position: " + describe(*j) + " is out of range (" + placementRange() + ")");
             o->transform().setLocalPosition(Vec3{v[0], v[1], v[2]});
         }
         if (const json* j = at(Key::Rotation)) {
@@ -538,6 +568,8 @@ private:
         }
         if (const json* j = at(Key::Scale)) {
             if (!readFloats(*j, v, 3)) return ctx_.fail(here.text(), "scale: expected [x, y, z], found " + describe(*j));
+            if (!placeable(v, 3))
+                return ctx_.fail(here.text(), "scale: " + describe(*j) + " is out of range (" + placementRange() + ")");
             o->transform().setLocalScale(Vec3{v[0], v[1], v[2]});
         }
         if (const json* list = at(Key::Components)) {
@@ -573,6 +605,12 @@ private:
         return true;
     }
 
+    // Room for `n` more objects in this load.
+    bool roomFor(std::size_t n) const { return ctx_.world.objectCount() - ctx_.startCount + n <= kMaxObjectsPerLoad; }
+    static std::string tooMany() {
+        return "the load would make more than " + std::to_string(kMaxObjectsPerLoad) + " objects (templates count each object they hold)";
+    }
+
     Context& ctx_;
     FieldLoader loader_;
     std::vector<FieldJob> fields_;
@@ -583,7 +621,7 @@ private:
 
 bool buildScene(World& w, const SceneDesc& desc, World::Build kind, TemplateCache& templates,
                 std::vector<SceneObject*>& roots, std::string* error) {
-    Context ctx{w, desc, templates, kind, {}, {}};
+    Context ctx{w, desc, templates, kind, {}, {}, w.objectCount(), {}};
     Builder b(ctx);
     const json& list = desc.doc["objects"];
     const bool ok = b.buildList(list, nullptr, nullptr) && b.applyFields();

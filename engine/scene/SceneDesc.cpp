@@ -44,7 +44,8 @@ std::shared_ptr<SceneDesc> readSceneDesc(const std::string& assetsDir, const std
     if (!readFile(path, text, &readError, kMaxSceneBytes)) {
         // The reader's message starts with the full path; the file name relative to the assets
         // folder says it once.
-        if (readError.rfind(path + ": ", 0) == 0) readError.erase(0, path.size() + 2);
+        const std::string shownPath = printablePath(path);
+        if (readError.rfind(shownPath + ": ", 0) == 0) readError.erase(0, shownPath.size() + 2);
         if (error) *error = shownFile(file) + ": " + cutForMessage(readError, 4 * kMaxQuoted);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/TextLabel.h"
 
 namespace zw {
@@ -37,7 +38,7 @@ void TextInput::setCaret(std::size_t c) { caret_ = std::min(c, decodeUtf8(text).
 void TextInput::insert(const std::string& utf8) {
     std::u32string chars = decodeUtf8(text);
     std::u32string add;
-    for (char32_t c : decodeUtf8(utf8))
+    for (char32_t c : decodeUtf8(validUtf8(utf8))) // only whole characters reach the field
         if (c >= 0x20 && c != 0x7F) add.push_back(c); // a one-line field: no control characters
     if (characterLimit > 0) {
         const std::size_t room = static_cast<std::size_t>(characterLimit) > chars.size()

@@ -76,7 +76,7 @@ void MenuStart::loadPlayersList() {
     int listed = 0;
     for (const std::string& file : zw::listFiles(dir, "")) {
         if (!listsAsProfile(file)) continue;
-        const std::string name = withoutExtension(file);
+        const std::string name = zw::validUtf8(withoutExtension(file)); // a file name may hold any bytes
         if (playersList) playersList->AddOption(name);
         ++listed;
         std::error_code ec;

@@ -48,5 +48,9 @@ std::optional<SerializableData> SaveSystem::loadPlayerData(std::string playerNam
     if (record->className() != kRecordClass) return std::nullopt;
     SerializableData data;
     if (!zw::fromRecord(*record, data, &error)) return cannotRead(path + ": " + error);
+    // A name that is not UTF-8 could reach neither the screen nor a state dump, and saved under
+    // a repaired name it would make a second file: the profile keeps the name it is filed under.
+    if (!zw::isValidUtf8(data.PlayerName)) data.PlayerName = zw::validUtf8(playerName);
+    data.PlayerAvatar = zw::validUtf8(data.PlayerAvatar);
     return data;
 }

@@ -1,6 +1,7 @@
 // Runs the built zedway program on the small assets folder next to this file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,11 @@ TEST(Executable, BadCommandLinesAreOneLineAndStatusTwo) {
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
         {{"--headless", "--play", "/nonexistent/script.json"}, "/nonexistent/script.json"},
         {{"--headless", "--assets-dir", "/nonexistent/assets"}, "no assets folder"},
+        {{"--size", "16384x16384", "--frames", "2"}, "--size: \"16384x16384\""},
+        // A device or a pipe as the script: refused at once, not read for ever or waited on.
+        {{"--headless", "--play", "/dev/zero"}, "/dev/zero: cannot read a device, expected a regular file"},
+        {{"--replay", "/dev/zero"}, "/dev/zero: cannot read a device"},
+        {{"--headless", "--\x1B]0;owned\x07"}, "unknown option --\\x1B]0;owned\\x07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
@@ -52,6 +58,48 @@ TEST(Executable, BadCommandLinesAreOneLineAndStatusTwo) {
         EXPECT_EQ(o.status, 2);
         ASSERT_EQ(o.errLines.size(), 1u) << o.err;
         EXPECT_NE(o.errLines[0].find(c.names), std::string::npos) << o.errLines[0];
+    }
+}
+
+// A pipe as the script, and an endless line on stdin for `--play -`: both end at once with one
+// line and status 2 (the second once the line passes the cap, without eating the memory).
+TEST(Executable, APipeOrAnEndlessStdinLineIsRefused) {
+    const std::string dir = scratchDir();
+    const std::string fifo = dir + "/steps.fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Outcome piped = run({"--headless", "--scene", "Tiny", "--play", fifo}, kDir + "/assets", "timeout 60 ");
+    EXPECT_EQ(piped.status, 2) << piped.err;
+    ASSERT_EQ(piped.errLines.size(), 1u) << piped.err;
+    EXPECT_NE(piped.errLines[0].find("cannot read a pipe"), std::string::npos) << piped.errLines[0];
+
+    const std::string cmd = "timeout 60 " + quote(ZEDWAY_EXE) + " --assets-dir " + quote(kDir + "/assets") + " --data-dir " +
+                            quote(dir + "/data") + " --headless --scene Tiny --play - </dev/zero >/dev/null 2>" +
+                            quote(dir + "/zero.txt");
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string err = readAll(dir + "/zero.txt");
+    EXPECT_EQ(err, "zedway: stdin: line 1: longer than 1048576 bytes; a step is one short line of JSON\n");
+}
+
+// A 100,000-character name in any option, or control characters in it: still one short line
+// that quotes a cut, escaped copy, and status 2.
+TEST(Executable, HugeOrControlNamesGiveOneShortLine) {
+    const std::string huge(100000, 'a');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--scene", huge},          {"--headless", "--play", huge},
+        {"--replay", huge},                       {"--headless", "--assets-dir", huge},
+        {"--headless", "--" + huge},              {"--headless", "--scene", "Ti\x1B[2Jny\n"},
+        {"--headless", "--play", "/tmp/\x1B]0;x\x07.json"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back().substr(0, 40));
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2);
+        ASSERT_EQ(o.errLines.size(), 1u) << o.err.substr(0, 300);
+        EXPECT_LT(o.errLines[0].size(), 400u) << o.errLines[0].substr(0, 300);
+        EXPECT_EQ(o.errLines[0].find('\x1B'), std::string::npos) << o.errLines[0].substr(0, 300);
     }
 }
 
@@ -441,6 +489,38 @@ TEST(Executable, ReplayOfARecordedRaceReachesTheSameState) {
     const Outcome bad = run({"--replay", dir + "/recorded.json"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("not an input recording"), std::string::npos) << bad.err;
+}
+
+// Driven by a game controller, a recording holds the controller's events and plays back to the
+// same state; without its stick events it ends elsewhere.
+TEST(Executable, ReplayOfAControllerRunReachesTheSameState) {
+    const std::string dir = scratchDir();
+    const std::string recording = dir + "/pad.rec";
+    const Outcome recorded = run({"--headless", "--scene", "Level_1", "--play", script("record-pad-level1.json"), "--record",
+                                  recording, "--dump-state", dir + "/recorded.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string state = readAll(dir + "/recorded.json");
+    const Outcome replayed = run({"--replay", recording, "--data-dir", dir + "/replay-data", "--dump-state", dir + "/replayed.json"},
+                                 ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(readAll(dir + "/replayed.json"), state);
+
+    std::ifstream in(recording);
+    std::ofstream straight(dir + "/straight.rec");
+    int dropped = 0;
+    // The left stick is the default axis, so its events are the axis moves without a "padAxis".
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"PadAxisMove\"") != std::string::npos && line.find("\"padAxis\"") == std::string::npos) ++dropped;
+        else straight << line << "\n";
+    }
+    straight.close();
+    ASSERT_EQ(dropped, 2) << "the stick moves once and back";
+    const Outcome other = run({"--replay", dir + "/straight.rec", "--data-dir", dir + "/straight-data", "--dump-state",
+                               dir + "/straight.json"},
+                              ZEDWAY_ASSETS_DIR);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(readAll(dir + "/straight.json"), state);
 }
 
 // From any level, Escape opens the pause menu and its map button leads back to the level map.

@@ -1,10 +1,12 @@
 // Damaged input of every kind the game reads: scene files, templates, automation scripts,
-// progress files and profile files. Good files are mutated with a fixed seed — bits flipped, cut
+// streamed step lines, input recordings, progress files, profile files, profile names and the
+// names of files in the data folder. Good files are mutated with a fixed seed — bits flipped, cut
 // short, pieces deleted or repeated, numbers no double holds, nesting thousands deep, strings a
 // hundred thousand long — and each case must load or be refused with one readable line. A
 // crash, an abort or a hang fails the run; the sanitizer build runs this too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +18,15 @@
 #include <vector>
 
 #include "engine/app/AutomationScript.h"
+#include "engine/app/InputRecording.h"
+#include "engine/app/StateDump.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/App.h"
+#include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
 #include "engine/io/RecordFile.h"
 #include "engine/physics/register.h"
@@ -30,8 +36,11 @@
 #include "engine/scene/TemplateCache.h"
 #include "engine/scene/register.h"
 #include "engine/sound/register.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/register.h"
+#include "game/profile/MenuStart.h"
 #include "game/profile/Player.h"
+#include "game/profile/PlayerInformation.h"
 #include "game/profile/SaveControl.h"
 #include "game/profile/SaveSystem.h"
 #include "game/profile/SerializableData.h"
@@ -40,7 +49,21 @@
 
 namespace {
 
-constexpr int kCasesPerKind = 300;
+// ./check runs a few hundred cases of each kind; tools/fuzz/run.sh runs many more by setting
+// ZEDWAY_FUZZ_CASES (and ZEDWAY_FUZZ_SEED to move every kind's seed).
+int casesPerKind() {
+    static const int n = [] {
+        const char* v = std::getenv("ZEDWAY_FUZZ_CASES");
+        const int parsed = v ? std::atoi(v) : 0;
+        return parsed > 0 ? parsed : 300;
+    }();
+    return n;
+}
+std::uint32_t seedFor(std::uint32_t base) {
+    const char* v = std::getenv("ZEDWAY_FUZZ_SEED");
+    return base + (v ? static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10)) * 7919u : 0u);
+}
+const int kCasesPerKind = casesPerKind();
 // A refusal is one line a person can read; quoted input is cut well below this.
 constexpr std::size_t kMaxMessage = 1000;
 
@@ -214,7 +237,7 @@ TEST_F(Mutation, SceneFiles) {
     const Tally t = sceneFiles({{kAssets + "/scenes/Splash.json", kAssets},
                                 {kAssets + "/scenes/Showcase.json", kAssets},
                                 {kFixtures + "/scenes/Track.json", kFixtures}},
-                               1001u);
+                               seedFor(1001u));
     // Both outcomes occur, or the mutations are not reaching the loader.
     EXPECT_GT(t.loaded, 0);
     EXPECT_GT(t.refused, 0);
@@ -223,7 +246,7 @@ TEST_F(Mutation, SceneFiles) {
 TEST_F(Mutation, TemplateFiles) {
     const Tally t = sceneFiles({{kAssets + "/templates/cars/AClass.json", kAssets},
                                 {kFixtures + "/templates/track/crate.json", kFixtures}},
-                               2002u);
+                               seedFor(2002u));
     EXPECT_GT(t.loaded, 0);
     EXPECT_GT(t.refused, 0);
 }
@@ -237,7 +260,7 @@ TEST_F(Mutation, AutomationScripts) {
     zw::AutomationScript script;
     std::string error;
     ASSERT_TRUE(zw::parseScript(good, script, error)) << error;
-    Mutator m(3003u);
+    Mutator m(seedFor(3003u));
     Tally t;
     for (int i = 0; i < kCasesPerKind; ++i) {
         if (zw::parseScript(m.mutate(good), script, error)) {
@@ -276,7 +299,7 @@ TEST_F(SaveMutation, ProgressFiles) {
     source.GetDataFromPlayerInfo();
     const std::string good = asText(zw::RecordFile::encode(zw::toRecord("Player", source)));
     ASSERT_TRUE(SaveControl::snapshotFromBytes(reinterpret_cast<const std::uint8_t*>(good.data()), good.size()));
-    Mutator m(4004u);
+    Mutator m(seedFor(4004u));
     Tally t;
     for (int i = 0; i < kCasesPerKind; ++i) {
         const std::string bytes = m.mutate(good);
@@ -305,7 +328,7 @@ TEST_F(SaveMutation, ProfileFiles) {
     };
     std::string error;
     ASSERT_TRUE(load(good, error)) << error;
-    Mutator m(5005u);
+    Mutator m(seedFor(5005u));
     Tally t;
     for (int i = 0; i < kCasesPerKind; ++i) {
         error.clear();
@@ -322,6 +345,182 @@ TEST_F(SaveMutation, ProfileFiles) {
     }
     EXPECT_GT(t.loaded, 0);
     EXPECT_GT(t.refused, 0);
+}
+
+// ---- recordings, streamed steps, profile names and file names ------------------------------
+
+// A recording with an event of every kind, as --record writes it.
+std::string goodRecording() {
+    std::string text =
+        R"({"format":"zedway-input","version":1,"scene":"Level_1","dt":0.016666668,"screen":[1280.0,720.0]})" "\n";
+    const char* events[] = {
+        R"({"frame":0,"key":"Up","kind":"KeyDown"})",
+        R"({"frame":1,"key":"Left","kind":"KeyDown","repeat":true})",
+        R"({"frame":2,"kind":"MouseMove","position":[640.25,1e-07]})",
+        R"({"button":1,"frame":2,"kind":"MouseDown","position":[3.0,4.0]})",
+        R"({"button":2,"frame":2,"kind":"MouseUp","position":[3.0,4.0]})",
+        R"({"frame":3,"kind":"MouseWheel","wheel":-0.3})",
+        R"({"finger":-77,"frame":3,"kind":"TouchDown","position":[1.5,2.5]})",
+        R"({"finger":-77,"frame":4,"kind":"TouchMove","position":[1.75,2.5]})",
+        R"({"finger":-77,"frame":4,"kind":"TouchUp","position":[1.75,2.5]})",
+        R"({"frame":5,"kind":"Text","text":"Z\u00fcrich"})",
+        R"({"frame":5,"kind":"Resize","position":[1024.0,768.0]})",
+        R"({"frame":6,"kind":"PadButtonDown","pad":3,"padButton":"DpadLeft"})",
+        R"({"axisValue":0.75,"frame":6,"kind":"PadAxisMove","pad":3,"padAxis":"RightTrigger"})",
+        R"({"frame":7,"kind":"PadButtonUp","pad":3})",
+        R"({"frame":7,"kind":"PadRemoved","pad":3})",
+        R"({"frame":8,"kind":"FocusLost"})",
+        R"({"frame":8,"key":"Up","kind":"KeyUp"})",
+    };
+    for (const char* e : events) text += std::string(e) + "\n";
+    return text + R"({"frames":10})" "\n";
+}
+
+TEST_F(SaveMutation, Recordings) {
+    const std::string path = dir_ + "/run.rec";
+    const auto load = [&](const std::string& text, zw::InputRecording& rec, std::string& error) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return zw::loadRecording(path, rec, error);
+    };
+    zw::InputRecording rec;
+    std::string error;
+    ASSERT_TRUE(load(goodRecording(), rec, error)) << error;
+    Mutator m(seedFor(6006u));
+    Tally t;
+    for (int i = 0; i < kCasesPerKind; ++i) {
+        if (load(m.mutate(goodRecording()), rec, error)) {
+            ++t.loaded;
+            // What loads plays back: every event reaches the input system, a bounded number of
+            // frames, whatever the counts and values say.
+            zw::World w;
+            zw::Input& in = w.addSystem<zw::Input>(std::make_unique<zw::ReplayBackend>(rec));
+            for (int f = 0; f < 20; ++f) w.frame(rec.header.dt);
+            ASSERT_LE(in.touchCount(), rec.events.size()) << "case " << i;
+        } else {
+            ++t.refused;
+            expectReadableRefusal(error, path + ": ", i);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(t.loaded, 0);
+    EXPECT_GT(t.refused, 0);
+}
+
+TEST_F(Mutation, StreamedStepLines) {
+    const std::string good = "{\"wait\": 2}\n{\"hold\": [\"Up\", \"Space\"], \"frames\": 30}\n\n{\"pad\": {\"A\": 1, \"LeftX\": -0.5}}\n"
+                             "{\"tap\": [640, 360.5]}\n{\"type\": \"Ann\"}\n{\"query\": {\"names\": [\"Car\"], \"statics\": true}}\n"
+                             "{\"click\": \"StartButton\", \"within\": 10}\n\"end\"\n";
+    Mutator m(seedFor(7007u));
+    Tally t;
+    for (int i = 0; i < kCasesPerKind; ++i) {
+        std::string text = m.mutate(good);
+        if (i % 50 == 7) text += std::string(zw::kMaxStepLineBytes + 10, 'x'); // now and then an endless line
+        std::istringstream in(text);
+        zw::StepStream stream(in);
+        zw::ScriptStep step;
+        std::string error;
+        for (int steps = 0;; ++steps) {
+            const zw::StepStream::Next next = stream.next(step, error);
+            if (next == zw::StepStream::Next::Step) {
+                ASSERT_LT(step.describe().size(), kMaxMessage) << "case " << i;
+                continue;
+            }
+            if (next == zw::StepStream::Next::End) ++t.loaded;
+            else {
+                ++t.refused;
+                expectReadableRefusal(error, "stdin: line ", i);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            break;
+        }
+    }
+    EXPECT_GT(t.loaded, 0);
+    EXPECT_GT(t.refused, 0);
+}
+
+// A name with bytes of every kind: control characters, quotes, slashes, bytes that are not UTF-8.
+std::string hostileName(Mutator& m, std::mt19937& rng) {
+    static const char* kPieces[] = {"\xFF", "\xC3", "\xED\xA0\x80", "\x1B[2J", "\n", "\"", "\\", "/", "..", ".", " ",
+                                    "\xE2\x82\xAC", "\x7F", "\xC2\x9B", ".vqd", ".tmp-1", "\t"};
+    std::string name = m.mutate("Ann Lee");
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k)
+        name.insert(name.empty() ? 0 : rng() % name.size(), kPieces[rng() % std::size(kPieces)]);
+    if (name.size() > 300) name.resize(rng() % 300); // a file name stops at 255 bytes anyway
+    return name;
+}
+
+// Typed (or scripted) profile names: each is refused with its reason, or saved, found again in
+// the list, loaded, and written to JSON, and any line logged about it is one line.
+TEST_F(SaveMutation, ProfileNames) {
+    Mutator m(seedFor(8008u));
+    std::mt19937 rng(seedFor(8009u));
+    int saved = 0, refused = 0;
+    for (int i = 0; i < kCasesPerKind; ++i) {
+        const std::string name = hostileName(m, rng);
+        zw::Log::clear();
+        if (!MenuStart::nameProblem(name).empty()) {
+            ++refused;
+            continue;
+        }
+        PlayerInformation::createPlayer(name, "male");
+        if (!SaveSystem::savePlayerData()) {
+            ++refused; // said on screen already; the menu stays
+        } else {
+            ++saved;
+            ASSERT_TRUE(PlayerInformation::loadPlayerData(name)) << "case " << i;
+            zw::World w;
+            ASSERT_NO_THROW((void)zw::dumpState(w, zw::TypeRegistry::global()).dump()) << "case " << i;
+            std::filesystem::remove(SaveSystem::filePath(name));
+        }
+        for (const std::string& line : zw::Log::lines()) {
+            ASSERT_EQ(line.find_first_of("\n\r\x1B"), std::string::npos) << "case " << i << ": " << zw::printableName(line);
+            ASSERT_LT(line.size(), kMaxMessage) << "case " << i;
+        }
+    }
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// Files of any name in the data folder (put there by hand, another program or a damaged disk):
+// the start menu lists them, choosing one loads or refuses it, and the list and the state go to
+// JSON whole.
+TEST_F(SaveMutation, FileNamesInTheDataFolder) {
+    SerializableData data;
+    data.PlayerName = "Ann";
+    const std::vector<std::uint8_t> profile = zw::RecordFile::encode(zw::toRecord("SerializableData", data));
+    Mutator m(seedFor(9009u));
+    std::mt19937 rng(seedFor(9010u));
+    int listed = 0;
+    for (int round = 0; round < std::max(1, kCasesPerKind / 10); ++round) {
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+        for (int k = 0; k < 10; ++k) {
+            std::string name = hostileName(m, rng);
+            std::erase(name, '/');
+            std::erase(name, '\0');
+            if (name.empty() || name == "." || name == ".." || name.size() > 250) continue;
+            if (rng() % 2) name += ".vqd";
+            std::ofstream f(dir_ + "/" + name, std::ios::binary);
+            if (rng() % 2) f.write(reinterpret_cast<const char*>(profile.data()), static_cast<std::streamsize>(profile.size()));
+            else f << m.mutate("not a profile");
+        }
+        zw::World w;
+        zw::DropDown& list = w.create("Dropdown_Players").add<zw::DropDown>();
+        MenuStart& menu = w.create("Menu").add<MenuStart>();
+        w.frame(0.016f); // the menu lists the folder as it starts
+        listed += static_cast<int>(list.options.size());
+        for (const std::string& option : list.options) {
+            ASSERT_TRUE(zw::isValidUtf8(option)) << "round " << round << ": " << zw::printableName(option);
+            list.setCaption(option);
+            menu.choosePlayer();
+        }
+        zw::StateQuery q;
+        q.names = {"Dropdown_Players"};
+        q.components = {"DropDown"};
+        q.allStatics = true;
+        ASSERT_NO_THROW((void)zw::queryState(w, zw::TypeRegistry::global(), q).dump()) << "round " << round;
+        ASSERT_NO_THROW((void)zw::dumpState(w, zw::TypeRegistry::global()).dump()) << "round " << round;
+    }
+    EXPECT_GT(listed, 0);
 }
 
 } // namespace

@@ -232,6 +232,8 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--size", "99999x720"}, "--size: \"99999x720\""},
         {{"--size", "1280x720x3"}, "--size: \"1280x720x3\""},
         {{"--record", "r.rec"}, "--record needs a fixed frame time"},
+        {{"--size", "16384x16384"}, "--size: \"16384x16384\" is not WIDTHxHEIGHT in pixels (320x240 to 8192x8192)"},
+        {{"--headless", "--size", "1280x8193"}, "--size: \"1280x8193\""},
         {{"--replay", "r.rec", "--play", "s.json"}, "drop --play"},
         {{"--replay", "r.rec", "--scene", "Menu"}, "drop --scene"},
         {{"--replay", "r.rec", "--dt", "0.02"}, "drop --dt"},
@@ -244,6 +246,35 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         EXPECT_FALSE(parseCommandLine(c.args, o, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// Whatever an argument holds, the error line quotes a short, harmless copy of it: no escape
+// sequence or newline reaches the terminal, and a huge argument is cut.
+TEST(CommandLine, ProblemsQuoteArgumentsCutAndEscaped) {
+    const std::string huge(100000, 'z');
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--\x1B[2J\x1B[31mred"}, "unknown option --\\x1B[2J\\x1B[31mred (try --help)"},
+        {{"stray\nline"}, "unexpected argument \"stray\\x0Aline\""},
+        {{"--frames", "1\r2"}, "--frames: \"1\\x0D2\""},
+        {{"--size", "\xFF\xFE"}, "--size: \"\\xFF\\xFE\""},
+        {{"--" + huge}, "unknown option --zzzz"},
+        {{huge}, "unexpected argument \"zzzz"},
+        {{"--dt", huge}, "--dt: \"zzzz"},
+        {{"--headless=" + huge}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        RunOptions o;
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, o, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 250u) << error.substr(0, 300);
+        EXPECT_EQ(error.find_first_of("\n\r\x1B"), std::string::npos) << error.substr(0, 300);
     }
 }
 

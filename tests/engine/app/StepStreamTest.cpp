@@ -2,6 +2,8 @@
 // how another program drives a run and sees what happens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -62,6 +64,43 @@ TEST(StepStream, ReadsOneStepPerLineAndSaysWhichLineIsBad) {
             EXPECT_EQ(n, StepStream::Next::End) << error;
         }
     }
+}
+
+// Bytes without end, as `< /dev/zero` gives: never a newline.
+class Endless final : public std::streambuf {
+protected:
+    int_type underflow() override {
+        std::fill(std::begin(chunk_), std::end(chunk_), fill_);
+        setg(chunk_, chunk_, chunk_ + sizeof chunk_);
+        return traits_type::to_int_type(fill_);
+    }
+
+private:
+    char chunk_[4096];
+    char fill_ = '\0';
+};
+
+// An endless or overlong line is refused once it passes the cap, instead of being read into
+// memory for ever; a line just under the cap is still read (and refused as JSON).
+TEST(StepStream, ALineLongerThanTheCapIsOneClearError) {
+    Endless endless;
+    std::istream zeros(&endless);
+    StepStream s(zeros);
+    ScriptStep step;
+    std::string error;
+    EXPECT_EQ(s.next(step, error), StepStream::Next::Bad);
+    EXPECT_EQ(error, "stdin: line 1: longer than 1048576 bytes; a step is one short line of JSON");
+
+    std::istringstream two("{\"wait\": 1}\n" + std::string(kMaxStepLineBytes + 1, ' ') + "\n");
+    StepStream s2(two);
+    EXPECT_EQ(s2.next(step, error), StepStream::Next::Step);
+    EXPECT_EQ(s2.next(step, error), StepStream::Next::Bad);
+    EXPECT_NE(error.find("stdin: line 2: longer than"), std::string::npos) << error;
+
+    std::istringstream atCap(std::string(kMaxStepLineBytes - 1, ' ') + "1\n");
+    StepStream s3(atCap);
+    EXPECT_EQ(s3.next(step, error), StepStream::Next::Bad);
+    EXPECT_NE(error.find("stdin: line 1: a step must be an object"), std::string::npos) << error.substr(0, 200);
 }
 
 TEST(StepStream, QueryStepTakesNamesTagsAndStatics) {

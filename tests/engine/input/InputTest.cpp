@@ -308,6 +308,47 @@ TEST(InputTouches, TapWithinOneFrame) {
     EXPECT_EQ(w.input->touchCount(), 0u);
 }
 
+// A backend may repeat a down for a finger that is down (one that missed its up): the finger
+// moves, no second one appears.
+TEST(InputTouches, ARepeatedDownMovesThatFinger) {
+    Input in(nullptr);
+    in.apply({InputEvent::touch(InputEvent::Kind::TouchDown, 7, {10, 10}), InputEvent::touch(InputEvent::Kind::TouchDown, 7, {30, 40}),
+              InputEvent::touch(InputEvent::Kind::TouchDown, 9, {1, 1}), InputEvent::touch(InputEvent::Kind::TouchDown, 7, {35, 45})});
+    ASSERT_EQ(in.touchCount(), 2u);
+    EXPECT_EQ(in.touches()[0].id, 1);
+    EXPECT_EQ(in.touches()[0].position, Vec2(35, 45));
+    EXPECT_EQ(in.touches()[0].pressPosition, Vec2(10, 10));
+    EXPECT_EQ(in.touches()[1].id, 2);
+    // Once lifted, the same backend id is a new finger.
+    in.apply({InputEvent::touch(InputEvent::Kind::TouchUp, 7, {35, 45}), InputEvent::touch(InputEvent::Kind::TouchDown, 7, {5, 5})});
+    ASSERT_EQ(in.touchCount(), 3u);
+    EXPECT_TRUE(in.touches()[0].ended);
+    EXPECT_EQ(in.touches()[2].id, 3) << "the lifted finger keeps its id for the frame it lifted in";
+}
+
+// Many fingers in one frame (hostile or broken input): each gets its own id, the lowest free,
+// and ids given back are handed out again lowest first. (That this stays linear is measured by
+// bench_core's TouchDownsInOneFrame.)
+TEST(InputTouches, ThousandsOfFingersInOneFrameGetTheLowestFreeIds) {
+    ScriptedWorld w;
+    constexpr int kFingers = 5000;
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < kFingers; ++i) ids.push_back(w.script->touchDown({float(i % 1280), 100}));
+    w.world.frame(0.016f);
+    ASSERT_EQ(w.input->touchCount(), std::size_t(kFingers));
+    for (int i = 0; i < kFingers; ++i) ASSERT_EQ(w.input->touches()[std::size_t(i)].id, i + 1);
+    for (int i : {4999, 10, 2000, 0}) w.script->touchUp(ids[std::size_t(i)], {0, 0});
+    w.world.frame(0.016f);
+    for (int i = 0; i < 3; ++i) w.script->touchDown({1, 1});
+    w.world.frame(0.016f);
+    ASSERT_EQ(w.input->touchCount(), std::size_t(kFingers - 1));
+    const auto& t = w.input->touches();
+    EXPECT_EQ(t[t.size() - 3].id, 1);
+    EXPECT_EQ(t[t.size() - 2].id, 11);
+    EXPECT_EQ(t[t.size() - 1].id, 2001);
+    EXPECT_EQ(w.input->touchById(5000), nullptr);
+}
+
 TEST(InputText, TypedThisFrameOnly) {
     ScriptedWorld w;
     w.script->type("ab");

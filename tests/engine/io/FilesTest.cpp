@@ -249,3 +249,36 @@ TEST(FilesStaleTemps, OnlyTempFilesOfGoneProcessesAreRemoved) {
 }
 
 } // namespace
+
+// ---- quoting names in messages ---------------------------------------------------------------
+
+namespace {
+
+// Whatever a name holds, the quote is one short line with nothing a terminal would obey.
+TEST(PrintableName, EscapesWhatATerminalWouldObeyAndCutsLongNames) {
+    struct Case {
+        const char* label;
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "Level_1", "Level_1"},
+        {"accents kept", "Z\xC3\xBCrich", "Z\xC3\xBCrich"},
+        {"an escape sequence", "\x1B[2J", "\\x1B[2J"},
+        {"a newline", "a\nb", "a\\x0Ab"},
+        {"quotes and backslashes", "a\"b\\c", "a\\x22b\\x5Cc"},
+        {"a byte that is not UTF-8", "A\xFFn", "A\\xFFn"},
+        {"a C1 control", "x\xC2\x9B" "2J", "x\\u009B2J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(zw::printableName(c.in), c.out);
+    }
+    const std::string cut = zw::printableName(std::string(100000, 'a'));
+    EXPECT_EQ(cut, std::string(zw::kMaxPrintableName, 'a') + "\u2026");
+    // A cut never splits a character or an escape.
+    const std::string euros = zw::printableName(std::string(30, 'x') + std::string(40, '\n') + "\xE2\x82\xAC\xE2\x82\xAC", 37);
+    EXPECT_EQ(euros, std::string(30, 'x') + "\\x0A\u2026");
+    EXPECT_EQ(zw::printableName("ab\xE2\x82\xAC", 4), "ab\u2026");
+}
+
+} // namespace

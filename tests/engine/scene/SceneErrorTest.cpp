@@ -2,6 +2,7 @@
 
 #include "SceneProbe.h"
 #include "TempAssets.h"
+#include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -44,6 +45,9 @@ const BadCase kBadCases[] = {
     {"layer past 32 bits", R"({"objects": [{"name": "Car", "layer": 4294967301}]})", {"Car", "layer: expected a layer name or a whole number 0-31"}},
     {"unknown component", R"({"objects": [{"name": "Car", "components": [{"type": "Engine"}]}]})",
      {"Car", "unknown component type 'Engine'"}},
+    // What a message quotes is shown, not obeyed: an escape sequence, a newline.
+    {"control characters in quoted input", R"({"objects": [{"name": "C\u001b[2Jar\n", "components": [{"type": "\u001b[31mEngine\n"}]}]})",
+     {"scenes/Bad.json: C\\x1B[2Jar\\x0A: unknown component type '\\x1B[31mEngine\\x0A'"}},
     {"component without type", R"({"objects": [{"name": "Car", "components": [{"count": 1}]}]})", {"Car", "\"type\""}},
     {"unknown field", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "cuont": 1}]}]})",
      {"Car", "SceneProbe.cuont", "no such field"}},
@@ -65,6 +69,12 @@ const BadCase kBadCases[] = {
     {"number beyond a float", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "speed": 1e39}]}]})",
      {"Car: SceneProbe.speed: expected a number, found 1e+39 (beyond a float)"}},
     {"position beyond a float", R"({"objects": [{"name": "Car", "position": [0, -1e39, 0]}]})", {"Car: position"}},
+    // Past a million: no track is that long, and the physics' static tree breaks on such values.
+    {"position out of range", R"({"objects": [{"name": "Car", "children": [{"name": "Far", "position": [0, 0, 1000001]}]}]})",
+     {"scenes/Bad.json: Car/Far: position: [0, 0, 1000001] is out of range (each value within ±1000000)"}},
+    {"scale out of range", R"({"objects": [{"template": "box", "name": "B", "scale": [1e30, 1, 1]}]})",
+     {"scenes/Bad.json: B: scale: [1e+30, 1, 1] is out of range"}},
+    {"negative scale out of range", R"({"objects": [{"name": "Car", "scale": [1, -2e6, 1]}]})", {"Car: scale: ", "out of range"}},
     {"bad colour", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "tint": "#12"}]}]})",
      {"SceneProbe.tint"}},
     {"missing id", R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe", "start": "@nowhere"}]}]})",
@@ -294,6 +304,40 @@ TEST(SceneLimits, LongInputIsCutInMessages) {
         EXPECT_NE(err.find("KKK\u2026"), std::string::npos) << err.substr(0, 300);
         EXPECT_LT(err.size(), 800u) << err.substr(0, 300);
     }
+    waitForDisposals();
+}
+
+// Templates that multiply: a convoy template of 1,000 cars of 50 objects each, placed again and
+// again. The load stops at the cap, before the objects are made, and leaves nothing behind.
+TEST(SceneLimits, ALoadMakesAtMostTheCapOfObjects) {
+    zwtest::registerSceneProbes();
+    AssetFolder assets;
+    std::string car = R"({"objects": [{"name": "Car", "children": [)";
+    for (int i = 0; i < 49; ++i) car += std::string(i ? ", " : "") + R"({"name": "Part"})";
+    assets.write("templates/car.json", car + "]}]}");
+    std::string convoy = R"({"objects": [{"name": "Convoy", "children": [)";
+    for (int i = 0; i < 1000; ++i) convoy += std::string(i ? ", " : "") + R"({"template": "car"})";
+    assets.write("templates/convoy.json", convoy + "]}]}");
+    const auto convoys = [](int n) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + R"({"template": "convoy", "name": "C)" + std::to_string(i) + "\"}";
+        return s + "]}";
+    };
+    // Two convoys are 100,002 objects, and the templates' own originals 50,051 more; a third
+    // would pass the cap.
+    assets.write("scenes/Two.json", convoys(2));
+    assets.write("scenes/Five.json", convoys(5));
+    World w;
+    SceneManager& scenes = w.addSystem<SceneManager>(assets.dir());
+    std::string err;
+    ASSERT_TRUE(scenes.loadNow(w, "Two", &err)) << err;
+    EXPECT_EQ(w.roots().size(), 2u);
+    World w2;
+    SceneManager& scenes2 = w2.addSystem<SceneManager>(assets.dir());
+    EXPECT_FALSE(scenes2.loadNow(w2, "Five", &err));
+    EXPECT_EQ(err, "scenes/Five.json: C2: the load would make more than 200000 objects (templates count each object they hold)");
+    EXPECT_LE(w2.objectCount(), kMaxObjectsPerLoad);
+    EXPECT_TRUE(w2.roots().empty());
     waitForDisposals();
 }
 

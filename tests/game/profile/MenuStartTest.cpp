@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -95,7 +97,6 @@ TEST_F(MenuStartTest, ListHoldsOnlyProfilesAndTheCaptionNamesTheNewest) {
     writeFile("Dan.vqd.tmp-1a2b-3", 1);           // half of an atomic save
     writeFile("settings.json", 1);                // the options
     writeFile("zedway.lock", 0);                  // the running game's hold on the folder
-    build();
     writeFile("notes.txt", 1);                    // anything else a player put there
     writeFile(".vqd", 1);                         // no name at all
     build();
@@ -103,6 +104,23 @@ TEST_F(MenuStartTest, ListHoldsOnlyProfilesAndTheCaptionNamesTheNewest) {
     EXPECT_EQ(dropDown->caption(), "Bert");
     EXPECT_EQ(dropDown->value(), 0) << "the chosen option is not changed";
     EXPECT_FALSE(noPlayers->activeSelf());
+}
+
+// A file name may hold any bytes; the list shows it as UTF-8, so a query of the list (JSON)
+// and the drop-down's text both take it.
+TEST_F(MenuStartTest, AFileNameThatIsNotUtf8IsListedRepaired) {
+    writeFile("Zo\xFF\xC3.vqd", 10);
+    writeFile("Ada.vqd", 300);
+    build();
+    EXPECT_EQ(dropDown->options, (std::vector<std::string>{"Ada", "Zo\uFFFD\uFFFD"}));
+    EXPECT_EQ(dropDown->caption(), "Zo\uFFFD\uFFFD");
+    menu->playerChooseDialogShow();
+    zw::StateQuery q;
+    q.names = {"Dropdown_Players"};
+    q.components = {"DropDown"};
+    std::string text;
+    ASSERT_NO_THROW(text = zw::queryState(world, zw::TypeRegistry::global(), q).dump());
+    EXPECT_NE(text.find("Zo\uFFFD\uFFFD"), std::string::npos) << text;
 }
 
 TEST_F(MenuStartTest, AFolderWithoutProfilesSaysThereAreNoPlayersYet) {

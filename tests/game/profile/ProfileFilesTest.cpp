@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 #include "engine/io/App.h"
 #include "engine/io/Files.h"
 #include "engine/io/RecordBridge.h"
@@ -194,6 +197,25 @@ TEST_F(ProfileFiles, SavingAfterLoadingWritesUnderTheNameStoredInTheRecord) {
     EXPECT_EQ(PlayerInformation::PlayerName, "Carl");
     SaveSystem::savePlayerData();
     EXPECT_EQ(folderContents(), (std::vector<std::string>{"Carl.vqd", "Renamed.vqd"}));
+}
+
+// A profile whose stored name is not UTF-8 (a damaged or hand-made file) keeps the name it is
+// filed under: the state dump can write it, and the next save goes to the same file.
+TEST_F(ProfileFiles, ANameThatIsNotUtf8GivesWayToTheFilesName) {
+    SerializableData data;
+    data.PlayerName = "A\xFFnn";
+    data.PlayerAvatar = "ma\xC3le";
+    data.PlayerMoney = 1234;
+    ASSERT_TRUE(zw::RecordFile::write(file("Ann.vqd"), zw::toRecord("SerializableData", data), nullptr));
+    PlayerInformation::createPlayer("Someone", "None");
+    ASSERT_TRUE(PlayerInformation::loadPlayerData("Ann"));
+    EXPECT_EQ(PlayerInformation::PlayerName, "Ann");
+    EXPECT_EQ(PlayerInformation::PlayerAvatar, "ma\uFFFDle");
+    EXPECT_EQ(PlayerInformation::PlayerMoney, 1234);
+    zw::World w;
+    EXPECT_NO_THROW((void)zw::dumpState(w, zw::TypeRegistry::global()).dump());
+    ASSERT_TRUE(SaveSystem::savePlayerData());
+    EXPECT_EQ(folderContents(), (std::vector<std::string>{"Ann.vqd"}));
 }
 
 // Each kind of name that could place the file outside the data folder: nothing is written or
