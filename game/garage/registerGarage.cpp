@@ -6,12 +6,15 @@
 #include "game/garage/GarageCarName.h"
 #include "game/garage/GarageColdStart.h"
 #include "game/garage/GarageControl.h"
+#include "game/garage/GarageExtras.h"
 #include "game/garage/btnExtended.h"
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
 void registerGarageTypes(zw::TypeRegistry& r) {
     r.add<CarUpgradeControl>();
     r.add<GarageControl>();
+    r.add<GarageBack>();
+    r.add<GarageAfford>();
     r.add<GarageCameraControl>();
     r.add<GARAGE_CameraControl>();
     r.add<ExtendedButton>();

@@ -198,6 +198,9 @@ def button(name, r, caption=None, on_click=(), icon=None, id=None, font=26, extr
 # ---------------------------------------------------------------- the upgrade rows
 
 # (kind, name shown, icon, ticks = levels from 1, GarageControl operation, button, price label, ticks field)
+# The rows' kinds in the order of the game's UpgradeType values, for lists read by kind.
+UPGRADE_TYPE_ORDER = ["Motor", "Transmission", "Cooling", "Undercarriage", "Weapon", "Armor", "Aerodynamics", "NO2"]
+
 ROWS = [
     ("Motor", "Motor", "motor", 9, "UpgradeMotor", "BtnUpgradeMotor", "UpgradePriceMotor", "TicksMotorUpgrades"),
     ("Transmission", "Gearbox", "transmission", 5, "UpgradeTransmission", "BtnUpgradeTransmission",
@@ -232,6 +235,11 @@ def row(i, spec):
     ]})
     children.append(button(btn, rect([1, 0.5], None, [1, 0.5], [-4, 0], [100, 56]), "BUY", [call("@garage", "GarageControl." + op)],
                            id="%s_buy" % kind, font=24))
+    # While the player cannot afford the next level: the row dimmed, and how much is missing.
+    children.append(image("Shade", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), color=[0.02, 0.03, 0.05, 0.5],
+                          id="%s_shade" % kind, active=False))
+    children.append(label("Missing", "", rect([1, 0.5], None, [1, 0.5], [-236, -13], [150, 22]), 16, align=MIDDLE_RIGHT,
+                          color=[1, 0.62, 0.5, 1], bold=True, id="%s_missing" % kind, active=False))
     return {"name": "Row" + kind, "components": [rect([0, 1], [1, 1], [0.5, 1], [0, top], [-20, ROW_HEIGHT]),
                                                  {"type": "Image", "color": [0, 0, 0, 0.18], "raycastTarget": False}],
             "children": children}
@@ -259,7 +267,7 @@ MESSAGES = {
     "UpgradeText_Weapon": "Sharper blades: zombies hardly slow you down now.",
     "UpgradeText_Aerodynamics": "New spoiler fitted: you fly further over the jumps.",
     "UpgradeText_NO2": "NO2 tank filled up: hold boost and feel the kick!",
-    "UpgradeText_NoMoney": "Not enough money yet. Knock down more zombies and come back!",
+    "UpgradeText_NoMoney": "Not enough money yet: knock down more zombies!",
     "UpgradeText_MaxLevel": "This part is already the best there is.",
 }
 
@@ -307,7 +315,9 @@ def canvas():
                on_click=[call("@garage", "GarageControl.ScrollCarLeft")]),
         button("ScrollCarRight", rect([1, 0.5], None, [1, 0.5], [-16, 110], [84, 84]), icon="ui/icon_arrow_right.png",
                on_click=[call("@garage", "GarageControl.ScrollCarRight")]),
-        button("MainView", rect([0, 1], None, [0, 1], [16, -12], [190, 56]), "Main view",
+        button("BackToMap", rect([0, 1], None, [0, 1], [16, -12], [100, 56]), "Map",
+               [call("@garageback", "GarageBack.ToMap")], font=22),
+        button("MainView", rect([0, 1], None, [0, 1], [124, -12], [170, 56]), "Main view",
                [call("@cameracontroller", "GarageCameraControl.ShowShopMainCamera")], font=22),
         button("SupportButton", rect([1, 1], None, [1, 1], [-16, -12], [250, 56]), "Support the game",
                [call("@garage", "GarageControl.ShowDonatePanel")], font=22),
@@ -387,6 +397,11 @@ def scene():
                          "CameraSpeed": 0.5}]},
         {"name": "EventSystem", "components": [{"type": "GARAGE_CameraControl", "rotationCenter": "@stand",
                                                  "rotationSpeed": 1, "Current_camera": "@camera"}]},
+        {"id": "garageback", "name": "GarageScreen", "components": [
+            {"type": "GarageBack", "LoaderController": "@loader"},
+            {"type": "GarageAfford", "GarageController": "@garage",
+             "shades": ["@%s_shade" % k for k in UPGRADE_TYPE_ORDER],
+             "missingTexts": ["@%s_missing" % k for k in UPGRADE_TYPE_ORDER]}]},
         {"name": "CarNameDisplay", "components": [{"type": "GarageCarName", "GarageController": "@garage",
                                                     "NameText": "@carname"}]},
         {"id": "loader", "name": "LoaderController", "components": [{"type": "LoaderControl",

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageControl.h"
+#include "game/garage/GarageExtras.h"
 #include "tests/game/garage/UpgradeCarFixture.h"
 
 using namespace garage_test;
@@ -100,7 +101,7 @@ TEST_F(GarageSceneTest, EveryRowHasOneTickPerLevelOfEveryCar) {
 }
 
 TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
-    const std::vector<std::string> controls = {"MoneyPanel", "CarName", "MainView", "SupportButton", "ScrollCarLeft",
+    const std::vector<std::string> controls = {"MoneyPanel", "CarName", "BackToMap", "MainView", "SupportButton", "ScrollCarLeft",
                                                "ScrollCarRight", "UpgradesPanel", "BtnRaceStart", "CamLeft", "CamRight",
                                                "CamUp", "CamDown", "ZoomIn", "ZoomOut", "PlayerMessagePanel"};
     const std::vector<std::string> buys = {"BtnUpgradeMotor", "BtnUpgradeTransmission", "BtnUpgradeCooling",
@@ -225,3 +226,43 @@ TEST_F(GarageSceneTest, TheOrbitButtonsTurnTheCameraAndItStaysWhereItWasLeft) {
     frames(120);
     EXPECT_NEAR(zw::deltaAngle(left, yaw()), 0.0f, 0.01f) << "the view sprang back";
 }
+
+// The way out: the Map button and Escape both lead to the level map.
+TEST_F(GarageSceneTest, TheMapButtonAndEscapeLeadToTheMap) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "the Map button");
+        open();
+        if (byKey) {
+            script().hold(zw::Key::Escape);
+            frames(1);
+            script().release(zw::Key::Escape);
+        } else {
+            click("BackToMap");
+        }
+        for (int i = 0; i < 300 && scenes.activeName() != "Map"; ++i) frames(1);
+        EXPECT_EQ(scenes.activeName(), "Map");
+    }
+}
+
+// A row the player cannot afford is dimmed and says how much is missing; one that is affordable
+// or bought out says nothing. The price label keeps the price.
+TEST_F(GarageSceneTest, RowsThePlayerCannotAffordSayHowMuchIsMissing) {
+    open();
+    PlayerInfo::MONEY = 300; // after the garage's cold start has read the progress file
+    const CarUpgradeControl* car = garage->currentCar->get<CarUpgradeControl>();
+    const int motorPrice = static_cast<int>(car->PricesMotor[1]);
+    const int no2Price = static_cast<int>(car->PricesNO2[1]);
+    ASSERT_LE(motorPrice, 300);
+    ASSERT_GT(no2Price, 300);
+    frames(1);
+    EXPECT_FALSE(world.findFirst<GarageAfford>()->shades[0]->activeSelf()) << "the motor is affordable";
+    EXPECT_TRUE(world.findFirst<GarageAfford>()->shades[7]->activeSelf());
+    EXPECT_EQ(world.findFirst<GarageAfford>()->missingTexts[7]->text, "Need " + std::to_string(no2Price - 300) + " more");
+    EXPECT_EQ(world.find("UpgradePriceNO2")->get<zw::TextLabel>()->text, std::to_string(no2Price));
+    PlayerInfo::MONEY = 100000;
+    frames(1);
+    for (const auto& shade : world.findFirst<GarageAfford>()->shades) EXPECT_FALSE(shade->activeSelf());
+    EXPECT_EQ(GarageAfford::missingText(525, 500), "Need 25 more");
+    EXPECT_EQ(GarageAfford::missingText(500, 500), "");
+}
+
