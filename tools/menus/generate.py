@@ -335,7 +335,7 @@ def map_scene():
             label("LockText", "", rect((0, 0), (1, 1), size=(-12, -6)), size=14, align=MIDDLE_CENTER, color=WHITE)]}]}
         for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
-        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(880, 84)),
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 78)),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
         {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))],
          "buttons": ["@cars/Car_%d" % i for i in range(len(cars))],
@@ -399,17 +399,19 @@ def map_scene():
         players[key] = "@info/Window/" + key
 
     # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for.
-    board = {"name": "Board", "components": [rect(size=(1100, 619), pos=(0, -4)),
+    # Below the title and the top buttons on every screen shape, a phone's 19.5:9 too (the canvas
+    # is then only about 650 units high).
+    board = {"name": "Board", "components": [rect(size=(1000, 563), pos=(0, -26)),
                                            {"type": "Image", "picture": "ui/level_map.png", "color": WHITE}],
              "children": level_buttons + labels}
     top = lambda: [
-        button("BackButton", "Menu", rect((0, 1), pivot=(0, 1), pos=(24, -16), size=(170, 56)),
+        button("BackButton", "Menu", rect((0, 1), pivot=(0, 1), pos=(24, -12), size=(170, 50)),
                [call("@loader", "LoaderControl.LoadScene", 1)], wide_font=24),
-        label("MapTitle", "Choose a level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -18), size=(600, 56)), size=40,
+        label("MapTitle", "Choose a level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(320, 50)), size=36,
               bold=True, align=MIDDLE_CENTER, color=WHITE, outline=True),
-        button("PlayerButton", "Player", rect((1, 1), pivot=(1, 1), pos=(-214, -16), size=(170, 56)),
+        button("PlayerButton", "Player", rect((1, 1), pivot=(1, 1), pos=(-214, -12), size=(170, 50)),
                [call("@players", "PlayerController.ShowPlayerInfo")], wide_font=24),
-        button("SupportButton", "Support", rect((1, 1), pivot=(1, 1), pos=(-24, -16), size=(170, 56)),
+        button("SupportButton", "Support", rect((1, 1), pivot=(1, 1), pos=(-24, -12), size=(170, 50)),
                [call("@map", "MapControl.ShowDonate")], wide_font=24),
     ]
     return generated([

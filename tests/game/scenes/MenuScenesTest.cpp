@@ -8,6 +8,8 @@
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/profile/MenuStart.h"
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
@@ -153,6 +155,40 @@ TEST_F(MenuScenesTest, TheMapShowsLockedCarsLockedAndTheirButtonsDoNothing) {
     }
     EXPECT_FALSE(PlayerInfo::CAR_MUSCLE_ISAVAILABLE);
     EXPECT_FALSE(PlayerInfo::CAR_MINIVAN_ISAVAILABLE);
+}
+
+// The map on the screens the game is played on, a phone's 19.5:9 among them: the title and the
+// top buttons stay clear of each other and of the map's board, the car bar and the first level's
+// label stay clear of each other, and all of it is on the screen.
+TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
+    load("Map");
+    frames(2);
+    const auto rectOf = [&](const char* name) {
+        zw::SceneObject* o = world.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->get<zw::UiRect>()->screenRect() : zw::Rect2D{};
+    };
+    const auto overlap = [](const zw::Rect2D& a, const zw::Rect2D& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    const std::vector<const char*> top = {"BackButton", "MapTitle", "PlayerButton", "SupportButton", "Board"};
+    const std::vector<const char*> bottom = {"CarBar", "label_Level_1"};
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        game.resize(w, h);
+        game.ui().layout(world);
+        for (const auto* group : {&top, &bottom}) {
+            for (std::size_t i = 0; i < group->size(); ++i) {
+                const zw::Rect2D r = rectOf((*group)[i]);
+                EXPECT_GE(r.min.x, 0) << (*group)[i];
+                EXPECT_GE(r.min.y, 0) << (*group)[i];
+                EXPECT_LE(r.max.x, w) << (*group)[i];
+                EXPECT_LE(r.max.y, h) << (*group)[i];
+                for (std::size_t j = i + 1; j < group->size(); ++j)
+                    EXPECT_FALSE(overlap(r, rectOf((*group)[j]))) << (*group)[i] << " / " << (*group)[j];
+            }
+        }
+    }
 }
 
 } // namespace
