@@ -2,6 +2,7 @@
 #include "game/profile/CarPicks.h"
 #include "game/profile/GlobalParameters.h"
 #include "game/profile/MapControl.h"
+#include "game/profile/MapRecords.h"
 #include "game/profile/MenuStart.h"
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerController.h"
@@ -15,6 +16,7 @@ void registerProfileTypes(zw::TypeRegistry& r) {
     r.add<PlayerInformation>();
     r.add<MenuStart>();
     r.add<MapControl>();
+    r.add<MapRecords>();
     r.add<PlayerController>();
     r.add<OptionsPanel>();
     r.add<CarPicks>();

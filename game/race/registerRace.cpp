@@ -17,8 +17,10 @@
 #include "game/race/hud/NO2ArrowScript.h"
 #include "game/race/hud/OverheatedLampScript.h"
 #include "game/race/hud/RaceScreen.h"
+#include "game/race/hud/RaceRecords.h"
 #include "game/race/hud/RaceWarnings.h"
 #include "game/race/FadeAway.h"
+#include "game/race/GhostCar.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
 #include "game/race/hud/TArrowScript.h"
@@ -63,6 +65,8 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<RaceScreen>();
     r.add<RaceWarnings>();
     r.add<FadeAway>();
+    r.add<GhostCar>();
+    r.add<RaceRecords>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);

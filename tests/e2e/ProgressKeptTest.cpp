@@ -168,10 +168,10 @@ TEST(ProgressKept, TheStartMenuOffersProfilesNotTheProgressFile) {
     ASSERT_EQ(chose.status, 0) << chose.err;
     const nlohmann::json state = nlohmann::json::parse(readAll(dir + "/chose.json"))["statics"]["PlayerInformation"];
     EXPECT_EQ(state["PlayerName"], "Ada");
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir + "/data")) files.push_back(e.path().filename());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Ada.vqd", "progress.dat", "zedway.lock"}));
+    std::vector<std::string> profiles;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/data"))
+        if (e.path().extension() == ".vqd") profiles.push_back(e.path().filename());
+    EXPECT_EQ(profiles, std::vector<std::string>{"Ada.vqd"}) << "no second profile was made";
 }
 
 } // namespace

@@ -312,6 +312,13 @@ def map_scene():
             {"name": "Back", "components": [stretch(), {"type": "Image", "picture": "ui/panel.png",
                                                       "borderScale": 0.4, "color": [1, 1, 1, 0.9]}]},
             label("Name", lv["name"], stretch(), size=18, bold=True, align=MIDDLE_CENTER, color=WHITE, wrap=False)]})
+        # The level's best progress and money, above its button once it has been raced.
+        labels.append({"id": "best%d" % i, "name": "Best_Level_%d" % i, "active": False, "components": [
+            rect(a, pivot=(0.5, 0), pos=(0, 42), size=(220, 28))], "children": [
+            {"name": "Back", "components": [stretch(), {"type": "Image", "picture": "ui/panel.png",
+                                                      "borderScale": 0.4, "color": [1, 1, 1, 0.85]}]},
+            label("Text", "", stretch(), size=16, bold=True, align=MIDDLE_CENTER, color=GOLD, wrap=False,
+                  id="bestText%d" % i)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
     car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
@@ -418,7 +425,10 @@ def map_scene():
         # The progress file loads before the map reads it.
         {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "progress"}]},
     ] + loader() + [
-        {"id": "map", "name": "Map", "components": [map_fields]},
+        {"id": "map", "name": "Map", "components": [map_fields, {
+            "type": "MapRecords", "levels": ["Level_%d" % i for i in range(1, len(LEVELS) + 1)],
+            "panels": ["@best%d" % i for i in range(1, len(LEVELS) + 1)],
+            "texts": ["@bestText%d" % i for i in range(1, len(LEVELS) + 1)]}]},
         {"id": "players", "name": "PlayerPanel", "components": [players]},
         music(),
         {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.09, 0.11, 0.16]}]},

@@ -278,6 +278,9 @@ def results():
             label(price, "0", rect((0, 0), pos=(470, 22), size=(110, 40)), 24, colour=GOLD),
             label(best, "NEW BEST!", rect((0, 0), pos=(650, 22), size=(160, 36)), 22, colour=GOOD, bold=True,
                   active=False),
+            # Beats this level's own record (shown when the game-wide best above does not).
+            label("Record" + key, "New record!", rect((0, 0), pos=(650, 22), size=(160, 36)), 22, colour=GOLD,
+                  bold=True, active=False, id="record" + key),
         ]))
     totals = [
         top_row("CarMultiplier", 0, 36, [
@@ -293,7 +296,9 @@ def results():
             label("Caption", "Money earned", rect((0, 0), pos=(50, 24), size=(220, 44), pivot=(0, 0.5)), 30,
                   colour=GOLD, bold=True, align=MIDDLE_LEFT),
             label("StatsMoneyEarned", "0", rect((0, 0), pos=(405, 24), size=(260, 48)), 36, colour=GOLD, bold=True,
-                  outline=True)]),
+                  outline=True),
+            label("RecordMoney", "New record!", rect((0, 0), pos=(640, 24), size=(160, 36)), 22, colour=GOLD,
+                  bold=True, active=False, id="recordMoney")]),
     ]
     bar = image("Progress", rect((0, 1), (1, 1), pos=(0, -520), size=(-80, 30), pivot=(0.5, 1)), "ui/bar_back.png",
                 children=[
@@ -354,6 +359,10 @@ def screen():
         {"type": "UI_main_script", "textBoxSpeed": "@speedText"},
         {"type": "RaceWarnings", "temperatureGauge": "@temperatureGauge", "redEdge": "@warningEdge",
          "warningBeep": "@warningBeep", "backUpHint": "@backUpHint"},
+        {"type": "RaceRecords", "zombiesMark": "@recordZombies", "homersMark": "@recordHomers",
+         "woodenBoxesMark": "@recordWoodenBoxes", "armyBoxesMark": "@recordArmyBoxes",
+         "metalBoxesMark": "@recordMetalBoxes", "moneyMark": "@recordMoney"},
+        {"type": "GhostCar", "ghostMaterial": "materials/ghost"},
     ], [# Under the instruments while the level fades in: the road comes up out of the dark, the
         # dials are there from the first frame. It must not swallow clicks meanwhile.
         image("Fader", stretch(), None, [0, 0, 0, 1]),

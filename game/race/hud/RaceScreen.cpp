@@ -16,6 +16,8 @@
 #include "game/race/hud/HPBarScript.h"
 #include "game/race/hud/NO2ArrowScript.h"
 #include "game/race/hud/OverheatedLampScript.h"
+#include "game/race/GhostCar.h"
+#include "game/race/hud/RaceRecords.h"
 #include "game/race/hud/RaceWarnings.h"
 #include "game/race/hud/SpeedArrowScript.h"
 #include "game/race/hud/SpeedmeterScript.h"
@@ -135,6 +137,8 @@ void RaceScreen::wire() {
     for (auto* c : root.getAllInChildren<CarControlButton>(true)) point(c->raceController);
     for (auto* c : root.getAllInChildren<RaceProgressControl>(true)) point(c->RaceController);
     for (auto* c : root.getAllInChildren<RaceWarnings>(true)) point(c->raceController);
+    for (auto* c : root.getAllInChildren<RaceRecords>(true)) point(c->raceController);
+    for (auto* c : root.getAllInChildren<GhostCar>(true)) point(c->raceController);
 }
 
 bool RaceScreen::paused() const { return pauseMenu && pauseMenu->MenuPanel && pauseMenu->MenuPanel->activeSelf(); }

@@ -1,0 +1,57 @@
+#include "game/race/hud/RaceRecords.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/race/BoxControl.h"
+#include "game/race/ZombieControl.h"
+#include "game/race/hud/DrivenCar.h"
+
+namespace {
+void switchTo(const zw::Ref<zw::SceneObject>& o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+} // namespace
+
+void RaceRecords::onStart() {
+    if (RaceControl* rc = hud::raceControlOn(raceController)) race_ = rc;
+    level_ = levelName;
+    if (level_.empty())
+        if (auto* scenes = world().system<zw::SceneManager>()) level_ = scenes->activeName();
+    for (const auto* m : {&zombiesMark, &homersMark, &woodenBoxesMark, &armyBoxesMark, &metalBoxesMark, &moneyMark})
+        switchTo(*m, false);
+}
+
+void RaceRecords::onLateUpdate() {
+    const RaceControl* race = race_.get();
+    if (booked_ || !race || !race->getResutlIsShown() || level_.empty()) return;
+    booked_ = true;
+    // The race's counts as the result screen booked them.
+    LevelRecord run;
+    run.zombies = ZombieControl::ZOMBIES_DOWN;
+    run.homers = ZombieControl::HOMERS_DOWN;
+    run.woodenBoxes = BoxControl::WOODEN_BOXES_DOWN;
+    run.armyBoxes = BoxControl::ARMY_BOXES_DOWN;
+    run.metalBoxes = BoxControl::METAL_BOXES_DOWN;
+    run.money = race->getMoneyEarned();
+    run.progress = race->percentCompleted;
+    news_ = LevelRecords::book(level_, run);
+    // A game-wide best says more than the level's record: where its mark shows, this one does not.
+    const auto beside = [](const zw::Ref<zw::SceneObject>& best) { return !(best && best->activeSelf()); };
+    switchTo(zombiesMark, news_.zombies && beside(race->BestZombies));
+    switchTo(homersMark, news_.homers && beside(race->BestHomers));
+    switchTo(woodenBoxesMark, news_.woodenBoxes && beside(race->BestWoodenboxes));
+    switchTo(armyBoxesMark, news_.armyBoxes && beside(race->BestArmyboxes));
+    switchTo(metalBoxesMark, news_.metalBoxes && beside(race->BestMetalboxes));
+    switchTo(moneyMark, news_.money);
+}
+
+void RaceRecords::reflect(zw::Reflect& r) {
+    r.field("raceController", raceController);
+    r.field("zombiesMark", zombiesMark);
+    r.field("homersMark", homersMark);
+    r.field("woodenBoxesMark", woodenBoxesMark);
+    r.field("armyBoxesMark", armyBoxesMark);
+    r.field("metalBoxesMark", metalBoxesMark);
+    r.field("moneyMark", moneyMark);
+    r.field("levelName", levelName);
+}
