@@ -108,13 +108,16 @@ void GhostCar::onLateUpdate() {
     const CarPhysicsControl* sim = race->drivenCarPhysics();
     if (!car || !sim) return;
     // The race's clock starts when the car is let go, in the recorded run and in this one alike.
+    // Counted in frame times from there, so a run driven the same way meets the same times.
     if (!started_) {
         if (!sim->controlIsActive) return;
         started_ = true;
-        startedAt_ = world().time().now;
+        raceTime_ = 0;
         if (kept_ && showGhost) buildGhost(*car);
+    } else {
+        raceTime_ += world().time().delta;
     }
-    const float t = world().time().now - startedAt_;
+    const float t = raceTime_;
     record(*car, *sim, t);
     showAt(t);
 }

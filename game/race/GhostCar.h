@@ -59,5 +59,5 @@ private:
     };
     std::vector<Wheel> frontWheels_;
     bool started_ = false, finished_ = false;
-    float startedAt_ = 0;
+    float raceTime_ = 0;
 };
