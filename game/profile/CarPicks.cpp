@@ -3,13 +3,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/profile/CarCatalogue.h"
 #include "game/profile/CarLocks.h"
 #include "game/profile/PlayerInfo.h"
 
 void CarPicks::onStart() { showLocks(); }
 
 void CarPicks::showLocks() {
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kCarCount; ++i) {
         const CarType type = static_cast<CarType>(i);
         const std::string lock = carLockText(type).value_or("");
         const bool locked = !lock.empty();

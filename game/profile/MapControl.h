@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/profile/LevelCatalogue.h"
 
 namespace zw {
 class SceneObject;
@@ -18,12 +19,20 @@ public:
     // After the save component has loaded the progress file: the map saves when it starts.
     static constexpr int executionOrder = 10;
 
-    zw::Ref<zw::SceneObject> PanelStory_1, PanelStory_2, PanelStory_3, PanelStory_4, PanelStory_5;
+    // Per level of ZW_LEVEL_NUMBERS: PanelStory_1 … PanelStory_5, then the services, then
+    // Level_1_button … Level_5_button and label_Level_1 … label_Level_5.
+#define ZW_MAP_STORY(n, ...) zw::Ref<zw::SceneObject> PanelStory_##n;
+#define ZW_MAP_BUTTON(n, ...) zw::Ref<zw::Button> Level_##n##_button;
+#define ZW_MAP_LABEL(n, ...) zw::Ref<zw::SceneObject> label_Level_##n;
+    ZW_LEVEL_NUMBERS(ZW_MAP_STORY, ~)
     zw::Ref<zw::SceneObject> PanelDonate;
     zw::Ref<zw::SceneObject> SaveController;
     zw::Ref<zw::SceneObject> LoaderController;
-    zw::Ref<zw::Button> Level_1_button, Level_2_button, Level_3_button, Level_4_button, Level_5_button;
-    zw::Ref<zw::SceneObject> label_Level_1, label_Level_2, label_Level_3, label_Level_4, label_Level_5;
+    ZW_LEVEL_NUMBERS(ZW_MAP_BUTTON, ~)
+    ZW_LEVEL_NUMBERS(ZW_MAP_LABEL, ~)
+#undef ZW_MAP_STORY
+#undef ZW_MAP_BUTTON
+#undef ZW_MAP_LABEL
 
     void SetActiveLevel(std::int32_t SceneNumber);
     void SetCurrentCar(std::int32_t carID);
@@ -33,5 +42,12 @@ public:
     void reflect(zw::Reflect& r) override;
 
 private:
+    // A level's story panel, button and label on this map.
+    struct LevelControls {
+        zw::Ref<zw::SceneObject>& story;
+        zw::Ref<zw::Button>& button;
+        zw::Ref<zw::SceneObject>& label;
+    };
+    LevelControls controlsOf(const LevelInfo& level);
     void save();
 };

@@ -1,18 +1,18 @@
 #include "game/profile/Player.h"
 
+#include "game/profile/LevelCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 
 Player::Player(PlayerType playerType) {
     _playerType = playerType;
     switch (playerType) {
     case PlayerType::Developer:
-        // Everything for testing: all cars and levels 1 to 4, and money that never runs out.
+        // Everything for testing: all cars, every level but the one coming soon (1 to 4), and
+        // money that never runs out.
         MONEY = 999999999;
-        LEVEL_1_AVAILABLE = true;
-        LEVEL_2_AVAILABLE = true;
-        LEVEL_3_AVAILABLE = true;
-        LEVEL_4_AVAILABLE = true;
-        LEVEL_5_AVAILABLE = false;
+#define ZW_DEVELOPER_LEVEL(n, ...) LEVEL_##n##_AVAILABLE = !levelInfo(n)->comingSoon;
+        ZW_LEVEL_NUMBERS(ZW_DEVELOPER_LEVEL, ~)
+#undef ZW_DEVELOPER_LEVEL
         CAR_ACLASS_ISAVAILABLE = true;
         CAR_MUSCLE_ISAVAILABLE = true;
         CAR_4X4_ISAVAILABLE = true;
@@ -22,11 +22,9 @@ Player::Player(PlayerType playerType) {
     case PlayerType::Default:
         // A new player: level 1 and the A-Class only.
         MONEY = 500;
-        LEVEL_1_AVAILABLE = true;
-        LEVEL_2_AVAILABLE = false;
-        LEVEL_3_AVAILABLE = false;
-        LEVEL_4_AVAILABLE = false;
-        LEVEL_5_AVAILABLE = false;
+#define ZW_NEW_PLAYER_LEVEL(n, ...) LEVEL_##n##_AVAILABLE = n == 1;
+        ZW_LEVEL_NUMBERS(ZW_NEW_PLAYER_LEVEL, ~)
+#undef ZW_NEW_PLAYER_LEVEL
         CAR_ACLASS_ISAVAILABLE = true;
         CAR_MUSCLE_ISAVAILABLE = false;
         CAR_4X4_ISAVAILABLE = false;

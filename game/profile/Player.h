@@ -21,11 +21,7 @@
     X(std::int32_t, MONEY_SPENT, 0)                                                               \
     X(std::int32_t, RACES_COUNT, 0)                                                               \
     X(CarType, CURRENT_CAR, CarType::CarAclass)                                                   \
-    X(bool, LEVEL_1_AVAILABLE, true)                                                              \
-    X(bool, LEVEL_2_AVAILABLE, false)                                                             \
-    X(bool, LEVEL_3_AVAILABLE, false)                                                             \
-    X(bool, LEVEL_4_AVAILABLE, false)                                                             \
-    X(bool, LEVEL_5_AVAILABLE, false)                                                             \
+    ZW_LEVEL_AVAILABLE_FIELDS(X, false)                                                           \
     X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
     ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
     ZW_RACE_PROGRESS_FIELDS(X)                                                                    \

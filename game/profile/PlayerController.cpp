@@ -1,10 +1,12 @@
 #include "game/profile/PlayerController.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/Format.h"
+#include "game/profile/CarCatalogue.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerInfo.h"
@@ -19,6 +21,28 @@ void show(const zw::Ref<zw::TextLabel>& label, const std::string& text, const zw
     label->text = text;
     label->color = color;
 }
+
+using PC = PlayerController;
+
+// The panel's car labels (the A-Class has none); the Truck's always says "coming soon".
+const struct {
+    CarType car;
+    zw::Ref<zw::TextLabel> PC::*label;
+    bool comingSoon;
+} kCarLabels[] = {
+    {CarType::CarMuscle, &PC::Car_Muscle, false},
+    {CarType::Car4X4, &PC::Car_4X4, false},
+    {CarType::CarMinivan, &PC::Car_Miniwan, false},
+    {CarType::CarTruck, &PC::Car_Truck, true},
+};
+
+// LevelStatus_n by level, in the catalogue's order.
+zw::Ref<zw::TextLabel> PC::*const kLevelStatus[] = {
+#define ZW_LEVEL_STATUS(n, ...) &PC::LevelStatus_##n,
+    ZW_LEVEL_NUMBERS(ZW_LEVEL_STATUS, ~)
+#undef ZW_LEVEL_STATUS
+};
+static_assert(std::size(kLevelStatus) == kLevelCount);
 } // namespace
 
 void PlayerController::onCreate() {
@@ -41,25 +65,23 @@ void PlayerController::onUpdate() {
     show(Zombies, std::to_string(PlayerInfo::RESULTS_ZOMBIES));
     show(Homers, std::to_string(PlayerInfo::RESULTS_HOMERS));
 
-    const auto car = [this](const zw::Ref<zw::TextLabel>& label, bool available) {
-        if (available) show(label, "available", Color_StatusAvailable);
+    for (const auto& c : kCarLabels) {
+        const zw::Ref<zw::TextLabel>& label = this->*c.label;
+        if (c.comingSoon) show(label, "coming soon", Color_StatusInFullVersion);
+        else if (*carInfo(c.car)->available) show(label, "available", Color_StatusAvailable);
         else show(label, "closed", Color_StatusClosed);
-    };
-    car(Car_Muscle, PlayerInfo::CAR_MUSCLE_ISAVAILABLE);
-    car(Car_4X4, PlayerInfo::CAR_4X4_ISAVAILABLE);
-    car(Car_Miniwan, PlayerInfo::CAR_MINIVAN_ISAVAILABLE);
-    show(Car_Truck, "coming soon", Color_StatusInFullVersion);
+    }
 
-    const auto level = [this](const zw::Ref<zw::TextLabel>& label, float progress) {
-        const std::int32_t p = roundedInt(progress * 100);
+    for (const LevelInfo& level : levelCatalogue()) {
+        const zw::Ref<zw::TextLabel>& label = this->*kLevelStatus[&level - levelCatalogue().data()];
+        if (level.comingSoon) {
+            show(label, "coming soon", Color_StatusInFullVersion);
+            continue;
+        }
+        const std::int32_t p = roundedInt(*level.lastProgress * 100);
         const zw::Color& c = p == 0 ? Color_StatusClosed : p > 99 ? Color_StatusInFullVersion : Color_StatusAvailable;
         show(label, std::to_string(p) + " %", c);
-    };
-    level(LevelStatus_1, PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL1);
-    level(LevelStatus_2, PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL2);
-    level(LevelStatus_3, PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL3);
-    level(LevelStatus_4, PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL4);
-    show(LevelStatus_5, "coming soon", Color_StatusInFullVersion);
+    }
 }
 
 void PlayerController::ShowPlayerInfo() {
@@ -96,11 +118,9 @@ void PlayerController::reflect(zw::Reflect& r) {
     r.field("WoodenBoxes", WoodenBoxes);
     r.field("ArmyBoxes", ArmyBoxes);
     r.field("MetalBoxes", MetalBoxes);
-    r.field("LevelStatus_1", LevelStatus_1);
-    r.field("LevelStatus_2", LevelStatus_2);
-    r.field("LevelStatus_3", LevelStatus_3);
-    r.field("LevelStatus_4", LevelStatus_4);
-    r.field("LevelStatus_5", LevelStatus_5);
+#define ZW_REFLECT_LEVEL_STATUS(n, ...) r.field("LevelStatus_" #n, LevelStatus_##n);
+    ZW_LEVEL_NUMBERS(ZW_REFLECT_LEVEL_STATUS, ~)
+#undef ZW_REFLECT_LEVEL_STATUS
     r.field("Car_Muscle", Car_Muscle);
     r.field("Car_4X4", Car_4X4);
     r.field("Car_Miniwan", Car_Miniwan);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/profile/LevelCatalogue.h"
 
 namespace zw {
 class SceneObject;
@@ -25,7 +26,10 @@ public:
     bool MobileControl = true;
     zw::Ref<zw::TextLabel> Zmoney, ZmoneyEarned, ZmoneySpent, RacesPlayed, Zombies, Homers, WoodenBoxes, ArmyBoxes,
         MetalBoxes;
-    zw::Ref<zw::TextLabel> LevelStatus_1, LevelStatus_2, LevelStatus_3, LevelStatus_4, LevelStatus_5;
+    // LevelStatus_1 … LevelStatus_5, one per level of ZW_LEVEL_NUMBERS.
+#define ZW_PANEL_LEVEL_STATUS(n, ...) zw::Ref<zw::TextLabel> LevelStatus_##n;
+    ZW_LEVEL_NUMBERS(ZW_PANEL_LEVEL_STATUS, ~)
+#undef ZW_PANEL_LEVEL_STATUS
     zw::Ref<zw::TextLabel> Car_Muscle, Car_4X4, Car_Miniwan, Car_Truck;
     zw::Color Color_StatusAvailable = kAvailable;
     zw::Color Color_StatusClosed = kClosed;

@@ -16,6 +16,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/common/Enums.h"
+#include "game/profile/LevelCatalogue.h"
 
 // The eight upgrade-level fields of one car, as PlayerInfo and the Player snapshot name and
 // order them: MOTOR, TRANSMISSION, COOLING, UNDERCARRIAGE, ARMOR, WEAPON, NO2, AERODYNAMICS
@@ -38,15 +39,13 @@
     ZW_CAR_LEVEL_FIELDS(X, CAR_MINIVAN)                                                           \
     ZW_CAR_LEVEL_FIELDS(X, CAR_TRUCK)
 
-// Three runs of fields that PlayerInfo and Player both hold, alike in order and initial value:
-// the fraction of the track covered (0 to 1; exactly 0 for a level never raced), …
+// Runs of fields that PlayerInfo and Player both hold, alike in order (and, but for the levels'
+// flags, in initial value): the fraction of the track covered (0 to 1; exactly 0 for a level never raced), …
 #define ZW_RACE_PROGRESS_FIELDS(X)                                                                \
     X(float, RESULTS_RACEPROGRESS, 0.0f)                                                          \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL1, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL2, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL3, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL4, 0.0f)                                              \
-    X(float, RESULTS_RACEPROGRESS_LAST_LEVEL5, 0.0f)
+    ZW_LEVEL_NUMBERS(ZW_LAST_PROGRESS_FIELD, X)
+// (one field a level of ZW_LEVEL_NUMBERS: RESULTS_RACEPROGRESS_LAST_LEVEL1 … 5)
+#define ZW_LAST_PROGRESS_FIELD(n, X) X(float, RESULTS_RACEPROGRESS_LAST_LEVEL##n, 0.0f)
 
 // … the lifetime sums and best single-race counts after the zombies and homers, …
 #define ZW_BOX_AND_SPEED_RESULT_FIELDS(X)                                                         \
@@ -59,6 +58,11 @@
     X(std::int32_t, RESULTS_HIGHESTSPEED, 0)                                                      \
     X(std::int32_t, RESULTS_HIGHESTSPEED_BEST, 0)                                                 \
     X(std::int32_t, RESULTS_MONEYEARNED, 0)
+
+// … which levels are unlocked (level 1 always, the others with the initial value `later`), …
+#define ZW_LEVEL_AVAILABLE_FIELDS(X, later) ZW_LEVEL_NUMBERS(ZW_LEVEL_AVAILABLE_FIELD, X, later)
+// (LEVEL_1_AVAILABLE … LEVEL_5_AVAILABLE)
+#define ZW_LEVEL_AVAILABLE_FIELD(n, X, later) X(bool, LEVEL_##n##_AVAILABLE, n == 1 || later)
 
 // … and which cars are unlocked.
 #define ZW_CAR_AVAILABLE_FIELDS(X)                                                                \
@@ -92,11 +96,7 @@
     X(zw::Ref<zw::SceneObject>, CAR_ACLASS, {})                                                   \
     X(zw::Ref<zw::SceneObject>, CAR_MINIVAN, {})                                                  \
     X(zw::Ref<zw::SceneObject>, CAR_TRUCK, {})                                                    \
-    X(bool, LEVEL_1_AVAILABLE, true)                                                              \
-    X(bool, LEVEL_2_AVAILABLE, true)                                                              \
-    X(bool, LEVEL_3_AVAILABLE, true)                                                              \
-    X(bool, LEVEL_4_AVAILABLE, true)                                                              \
-    X(bool, LEVEL_5_AVAILABLE, true)                                                              \
+    ZW_LEVEL_AVAILABLE_FIELDS(X, true)                                                            \
     X(std::int32_t, ACTIVE_LEVEL_SCENENUMBER, 4)                                                  \
     ZW_ALL_CAR_LEVEL_FIELDS(X)                                                                    \
     ZW_RACE_PROGRESS_FIELDS(X)                                                                    \

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/profile/CarCatalogue.h"
+#include "game/profile/LevelCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/race/BoxControl.h"
 #include "game/race/ZombieControl.h"
@@ -237,16 +238,12 @@ void RaceControl::fellOffTheLevel(CarPhysicsControl& car) {
 }
 
 void RaceControl::unlock() {
-    bool* const levels[] = {&PlayerInfo::LEVEL_1_AVAILABLE, &PlayerInfo::LEVEL_2_AVAILABLE,
-                            &PlayerInfo::LEVEL_3_AVAILABLE, &PlayerInfo::LEVEL_4_AVAILABLE,
-                            &PlayerInfo::LEVEL_5_AVAILABLE};
     // What this race opened for the first time, for the result screen.
     std::string opened;
     const auto tell = [&opened](const std::string& what) { opened += (opened.empty() ? "" : "   ") + what + " unlocked"; };
-    if (LevelToUnlock >= 1 && LevelToUnlock <= 5) {
-        bool& flag = *levels[LevelToUnlock - 1];
-        if (!flag) tell("Level " + std::to_string(LevelToUnlock));
-        flag = true;
+    if (const LevelInfo* level = levelInfo(LevelToUnlock)) {
+        if (!*level->available) tell("Level " + std::to_string(LevelToUnlock));
+        *level->available = true;
     }
     // A car by its CarType value; the first car is never locked, so 0 unlocks nothing.
     if (CarToUnlock >= 1)

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiRect.h"
+#include "game/profile/LevelCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
 #include "game/race/BoxControl.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kFrozenTimeScale = 0.0001f;
 constexpr float kMarkerWidth = 0.05f; // of the bar's parent, in anchor units
-constexpr std::int32_t kFirstLevelScene = 4;
 
 std::int32_t saturated(__int128 v) {
     constexpr auto lo = std::numeric_limits<std::int32_t>::min();
@@ -27,17 +27,6 @@ std::int32_t saturated(__int128 v) {
 
 void addSaturated(std::int32_t& total, std::int32_t amount) {
     total = saturated(static_cast<__int128>(total) + amount);
-}
-
-float* lastProgressOfLevel(std::int32_t level) {
-    switch (level) {
-    case 1: return &PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL1;
-    case 2: return &PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL2;
-    case 3: return &PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL3;
-    case 4: return &PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL4;
-    case 5: return &PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL5;
-    default: return nullptr;
-    }
 }
 
 zw::UiRect* rectOf(const zw::Ref<zw::SceneObject>& o) { return o ? o->get<zw::UiRect>() : nullptr; }
@@ -128,7 +117,8 @@ void RaceControl::placeProgressBar() {
     if (zw::UiRect* current = rectOf(CurrentRaceProgressLabel))
         placeMarker(*current, s + (f - s) * percentCompleted / 100.0f);
     // The last race's marker is read before this race replaces it.
-    float* last = lastProgressOfLevel(LevelMultiplier);
+    const LevelInfo* level = levelInfo(LevelMultiplier);
+    float* last = level ? level->lastProgress : nullptr;
     const float m = last ? s + (f - s) * *last : 0.0f;
     if (m <= 0) switchObject(LastRaceProgressLabel, false);
     else if (zw::UiRect* previous = rectOf(LastRaceProgressLabel)) placeMarker(*previous, m);

@@ -8,11 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/profile/LevelCatalogue.h"
 #include "game/profile/PlayerInfo.h"
-
-namespace {
-constexpr std::int32_t kUnplayableLevel = 8;
-}
 
 int LoaderControl::hintIndex(zw::Random& random, std::size_t count) {
     if (count == 0) return -1;
@@ -40,7 +37,8 @@ void LoaderControl::LoadScene(std::int32_t sceneIndex) {
 }
 
 void LoaderControl::LoadCurrentLevel() {
-    if (PlayerInfo::ACTIVE_LEVEL_SCENENUMBER == kUnplayableLevel) return;
+    if (const LevelInfo* level = levelOfScene(PlayerInfo::ACTIVE_LEVEL_SCENENUMBER))
+        if (level->comingSoon) return;
     LoadScene(PlayerInfo::ACTIVE_LEVEL_SCENENUMBER);
 }
 

@@ -27,7 +27,7 @@ public:
     std::vector<std::string> Messages;     // the hints; may be empty
 
     void LoadScene(std::int32_t sceneIndex) override;
-    // The level picked on the map; the fifth level (8) is not playable yet and is refused.
+    // The level picked on the map; a level still coming soon (the fifth, 8) is refused.
     void LoadCurrentLevel();
     void QuitGame();
     void OpenLink(std::string link);

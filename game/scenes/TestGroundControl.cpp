@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -55,8 +56,10 @@ bool TestGroundControl::SwapCar(std::int32_t index) {
 
 void TestGroundControl::onUpdate() {
     const zw::Input& in = zw::Input::of(world());
-    const zw::Key keys[] = {zw::Key::Num1, zw::Key::Num2, zw::Key::Num3, zw::Key::Num4, zw::Key::Num5};
-    for (int i = 0; i < 5; ++i)
+    // Keys 1 to 9 for as many cars as the ground lists; SwapCar ignores a key with no car.
+    const zw::Key keys[] = {zw::Key::Num1, zw::Key::Num2, zw::Key::Num3, zw::Key::Num4, zw::Key::Num5,
+                            zw::Key::Num6, zw::Key::Num7, zw::Key::Num8, zw::Key::Num9};
+    for (int i = 0; i < static_cast<int>(std::size(keys)); ++i)
         if (in.pressed(keys[i])) SwapCar(i);
     if (in.pressed(zw::Key::Escape) && !BackScene.empty())
         if (auto* scenes = world().system<zw::SceneManager>()) scenes->load(BackScene);

@@ -1,8 +1,8 @@
-// The test ground's helper: keys 1 to 5 swap the driven car for a fresh copy of one of the five
-// car templates at the start, switched on for driving the way a race does it, and a camera
-// follows whichever car is there from behind and above, along the track. Escape leaves for
-// BackScene. Every car here, the scene's own included, has NO2 fitted at least at NO2Level, so
-// Space has something to fire; the player's saved levels are not changed.
+// The test ground's helper: keys 1, 2, … (one for each car of Cars, up to 9) swap the driven
+// car for a fresh copy of that template at the start, switched on for driving the way a race
+// does it, and a camera follows whichever car is there from behind and above, along the
+// track. Escape leaves for BackScene. Every car here, the scene's own included, has NO2 fitted
+// at least at NO2Level, so Space has something to fire; the player's saved levels are not changed.
 #pragma once
 
 #include <cstdint>

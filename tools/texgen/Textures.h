@@ -1,5 +1,6 @@
 // The game's surface textures. Those that tile (grounds, walls, planks, metal) are seamless in
-// both directions; the crate face is a single picture.
+// both directions; the crate face is a single picture. The grounds are painted in Textures.cpp,
+// the built surfaces (planks, crate, metal, fences, facades) in Surfaces.cpp.
 #pragma once
 
 #include "tools/texgen/Pixmap.h"
@@ -12,6 +13,7 @@ Pixmap sand();
 Pixmap dirt();
 Pixmap concrete();
 Pixmap snow();
+// Built surfaces.
 Pixmap woodPlanks();
 Pixmap armyCrate();
 Pixmap rivetedMetal();

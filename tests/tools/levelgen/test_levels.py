@@ -219,9 +219,13 @@ class ContentTest(unittest.TestCase):
                                     ("brake_box", "BrakeBoxes"), ("fence", "Fences")):
                 with self.subTest(level=n, kind=template):
                     self.assertTrue(by_template(doc, template, [group]))
+            # Every group of track templates is culled: the zombies by the list they join, the
+            # scenery with the terrain, every other group (whatever its name) as track objects.
             rc = race(doc)
-            groups = ["@" + top(doc, g)["id"] for g in ("Boxes", "Barrels", "BrakeBoxes", "Fences", "Ramps")]
-            self.assertEqual(sorted(rc["trackObjects"]), sorted(groups))
+            holders = ["@" + o["id"] for o in doc["objects"] if o.get("name") != "Zombies" and
+                       any(c.get("template", "").startswith("track/") for c in o.get("children", []))]
+            self.assertEqual(sorted(rc["trackObjects"]), sorted(h for h in holders if h not in rc["terrains"]))
+            self.assertGreaterEqual(len(rc["trackObjects"]), 5)
 
     def test_scenery_and_ground_never_move_under_physics(self):
         for n in LEVEL_NUMBERS:
