@@ -123,7 +123,7 @@ bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
     return true;
 }
 
-// ---- the steps, one each, in the order startOrContinue lists them ---------------------------
+// ---- the steps, one each, in the order startOrContinue lists them -------------------------------
 
 void ScriptPlayer::beginPhase(int phase) {
     phase_ = phase;
