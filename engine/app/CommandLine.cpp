@@ -26,125 +26,193 @@ std::optional<float> parseFloat(const std::string& s) {
     return v;
 }
 
-} // namespace
+// ---- the options' values, one reader each -------------------------------------------------------
 
-bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
-    out = RunOptions{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string opt = args[i];
-        std::optional<std::string> inlineValue;
-        if (opt.rfind("--", 0) != 0) {
-            error = "unexpected argument \"" + printableName(opt) + "\" (options start with --; try --help)";
-            return false;
-        }
-        if (auto eq = opt.find('='); eq != std::string::npos) {
-            inlineValue = opt.substr(eq + 1);
-            opt.resize(eq);
-        }
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                error = printableName(opt) + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        auto value = [&](std::string& target) {
-            if (inlineValue) {
-                target = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                target = args[++i];
-            } else {
-                error = printableName(opt) + " needs a value";
-                return false;
-            }
-            if (target.empty()) {
-                error = printableName(opt) + " needs a non-empty value";
-                return false;
-            }
-            return true;
-        };
+bool readFrames(const std::string& v, RunOptions& out, std::string& error) {
+    auto n = parseWhole(v);
+    if (!n || *n < 1) {
+        error = "--frames: \"" + printableName(v) + "\" is not a whole number of frames, 1 or more";
+        return false;
+    }
+    out.frames = *n;
+    return true;
+}
 
-        if (opt == "--fullscreen") {
-            if (!flag(out.fullscreen)) return false;
-        } else if (opt == "--headless") {
-            if (!flag(out.headless)) return false;
-        } else if (opt == "--help") {
-            if (!flag(out.help)) return false;
-        } else if (opt == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-        } else if (opt == "--assets-dir") {
-            if (!value(out.assetsDir)) return false;
-        } else if (opt == "--scene") {
-            if (!value(out.scene)) return false;
-        } else if (opt == "--play") {
-            if (!value(out.playFile)) return false;
-        } else if (opt == "--record") {
-            if (!value(out.recordFile)) return false;
-        } else if (opt == "--replay") {
-            if (!value(out.replayFile)) return false;
-        } else if (opt == "--dump-state") {
-            if (!value(out.dumpStateFile)) return false;
-        } else if (opt == "--screenshot") {
-            if (!value(out.screenshotFile)) return false;
-        } else if (opt == "--frames") {
-            std::string v;
-            if (!value(v)) return false;
-            auto n = parseWhole(v);
-            if (!n || *n < 1) {
-                error = "--frames: \"" + printableName(v) + "\" is not a whole number of frames, 1 or more";
-                return false;
-            }
-            out.frames = *n;
-        } else if (opt == "--size") {
-            std::string v;
-            if (!value(v)) return false;
-            const std::size_t x = v.find_first_of("xX");
-            std::optional<std::int64_t> w, h;
-            if (x != std::string::npos) {
-                w = parseWhole(v.substr(0, x));
-                h = parseWhole(v.substr(x + 1));
-            }
-            // The UI would be unreadable below 320 × 240; past kMaxScreenSide see its comment. A
-            // window is also checked against the GL driver's own limit when it opens.
-            if (!w || !h || *w < 320 || *h < 240 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
-                error = "--size: \"" + printableName(v) + "\" is not WIDTHxHEIGHT in pixels (320x240 to " +
-                        std::to_string(kMaxScreenSide) + "x" + std::to_string(kMaxScreenSide) + ")";
-                return false;
-            }
-            out.width = static_cast<int>(*w);
-            out.height = static_cast<int>(*h);
-        } else if (opt == "--dt") {
-            std::string v;
-            if (!value(v)) return false;
-            auto s = parseFloat(v);
-            // Beyond a third of a second the world caps the frame anyway.
-            if (!s || *s <= 0 || *s > 1) {
-                error = "--dt: \"" + printableName(v) + "\" is not a frame time in seconds (more than 0, at most 1)";
-                return false;
-            }
-            out.dt = *s;
-            out.dtGiven = true;
-        } else {
-            error = "unknown option " + printableName(opt) + " (try --help)";
-            return false;
-        }
+bool readSize(const std::string& v, RunOptions& out, std::string& error) {
+    const std::size_t x = v.find_first_of("xX");
+    std::optional<std::int64_t> w, h;
+    if (x != std::string::npos) {
+        w = parseWhole(v.substr(0, x));
+        h = parseWhole(v.substr(x + 1));
     }
-    if (!out.replayFile.empty()) {
-        // The recording holds the input, the scene and the frame time.
-        const char* clash = !out.playFile.empty() ? "--play" : !out.recordFile.empty() ? "--record"
-                            : !out.scene.empty()  ? "--scene" : out.dtGiven ? "--dt" : out.fullscreen ? "--fullscreen" : nullptr;
-        if (clash) {
-            error = std::string("--replay takes its input, scene and frame time from the recording; drop ") + clash;
-            return false;
-        }
-        out.headless = true;
+    // The UI would be unreadable below 320 × 240; past kMaxScreenSide see its comment. A
+    // window is also checked against the GL driver's own limit when it opens.
+    if (!w || !h || *w < 320 || *h < 240 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+        error = "--size: \"" + printableName(v) + "\" is not WIDTHxHEIGHT in pixels (320x240 to " +
+                std::to_string(kMaxScreenSide) + "x" + std::to_string(kMaxScreenSide) + ")";
+        return false;
     }
+    out.width = static_cast<int>(*w);
+    out.height = static_cast<int>(*h);
+    return true;
+}
+
+bool readDt(const std::string& v, RunOptions& out, std::string& error) {
+    auto s = parseFloat(v);
+    // Beyond a third of a second the world caps the frame anyway.
+    if (!s || *s <= 0 || *s > 1) {
+        error = "--dt: \"" + printableName(v) + "\" is not a frame time in seconds (more than 0, at most 1)";
+        return false;
+    }
+    out.dt = *s;
+    out.dtGiven = true;
+    return true;
+}
+
+// ---- the options, by kind -----------------------------------------------------------------------
+
+struct FlagOption {
+    const char* name;
+    bool RunOptions::*field;
+};
+constexpr FlagOption kFlags[] = {
+    {"--fullscreen", &RunOptions::fullscreen},
+    {"--headless", &RunOptions::headless},
+    {"--help", &RunOptions::help},
+};
+
+struct TextOption {
+    const char* name;
+    std::string RunOptions::*field;
+};
+constexpr TextOption kTexts[] = {
+    {"--data-dir", &RunOptions::dataDir},
+    {"--assets-dir", &RunOptions::assetsDir},
+    {"--scene", &RunOptions::scene},
+    {"--play", &RunOptions::playFile},
+    {"--record", &RunOptions::recordFile},
+    {"--replay", &RunOptions::replayFile},
+    {"--dump-state", &RunOptions::dumpStateFile},
+    {"--screenshot", &RunOptions::screenshotFile},
+};
+
+// A value read as text first, then checked and stored by its reader.
+struct NumberOption {
+    const char* name;
+    bool (*read)(const std::string& value, RunOptions& out, std::string& error);
+};
+constexpr NumberOption kNumbers[] = {
+    {"--frames", readFrames},
+    {"--size", readSize},
+    {"--dt", readDt},
+};
+
+template <typename Option, std::size_t N>
+const Option* findOption(const Option (&options)[N], const std::string& name) {
+    for (const Option& o : options)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// ---- one option, as it reads --------------------------------------------------------------------
+
+// The arguments left to read, and the option now being read: its name and any "=value".
+struct Reading {
+    explicit Reading(const std::vector<std::string>& all) : args(all) {}
+    const std::vector<std::string>& args;
+    std::size_t next = 0;
+    std::string name;
+    std::optional<std::string> inlineValue;
+};
+
+// Takes the next argument as an option's name, splitting off an "=value".
+bool startOption(Reading& r, std::string& error) {
+    r.name = r.args[r.next++];
+    r.inlineValue.reset();
+    if (r.name.rfind("--", 0) != 0) {
+        error = "unexpected argument \"" + printableName(r.name) + "\" (options start with --; try --help)";
+        return false;
+    }
+    if (auto eq = r.name.find('='); eq != std::string::npos) {
+        r.inlineValue = r.name.substr(eq + 1);
+        r.name.resize(eq);
+    }
+    return true;
+}
+
+bool readFlag(const Reading& r, bool& target, std::string& error) {
+    if (r.inlineValue) {
+        error = printableName(r.name) + " takes no value";
+        return false;
+    }
+    target = true;
+    return true;
+}
+
+// The "=value", or else the next argument, whatever it looks like.
+bool readValue(Reading& r, std::string& target, std::string& error) {
+    if (r.inlineValue) {
+        target = *r.inlineValue;
+    } else if (r.next < r.args.size()) {
+        target = r.args[r.next++];
+    } else {
+        error = printableName(r.name) + " needs a value";
+        return false;
+    }
+    if (target.empty()) {
+        error = printableName(r.name) + " needs a non-empty value";
+        return false;
+    }
+    return true;
+}
+
+bool readOption(Reading& r, RunOptions& out, std::string& error) {
+    if (!startOption(r, error)) return false;
+    if (const FlagOption* f = findOption(kFlags, r.name)) return readFlag(r, out.*(f->field), error);
+    if (const TextOption* t = findOption(kTexts, r.name)) return readValue(r, out.*(t->field), error);
+    if (const NumberOption* n = findOption(kNumbers, r.name)) {
+        std::string v;
+        return readValue(r, v, error) && n->read(v, out, error);
+    }
+    error = "unknown option " + printableName(r.name) + " (try --help)";
+    return false;
+}
+
+// ---- the options together -----------------------------------------------------------------------
+
+// The recording holds the input, the scene and the frame time, and is played back headless.
+bool takeReplayFromRecording(RunOptions& out, std::string& error) {
+    if (out.replayFile.empty()) return true;
+    const char* clash = !out.playFile.empty()     ? "--play"
+                        : !out.recordFile.empty() ? "--record"
+                        : !out.scene.empty()      ? "--scene"
+                        : out.dtGiven             ? "--dt"
+                        : out.fullscreen          ? "--fullscreen"
+                                                  : nullptr;
+    if (clash) {
+        error = std::string("--replay takes its input, scene and frame time from the recording; drop ") + clash;
+        return false;
+    }
+    out.headless = true;
+    return true;
+}
+
+bool checkRecordCanBeReplayed(const RunOptions& out, std::string& error) {
     if (!out.recordFile.empty() && !out.headless && !out.dtGiven) {
         error = "--record needs a fixed frame time to be replayed: add --dt or --headless";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error) {
+    out = RunOptions{};
+    Reading r(args);
+    while (r.next < args.size())
+        if (!readOption(r, out, error)) return false;
+    return takeReplayFromRecording(out, error) && checkRecordCanBeReplayed(out, error);
 }
 
 const char* usageText() {

@@ -107,123 +107,143 @@ std::optional<Vec2> ScriptPlayer::findTarget(World& w, const ScriptStep& s, std:
 bool ScriptPlayer::startOrContinue(World& w, const ScriptStep& s) {
     using A = ScriptStep::Action;
     switch (s.action) {
-    case A::Hold:
-        if (phase_ == 0) {
-            for (Key k : s.keys) input_.hold(k);
-            if (s.frames < 0) return true; // held until a release step
-            phase_ = 1;
-            elapsed_ = 0;
-        }
-        if (elapsed_ < s.frames) return false;
-        for (Key k : s.keys) input_.release(k);
-        return true;
-
-    case A::Pad: {
-        auto apply = [this, &s](bool set) {
-            for (const ScriptStep::PadControl& c : s.pad) {
-                const float v = set ? c.value : 0.0f;
-                if (c.axis) input_.padAxis(static_cast<PadAxis>(c.index), v);
-                else input_.padButton(static_cast<PadButton>(c.index), v != 0);
-            }
-        };
-        if (phase_ == 0) {
-            apply(true);
-            if (s.frames < 0) return true; // left as set until another pad step
-            phase_ = 1;
-            elapsed_ = 0;
-        }
-        if (elapsed_ < s.frames) return false;
-        apply(false);
-        return true;
-    }
-
-    case A::Release:
-        if (phase_ == 0) {
-            for (Key k : s.keys) input_.release(k);
-            phase_ = 1;
-            elapsed_ = 0;
-        }
-        return elapsed_ >= std::max<std::int64_t>(s.frames, 0);
-
-    case A::Wait:
-        return elapsed_ >= s.frames;
-
+    case A::Hold: return playHold(s);
+    case A::Pad: return playPad(s);
+    case A::Release: return playRelease(s);
+    case A::Wait: return elapsed_ >= s.frames;
     case A::Click:
-    case A::Press:
-        if (phase_ == 0) {
-            std::string why;
-            auto p = findTarget(w, s, why);
-            if (!p) {
-                if (!locate_ || elapsed_ >= s.within) fail(why + (locate_ ? " within " + std::to_string(s.within) + " frames" : ""));
-                return false;
-            }
-            point_ = *p;
-            input_.moveMouse(point_);
-            input_.mouseDown(point_);
-            phase_ = 1;
-            elapsed_ = 0;
-            return false;
-        }
-        if (phase_ == 1) {
-            if (elapsed_ < s.frames) return false;
-            input_.mouseUp(point_);
-            phase_ = 2;
-            return false; // the up gets a frame of its own
-        }
-        return true;
-
-    case A::Tap:
-        if (phase_ == 0) {
-            finger_ = input_.touchDown(s.point);
-            phase_ = 1;
-            elapsed_ = 0;
-            return false;
-        }
-        if (phase_ == 1) {
-            if (elapsed_ < s.frames) return false;
-            input_.touchUp(finger_, s.point);
-            phase_ = 2;
-            return false;
-        }
-        return true;
-
-    case A::Type:
-        // Typed into whatever text field has the focus, in one frame, as a keyboard would.
-        if (phase_ == 0) {
-            input_.type(s.target);
-            phase_ = 1;
-            return false;
-        }
-        return true;
-
-    case A::WaitScene:
-        if (w.activeScene().name == s.target) return true;
-        if (elapsed_ >= s.within)
-            fail("still in \"" + w.activeScene().name + "\" after " + std::to_string(s.within) + " frames");
-        return false;
-
-    case A::Screenshot:
-        if (!screenshot_) {
-            log("screenshot \"" + s.target + "\" skipped: nothing is drawn in a headless run");
-            return true;
-        }
-        phase_ = 1; // taken in afterFrame, once the frame is drawn
-        return false;
-
-    case A::Query: {
-        std::ostream& out = queryOut_ ? *queryOut_ : std::cout;
-        // Flushed at once: the program reading it answers before the next step is read.
-        out << queryState(w, registry_ ? *registry_ : TypeRegistry::global(), s.query).dump() << std::endl;
-        if (!out) fail("the answer could not be written");
-        return !!out;
+    case A::Press: return playClick(w, s);
+    case A::Tap: return playTap(s);
+    case A::Type: return playType(s);
+    case A::WaitScene: return playWaitScene(w, s);
+    case A::Screenshot: return playScreenshot(s);
+    case A::Query: return playQuery(w, s);
+    case A::End: return playEnd();
     }
+    return true;
+}
 
-    case A::End:
-        ended_ = true;
-        status_ = Status::Finished;
+// ---- the steps, one each, in the order startOrContinue lists them -------------------------------
+
+void ScriptPlayer::beginPhase(int phase) {
+    phase_ = phase;
+    elapsed_ = 0;
+}
+
+bool ScriptPlayer::playHold(const ScriptStep& s) {
+    if (phase_ == 0) {
+        for (Key k : s.keys) input_.hold(k);
+        if (s.frames < 0) return true; // held until a release step
+        beginPhase(1);
+    }
+    if (elapsed_ < s.frames) return false;
+    for (Key k : s.keys) input_.release(k);
+    return true;
+}
+
+bool ScriptPlayer::playPad(const ScriptStep& s) {
+    if (phase_ == 0) {
+        setPad(s, true);
+        if (s.frames < 0) return true; // left as set until another pad step
+        beginPhase(1);
+    }
+    if (elapsed_ < s.frames) return false;
+    setPad(s, false);
+    return true;
+}
+
+void ScriptPlayer::setPad(const ScriptStep& s, bool set) {
+    for (const ScriptStep::PadControl& c : s.pad) {
+        const float v = set ? c.value : 0.0f;
+        if (c.axis) input_.padAxis(static_cast<PadAxis>(c.index), v);
+        else input_.padButton(static_cast<PadButton>(c.index), v != 0);
+    }
+}
+
+bool ScriptPlayer::playRelease(const ScriptStep& s) {
+    if (phase_ == 0) {
+        for (Key k : s.keys) input_.release(k);
+        beginPhase(1);
+    }
+    return elapsed_ >= std::max<std::int64_t>(s.frames, 0);
+}
+
+bool ScriptPlayer::playClick(World& w, const ScriptStep& s) {
+    if (phase_ == 0) {
+        std::string why;
+        auto p = findTarget(w, s, why);
+        if (!p) {
+            if (!locate_ || elapsed_ >= s.within) fail(why + (locate_ ? " within " + std::to_string(s.within) + " frames" : ""));
+            return false;
+        }
+        point_ = *p;
+        input_.moveMouse(point_);
+        input_.mouseDown(point_);
+        beginPhase(1);
+        return false;
+    }
+    if (phase_ == 1) {
+        if (elapsed_ < s.frames) return false;
+        input_.mouseUp(point_);
+        phase_ = 2;
+        return false; // the up gets a frame of its own
+    }
+    return true;
+}
+
+bool ScriptPlayer::playTap(const ScriptStep& s) {
+    if (phase_ == 0) {
+        finger_ = input_.touchDown(s.point);
+        beginPhase(1);
+        return false;
+    }
+    if (phase_ == 1) {
+        if (elapsed_ < s.frames) return false;
+        input_.touchUp(finger_, s.point);
+        phase_ = 2;
         return false;
     }
     return true;
+}
+
+bool ScriptPlayer::playType(const ScriptStep& s) {
+    // Typed into whatever text field has the focus, in one frame, as a keyboard would.
+    if (phase_ == 0) {
+        input_.type(s.target);
+        phase_ = 1;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptPlayer::playWaitScene(World& w, const ScriptStep& s) {
+    if (w.activeScene().name == s.target) return true;
+    if (elapsed_ >= s.within)
+        fail("still in \"" + w.activeScene().name + "\" after " + std::to_string(s.within) + " frames");
+    return false;
+}
+
+bool ScriptPlayer::playScreenshot(const ScriptStep& s) {
+    if (!screenshot_) {
+        log("screenshot \"" + s.target + "\" skipped: nothing is drawn in a headless run");
+        return true;
+    }
+    phase_ = 1; // taken in afterFrame, once the frame is drawn
+    return false;
+}
+
+bool ScriptPlayer::playQuery(World& w, const ScriptStep& s) {
+    std::ostream& out = queryOut_ ? *queryOut_ : std::cout;
+    // Flushed at once: the program reading it answers before the next step is read.
+    out << queryState(w, registry_ ? *registry_ : TypeRegistry::global(), s.query).dump() << std::endl;
+    if (!out) fail("the answer could not be written");
+    return !!out;
+}
+
+bool ScriptPlayer::playEnd() {
+    ended_ = true;
+    status_ = Status::Finished;
+    return false;
 }
 
 } // namespace zw

@@ -64,6 +64,19 @@ private:
     bool haveStep();
     // False when the step must wait for later frames.
     bool startOrContinue(World& w, const ScriptStep& s);
+    // The steps startOrContinue plays, one per action; each returns as it does.
+    void beginPhase(int phase); // the step's next phase, its frames counted from 0
+    bool playHold(const ScriptStep& s);
+    bool playPad(const ScriptStep& s);
+    void setPad(const ScriptStep& s, bool set); // the step's controls to their values, or all to 0
+    bool playRelease(const ScriptStep& s);
+    bool playClick(World& w, const ScriptStep& s); // click and press
+    bool playTap(const ScriptStep& s);
+    bool playType(const ScriptStep& s);
+    bool playWaitScene(World& w, const ScriptStep& s);
+    bool playScreenshot(const ScriptStep& s);
+    bool playQuery(World& w, const ScriptStep& s);
+    bool playEnd();
     std::optional<Vec2> findTarget(World& w, const ScriptStep& s, std::string& why);
 
     AutomationScript script_;

@@ -121,6 +121,49 @@ TEST(Executable, BadScenesAreOneLineAndStatusTwo) {
 
 // A button that leads to a scene which is not there is one log line per press and the game
 // stays where it is; a button into a scene file that is there and bad stops the run as bad assets.
+// A recording or a state dump that cannot be written is one line and status 1; a script's
+// failure is said after the state dump's, and its status is the run's.
+TEST(Executable, FailedWritesAtTheEndAreALineEachAndTheScriptHasTheLastWord) {
+    const std::string dir = scratchDir();
+    const std::string noDump = dir + "/nowhere/state.json";
+    const std::string noDumpLine = "zedway: cannot write the state dump to " + noDump;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string stdinPrefix; // a command whose output is the run's stdin
+        int status;
+        std::vector<std::string> lines; // how each error line starts, in order
+    };
+    const std::vector<Case> cases = {
+        {"state dump", {"--frames", "2", "--dump-state", noDump}, "", 1, {noDumpLine}},
+        {"recording", {"--frames", "2", "--record", dir + "/nowhere/run.rec"}, "", 1,
+         {"zedway: --record: cannot write " + dir + "/nowhere/run.rec"}},
+        {"state dump, then a failed step", {"--play", script("wrong-scene.json"), "--dump-state", noDump}, "", 1,
+         {noDumpLine, "zedway: play: step 1 (waitScene \"Garage\" within 20 frames): still in \"Tiny\" after 20 frames"}},
+        {"state dump, then a bad streamed line", {"--play", "-", "--dump-state", noDump}, "echo '{\"wait\" 2}' | ", 2,
+         {noDumpLine, "zedway: stdin: line 1: not valid JSON: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--headless", "--scene", "Tiny"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome o = run(args, kDir + "/assets", c.stdinPrefix);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        ASSERT_EQ(o.errLines.size(), c.lines.size()) << o.err;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(o.errLines[i].rfind(c.lines[i], 0), 0u) << o.errLines[i];
+    }
+}
+
+// An assets folder whose build list is empty has no first scene to start in.
+TEST(Executable, AnEmptyBuildListIsStatusTwo) {
+    const std::string assets = scratchDir() + "/assets";
+    std::filesystem::create_directories(assets + "/scenes");
+    std::ofstream(assets + "/build.json") << R"({ "scenes": [] })";
+    const Outcome o = run({"--headless", "--frames", "2"}, assets);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.errLines, std::vector<std::string>{"zedway: build.json lists no scenes"});
+}
+
 TEST(Executable, ADoorToAMissingSceneIsALogLineAndADoorToABadOneStops) {
     const Outcome missing = run({"--headless", "--scene", "Doors", "--play", script("door-to-nowhere.json")});
     EXPECT_EQ(missing.status, 0) << missing.err;

@@ -207,6 +207,66 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(fresh.height, 720);
 }
 
+// The fields a parse changed from a run's defaults, as "field" or "field=value".
+std::vector<std::string> changedFields(const RunOptions& o) {
+    const RunOptions d;
+    std::vector<std::string> c;
+    auto text = [&](const char* name, const std::string& now, const std::string& before) {
+        if (now != before) c.push_back(std::string(name) + "=" + now);
+    };
+    auto flag = [&](const char* name, bool now, bool before) {
+        if (now != before) c.push_back(name);
+    };
+    text("dataDir", o.dataDir, d.dataDir);
+    text("assetsDir", o.assetsDir, d.assetsDir);
+    text("scene", o.scene, d.scene);
+    flag("fullscreen", o.fullscreen, d.fullscreen);
+    if (o.width != d.width || o.height != d.height) c.push_back("size=" + std::to_string(o.width) + "x" + std::to_string(o.height));
+    flag("headless", o.headless, d.headless);
+    if (o.dt != d.dt) c.push_back("dt=" + std::to_string(o.dt));
+    flag("dtGiven", o.dtGiven, d.dtGiven);
+    if (o.frames != d.frames) c.push_back("frames=" + std::to_string(o.frames));
+    text("playFile", o.playFile, d.playFile);
+    text("recordFile", o.recordFile, d.recordFile);
+    text("replayFile", o.replayFile, d.replayFile);
+    text("dumpStateFile", o.dumpStateFile, d.dumpStateFile);
+    text("screenshotFile", o.screenshotFile, d.screenshotFile);
+    flag("help", o.help, d.help);
+    return c;
+}
+
+// Each option sets its own field and no other, in either spelling; a value is the next argument
+// whatever it looks like.
+TEST(CommandLine, EachOptionSetsItsOwnField) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> changed;
+    };
+    const std::vector<Case> cases = {
+        {{"--fullscreen"}, {"fullscreen"}},
+        {{"--headless"}, {"headless"}},
+        {{"--help"}, {"help"}},
+        {{"--data-dir", "--headless"}, {"dataDir=--headless"}},
+        {{"--assets-dir=/a"}, {"assetsDir=/a"}},
+        {{"--scene=Menu=2"}, {"scene=Menu=2"}},
+        {{"--play", "-"}, {"playFile=-"}},
+        {{"--record", "r.rec", "--headless"}, {"headless", "recordFile=r.rec"}},
+        {{"--replay=r.rec"}, {"headless", "replayFile=r.rec"}},
+        {{"--dump-state", "d.json"}, {"dumpStateFile=d.json"}},
+        {{"--screenshot=s.png"}, {"screenshotFile=s.png"}},
+        {{"--frames", "7"}, {"frames=7"}},
+        {{"--size=640X480"}, {"size=640x480"}},
+        {{"--dt", "0.5"}, {"dt=0.500000", "dtGiven"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        RunOptions o;
+        std::string error;
+        ASSERT_TRUE(parseCommandLine(c.args, o, error)) << error;
+        EXPECT_EQ(changedFields(o), c.changed);
+    }
+}
+
 TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
     struct Case { std::vector<std::string> args; const char* message; };
     const std::vector<Case> cases = {
@@ -238,6 +298,10 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--replay", "r.rec", "--scene", "Menu"}, "drop --scene"},
         {{"--replay", "r.rec", "--dt", "0.02"}, "drop --dt"},
         {{"--replay", "r.rec", "--record", "again.rec"}, "drop --record"},
+        {{"--replay", "r.rec", "--fullscreen"}, "drop --fullscreen"},
+        {{"--help=1"}, "--help takes no value"},
+        {{"--frames="}, "--frames needs a non-empty value"},
+        {{"--size"}, "--size needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -191,6 +191,57 @@ TEST(ScriptPlayer, TapIsATouchDownThenUp) {
     EXPECT_TRUE(h.at(1).mouseDown) << "the platform's mouse copy of the finger";
 }
 
+// What one frame saw of the controller, the typed text and the Right key.
+struct PadSeen {
+    float leftX, rightTrigger;
+    bool start, right;
+    std::string text;
+};
+
+class PadProbe : public Component {
+    ZW_COMPONENT(PadProbe)
+public:
+    std::vector<PadSeen>* out = nullptr;
+    void onUpdate() override {
+        const Input& in = Input::of(world());
+        out->push_back({in.padAxis(PadAxis::LeftX), in.padAxis(PadAxis::RightTrigger), in.padHeld(PadButton::Start),
+                        in.held(Key::Right), in.text()});
+    }
+};
+
+// A pad step with frames lets its controls go after them, one without leaves them set; a type
+// step is one frame's text; a release step with frames waits them out before the next step.
+TEST(ScriptPlayer, PadTypeAndReleaseKeepTheirFrames) {
+    Harness h;
+    std::vector<PadSeen> seen;
+    h.world.create("PadProbe").add<PadProbe>().out = &seen;
+    h.play(R"([{"pad": {"LeftX": -0.5, "Start": 1}, "frames": 2}, {"pad": {"RightTrigger": 1}}, {"wait": 1},
+               {"type": "Ada"}, {"hold": "Right"}, {"wait": 1}, {"release": "Right", "frames": 2},
+               {"hold": "Right", "frames": 1}])");
+    EXPECT_EQ(h.player->status(), ScriptPlayer::Status::Finished) << h.player->failure();
+    struct Frame {
+        float leftX, rightTrigger;
+        bool start, right;
+        const char* text;
+    };
+    const std::vector<Frame> expected = {
+        {-0.5f, 0, true, false, ""}, {-0.5f, 0, true, false, ""}, // the first pad step's two frames
+        {0, 1, false, false, ""},                                 // let go; the trigger stays set
+        {0, 1, false, false, "Ada"},  {0, 1, false, true, ""},    // typed; Right held
+        {0, 1, false, false, ""},     {0, 1, false, false, ""},   // released, and its two frames
+        {0, 1, false, true, ""},                                  // the next step only then
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(seen[i].leftX, expected[i].leftX);
+        EXPECT_FLOAT_EQ(seen[i].rightTrigger, expected[i].rightTrigger);
+        EXPECT_EQ(seen[i].start, expected[i].start);
+        EXPECT_EQ(seen[i].right, expected[i].right);
+        EXPECT_EQ(seen[i].text, expected[i].text);
+    }
+}
+
 TEST(ScriptPlayer, ScreenshotAfterTheFrameIsDrawn) {
     Harness h;
     std::vector<std::pair<std::string, std::uint64_t>> shots;
