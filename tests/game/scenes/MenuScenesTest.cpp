@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/GameSettings.h"
 #include "game/profile/MenuStart.h"
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
@@ -173,8 +174,12 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
     };
     const std::vector<const char*> top = {"BackButton", "MapTitle", "PlayerButton", "SupportButton", "Board"};
     const std::vector<const char*> bottom = {"CarBar", "label_Level_1"};
+    // At the player's smallest UI scale too.
+    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
         game.resize(w, h);
         game.ui().layout(world);
         for (const auto* group : {&top, &bottom}) {
@@ -189,6 +194,8 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
             }
         }
     }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
 }
 
 } // namespace
