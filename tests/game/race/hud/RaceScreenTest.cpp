@@ -116,11 +116,11 @@ TEST_F(RaceScreenTest, PauseFreezesTimeAndInterruptsTheRaceUntilResumed) {
 
 // The pause rebound: P and the Back button toggle it; Escape and Start no longer do.
 TEST_F(RaceScreenTest, ARemappedPauseKeyAndButtonTogglePauseAndTheDefaultsNoLonger) {
-    ASSERT_EQ(ControlBindings::bindKey(ControlAction::Pause, zw::Key::P), "");
-    ASSERT_EQ(ControlBindings::bindPad(ControlAction::Pause, PadControl::of(zw::PadButton::Back)), "");
     RaceControl& rc = bareLevel();
     RaceScreen& s = screen(rc);
-    steps(2);
+    steps(2); // the screen has read the settings file (none: the defaults)
+    ASSERT_EQ(ControlBindings::bindKey(ControlAction::Pause, zw::Key::P), "");
+    ASSERT_EQ(ControlBindings::bindPad(ControlAction::Pause, PadControl::of(zw::PadButton::Back)), "");
     press(zw::Key::Escape);
     EXPECT_FALSE(s.paused()) << "Escape is no longer the pause key";
     keys->padButton(zw::PadButton::Start, true);
