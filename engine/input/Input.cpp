@@ -87,6 +87,7 @@ void Input::pollInput(World& w) {
 void Input::beginFrame() {
     focusLost_ = false;
     pressed_.fill(false);
+    keyboardPressed_.fill(false);
     presses_.fill(0);
     released_.fill(false);
     anyPressed_ = false;
@@ -145,6 +146,7 @@ void Input::apply(const std::vector<InputEvent>& events) {
             if (i == 0) break;
             ++presses_[i];
             if (e.repeat) break;
+            if (!keys_[i]) keyboardPressed_[i] = true;
             if (!keys_[i] && !padKeys_[i]) {
                 pressed_[i] = true;
                 anyPressed_ = true;

@@ -71,6 +71,10 @@ public:
     bool pressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
     bool released(Key k) const { return released_[index(k)]; } // came up this frame
     bool anyPressed() const { return anyPressed_; }
+    // The keyboard alone, without what the controllers hold on its keys: for reading keys the
+    // player has bound to something a controller is bound to separately.
+    bool keyboardHeld(Key k) const { return keys_[index(k)]; }
+    bool keyboardPressed(Key k) const { return keyboardPressed_[index(k)]; } // went down on the keyboard this frame
     // How often the key went down this frame, auto-repeat included (text editing keys).
     int presses(Key k) const { return presses_[index(k)]; }
 
@@ -152,6 +156,7 @@ private:
 
     std::array<bool, kKeyCount> keys_{}, pressed_{}, released_{};
     std::array<bool, kKeyCount> padKeys_{}; // keys the controllers hold
+    std::array<bool, kKeyCount> keyboardPressed_{};
     struct Pad {
         std::int64_t id = 0;
         std::array<bool, kPadButtonCount> buttons{};

@@ -19,4 +19,8 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(logWidth + (logHeight - logWidth) * blend);
 }
 
+float Canvas::withUiScale(float base, float factor) {
+    return std::isfinite(factor) && factor > 0 ? base * factor : base;
+}
+
 } // namespace zw

@@ -17,11 +17,21 @@ public:
     // Canvases draw in ascending order; a higher one is on top and gets pointers first.
     std::int32_t sortOrder = 0;
 
+    // The player's UI scale, one factor on every canvas's scale (1: as laid out; 1.2 draws
+    // everything a fifth larger, in a canvas a sixth smaller in units). Not a number or not
+    // positive counts as 1.
+    static inline float uiScale = 1.0f;
+
     void reflect(Reflect& r) override;
 
-    // Pixels per canvas unit for a window of `screen` pixels.
+    // Pixels per canvas unit for a window of `screen` pixels, before the UI scale.
     static float scaleFor(Vec2 screen, Vec2 reference, float match);
-    float scaleFor(Vec2 screen) const { return scaleFor(screen, referenceResolution, matchWidthOrHeight); }
+    // `base` pixels per unit with a UI scale `factor` applied.
+    static float withUiScale(float base, float factor);
+    // Pixels per canvas unit for a window of `screen` pixels, the UI scale applied.
+    float scaleFor(Vec2 screen) const {
+        return withUiScale(scaleFor(screen, referenceResolution, matchWidthOrHeight), uiScale);
+    }
 };
 
 } // namespace zw

@@ -89,7 +89,7 @@ void UiSystem::layout(World& w) {
         walk(c->object(), full, scale, true, Turn{});
     }
     entries_.resize(used_);
-    lastLayout_ = {true, w.liveChanges(), screen_};
+    lastLayout_ = {true, w.liveChanges(), screen_, Canvas::uiScale};
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
@@ -323,7 +323,8 @@ void UiSystem::pollInput(World& w) {
     // Nothing to route, and nothing came or went since the last layout (at the end of the last
     // frame): that layout, and the hover and press states it gave, still hold.
     const bool unchanged = lastLayout_.valid && lastLayout_.liveChanges == w.liveChanges() &&
-                           lastLayout_.screen.x == screen_.x && lastLayout_.screen.y == screen_.y;
+                           lastLayout_.screen.x == screen_.x && lastLayout_.screen.y == screen_.y &&
+                           lastLayout_.uiScale == Canvas::uiScale;
     if (unchanged && quiet(frame)) return;
     layout(w);
     for (const PointerSample& s : frame.pointers) {

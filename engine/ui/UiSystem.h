@@ -133,6 +133,7 @@ private:
         bool valid = false;
         std::uint64_t liveChanges = 0;
         Vec2 screen;
+        float uiScale = 1; // Canvas::uiScale
     } lastLayout_;
     // By the address of the class's type_info: the answer holds for any object standing for the class.
     std::unordered_map<const std::type_info*, UiKind> kinds_;

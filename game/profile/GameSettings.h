@@ -1,7 +1,9 @@
 // The player's options, kept in <data dir>/settings.json and applied when the game starts:
-// music and effects volume, fullscreen, the on-screen driving buttons and the frame-rate
-// read-out. A missing file gives the defaults quietly; a damaged one gives them with one log
-// line and is replaced at the next save.
+// music and effects volume, fullscreen, the on-screen driving buttons, the frame-rate
+// read-out, the UI scale and the controls (ControlBindings). A missing file gives the defaults
+// quietly; a damaged one gives them with one log line and is replaced at the next save. The UI
+// scale and the controls came later: a file without them has the defaults for them, and a bad
+// entry among them falls back to its own default with one log line, the rest of the file kept.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,11 @@ public:
     static inline bool fullscreen = false;
     static inline DrivingButtons drivingButtons = DrivingButtons::Automatic;
     static inline bool showFrameRate = false;
+    // The HUD and the menus at this many percent of their size, kUiScaleMin … kUiScaleMax.
+    static constexpr std::int32_t kUiScaleMin = 90;
+    static constexpr std::int32_t kUiScaleMax = 130;
+    static constexpr std::int32_t kUiScaleDefault = 100;
+    static inline std::int32_t uiScale = kUiScaleDefault;
 
     static void resetToDefaults();
     // Reads the file; false (and the defaults) when it is missing or damaged.
@@ -30,13 +37,16 @@ public:
 
     // The file's text for the current values, and the values a text holds (false and a reason
     // for anything that is not a complete, valid settings text; the values are then untouched).
+    // A bad UI scale or control entry is no reason: it takes its default, and is logged.
     static std::string toText();
     static bool fromText(const std::string& text, std::string& why);
 
     // On or Off overrides whether the driving buttons show; Automatic leaves the game's choice.
     static void applyDrivingButtons();
-    // Volumes to the two sound groups, the driving buttons, and fullscreen when it is on (off
-    // leaves the window as the command line opened it).
+    // The UI scale to every canvas.
+    static void applyUiScale();
+    // Volumes to the two sound groups, the driving buttons, the UI scale, and fullscreen when it
+    // is on (off leaves the window as the command line opened it).
     static void apply();
     // Loads and applies the file once per run; later calls do nothing.
     static void ensureLoaded();

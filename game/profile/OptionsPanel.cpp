@@ -1,6 +1,10 @@
 #include "game/profile/OptionsPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/App.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -26,9 +30,13 @@ void OptionsPanel::onCreate() {
         });
 }
 
-void OptionsPanel::onEnable() { showValues(); }
+void OptionsPanel::onEnable() {
+    say("");
+    showValues();
+}
 
 void OptionsPanel::onDisable() {
+    stopWaiting();
     if (changed_) GameSettings::save();
     changed_ = false;
 }
@@ -45,6 +53,19 @@ void OptionsPanel::showValues() {
         drivingButtonsText->text = words[static_cast<int>(GameSettings::drivingButtons)];
     }
     if (frameRateText) frameRateText->text = GameSettings::showFrameRate ? "Shown" : "Hidden";
+    if (uiScaleText) uiScaleText->text = std::to_string(GameSettings::uiScale) + " %";
+    for (std::size_t i = 0; i < kControlActionCount; ++i) {
+        const ControlAction a = ControlBindings::action(i);
+        const bool waitingHere = waiting_ && waiting_->action == a;
+        if (i < keyTexts.size() && keyTexts[i])
+            keyTexts[i]->text = waitingHere && !waiting_->pad ? "Press a key" : ControlBindings::keyLabel(a);
+        if (i < padTexts.size() && padTexts[i])
+            padTexts[i]->text = waitingHere && waiting_->pad ? "Press a button" : ControlBindings::padLabel(a);
+    }
+}
+
+void OptionsPanel::say(const std::string& text) {
+    if (controlsMessage) controlsMessage->text = text;
 }
 
 void OptionsPanel::toggleFullscreen() {
@@ -67,13 +88,103 @@ void OptionsPanel::toggleFrameRate() {
     showValues();
 }
 
+void OptionsPanel::nextUiScale() {
+    // Off the 10 % steps (a hand-edited file) the next step up is the next multiple of ten.
+    const std::int32_t next = (GameSettings::uiScale / 10 + 1) * 10;
+    GameSettings::uiScale = next > GameSettings::kUiScaleMax ? GameSettings::kUiScaleMin : next;
+    GameSettings::applyUiScale();
+    changed_ = true;
+    showValues();
+}
+
+void OptionsPanel::bindKey(std::string action) { await(action, false); }
+void OptionsPanel::bindPad(std::string action) { await(action, true); }
+
+void OptionsPanel::await(const std::string& id, bool pad) {
+    const std::optional<ControlAction> a = ControlBindings::fromId(id);
+    if (!a) return;
+    if (waiting_ && waiting_->action == *a && waiting_->pad == pad) {
+        stopWaiting();
+        say("");
+        showValues();
+        return;
+    }
+    waiting_ = Waiting{*a, pad};
+    awaiting_ = true;
+    padDownAtStart_ = heldPadControls();
+    say(std::string(pad ? "Press a controller button for " : "Press a key for ") + ControlBindings::title(*a) +
+        ", or click again to keep it");
+    showValues();
+}
+
+void OptionsPanel::stopWaiting() {
+    waiting_.reset();
+    awaiting_ = false;
+    padDownAtStart_.clear();
+}
+
+std::vector<PadControl> OptionsPanel::heldPadControls() const {
+    const zw::Input& in = zw::Input::of(world());
+    std::vector<PadControl> down;
+    for (const PadControl& c : PadControl::all())
+        if (c.held(in)) down.push_back(c);
+    return down;
+}
+
+void OptionsPanel::restoreDefaultControls() {
+    stopWaiting();
+    ControlBindings::resetToDefaults();
+    changed_ = true;
+    say("Every control is back to its default");
+    showValues();
+}
+
+void OptionsPanel::onUpdate() {
+    if (!waiting_) return;
+    const Waiting w = *waiting_;
+    std::string refusal;
+    bool bound = false;
+    if (!w.pad) {
+        const zw::Input& in = zw::Input::of(world());
+        for (std::size_t i = 1; i < zw::kKeyCount && !bound; ++i) {
+            const auto k = static_cast<zw::Key>(i);
+            if (!in.keyboardPressed(k)) continue;
+            refusal = ControlBindings::bindKey(w.action, k);
+            bound = true;
+        }
+    } else {
+        const std::vector<PadControl> down = heldPadControls();
+        // A control let go since the wait began counts again when next pressed.
+        std::erase_if(padDownAtStart_, [&](const PadControl& c) { return std::find(down.begin(), down.end(), c) == down.end(); });
+        for (const PadControl& c : down) {
+            if (std::find(padDownAtStart_.begin(), padDownAtStart_.end(), c) != padDownAtStart_.end()) continue;
+            refusal = ControlBindings::bindPad(w.action, c);
+            bound = true;
+            break;
+        }
+    }
+    if (!bound) return;
+    stopWaiting();
+    if (refusal.empty()) changed_ = true;
+    say(refusal);
+    showValues();
+}
+
 void OptionsPanel::reflect(zw::Reflect& r) {
     r.field("musicVolume", musicVolume);
     r.field("effectsVolume", effectsVolume);
     r.field("fullscreenText", fullscreenText);
     r.field("drivingButtonsText", drivingButtonsText);
     r.field("frameRateText", frameRateText);
+    r.field("uiScaleText", uiScaleText);
+    r.field("keyTexts", keyTexts);
+    r.field("padTexts", padTexts);
+    r.field("controlsMessage", controlsMessage);
     r.method("toggleFullscreen", &OptionsPanel::toggleFullscreen);
     r.method("nextDrivingButtons", &OptionsPanel::nextDrivingButtons);
     r.method("toggleFrameRate", &OptionsPanel::toggleFrameRate);
+    r.method("nextUiScale", &OptionsPanel::nextUiScale);
+    r.method("bindKey", &OptionsPanel::bindKey);
+    r.method("bindPad", &OptionsPanel::bindPad);
+    r.method("restoreDefaultControls", &OptionsPanel::restoreDefaultControls);
 }

@@ -2,14 +2,16 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/common/ControlBindings.h"
 
 void CarInputControl::merge() {
     const zw::Input& in = zw::Input::of(world());
-    isGas = in.held(zw::Key::Up) || MOBILE_BUTTON_isGas;
-    isBrake = in.held(zw::Key::Down) || MOBILE_BUTTON_isBrake;
-    isSteerLeft = in.held(zw::Key::Left) || MOBILE_BUTTON_isSteerLeft;
-    isSteerRight = in.held(zw::Key::Right) || MOBILE_BUTTON_isSteerRight;
-    isNO2 = in.held(zw::Key::Space) || MOBILE_BUTTON_isNO2;
+    using A = ControlAction;
+    isGas = ControlBindings::held(in, A::Gas) || MOBILE_BUTTON_isGas;
+    isBrake = ControlBindings::held(in, A::Reverse) || MOBILE_BUTTON_isBrake;
+    isSteerLeft = ControlBindings::held(in, A::SteerLeft) || MOBILE_BUTTON_isSteerLeft;
+    isSteerRight = ControlBindings::held(in, A::SteerRight) || MOBILE_BUTTON_isSteerRight;
+    isNO2 = ControlBindings::held(in, A::NO2) || MOBILE_BUTTON_isNO2;
 }
 
 void CarInputControl::onUpdate() { merge(); }

@@ -1,5 +1,6 @@
-// The driver's five held-state flags, merged every frame from the arrow keys and Space and from
-// the on-screen driving buttons (which write the MOBILE_BUTTON_ flags). No edges, no repeat.
+// The driver's five held-state flags, merged every frame from the player's keys and controller
+// controls for them (ControlBindings: the arrow keys and Space unless rebound) and from the
+// on-screen driving buttons (which write the MOBILE_BUTTON_ flags). No edges, no repeat.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,7 +24,8 @@ public:
     bool MOBILE_BUTTON_isNO2 = false;
     bool KeyboardControl = true; // kept for the scene files; keys always count
 
-    // Merges keys and buttons into the five flags (a held key wins, else the button's flag).
+    // Merges keys, controllers and buttons into the five flags (a held key or control wins,
+    // else the button's flag).
     void merge();
 
     void onUpdate() override;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -574,3 +575,40 @@ TEST(Executable, ThePauseMenuLeadsBackToTheLevelMap) {
     const Outcome o = run({"--headless", "--scene", "Level_2", "--play", file}, ZEDWAY_ASSETS_DIR);
     EXPECT_EQ(o.status, 0) << o.err;
 }
+
+namespace {
+
+// A settings file with the gas on W: a script holding W drives the car down Level 1, one holding
+// the arrow key that was the gas leaves it standing.
+TEST(Executable, ARemappedGasKeyFromTheSettingsFileDrivesLevelOne) {
+    const std::string dir = scratchDir();
+    std::filesystem::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/settings.json")
+        << R"({"musicVolume": 0.8, "effectsVolume": 1, "fullscreen": false, "drivingButtons": "automatic",
+              "showFrameRate": false, "keys": {"gas": "W", "reverse": "Down", "steerLeft": "Left",
+              "steerRight": "Right", "NO2": "Space", "pause": "Escape"}})";
+    // How far the car goes while the key is held for three seconds.
+    const auto driven = [&](const char* key) {
+        const std::string steps = dir + "/" + key + ".json", out = dir + "/" + key + ".out";
+        std::ofstream(steps) << R"([{"waitScene": "Level_1", "within": 5}, {"wait": 30},
+            {"query": {"tags": ["Car"]}}, {"hold": ")" << key << R"(", "frames": 180}, {"query": {"tags": ["Car"]}}, "end"])";
+        const std::string cmd = quote(ZEDWAY_EXE) + " --headless --assets-dir " + quote(ZEDWAY_ASSETS_DIR) + " --data-dir " +
+                                quote(dir + "/data") + " --scene Level_1 --play " + quote(steps) + " >" + quote(out) +
+                                " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << key;
+        std::istringstream lines(readAll(out));
+        std::vector<nlohmann::json> answers;
+        for (std::string l; std::getline(lines, l);) answers.push_back(nlohmann::json::parse(l));
+        EXPECT_EQ(answers.size(), 2u) << key;
+        if (answers.size() != 2 || answers[0]["objects"].empty() || answers[1]["objects"].empty()) return -1.0f;
+        const auto at = [](const nlohmann::json& a) { return a["objects"][0]["position"].get<std::vector<float>>(); };
+        const std::vector<float> from = at(answers[0]), to = at(answers[1]);
+        return std::hypot(to[0] - from[0], to[2] - from[2]);
+    };
+    EXPECT_GT(driven("W"), 5.0f) << "W is the gas";
+    const float up = driven("Up");
+    EXPECT_GE(up, 0.0f);
+    EXPECT_LT(up, 0.5f) << "Up no longer is";
+}
+
+} // namespace

@@ -209,28 +209,66 @@ def menu():
                [hide("@create")]),
     ], id_="create")
 
+    # The options: the general switches in the left column, the controls in the right one (an
+    # action's key and its controller buttons side by side), kept within a 4:3 window's canvas.
+    W, H = 1060, 600
     row = lambda name, text, y, control: [
-        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(40, y), size=(260, 48)), size=24, align=MIDDLE_LEFT),
+        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(32, y), size=(190, 48)), size=22, align=MIDDLE_LEFT),
         control]
     slider = lambda name, y: {"name": name, "components": [
-        rect((1, 1), pivot=(1, 1), pos=(-40, y - 12), size=(300, 24)),
+        rect((0, 1), pivot=(0, 1), pos=(232, y - 12), size=(220, 24)),
         {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
         {"type": "Slider", "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 1}]}
-    toggle = lambda name, y, method: button(name, "", rect((1, 1), pivot=(1, 1), pos=(-40, y), size=(300, 52)),
-                                            [call("@options", method)], wide_font=24)
-    options = panel("OptionsPanel", "Options", rect(size=(700, 520)),
+    toggle = lambda name, y, method: button(name, "", rect((0, 1), pivot=(0, 1), pos=(232, y), size=(220, 48)),
+                                            [call("@options", method)], wide_font=22)
+    actions = [("gas", "Gas"), ("reverse", "Reverse"), ("steerLeft", "Steer left"), ("steerRight", "Steer right"),
+               ("NO2", "NO2"), ("pause", "Pause")]
+    cx = 488  # the controls column
+    head = lambda name, text, x, w: label(name, text, rect((0, 1), pivot=(0, 1), pos=(x, -92), size=(w, 28)), size=20,
+                                          bold=True, align=MIDDLE_LEFT, color=ui.MUTED, wrap=False)
+    controls = [label("ControlsHead", "Controls", rect((0, 1), pivot=(0, 1), pos=(cx, -92), size=(120, 28)), size=20,
+                      bold=True, align=MIDDLE_LEFT, color=GOLD, wrap=False),
+                head("KeyHead", "Keyboard", cx + 124, 150), head("PadHead", "Controller", cx + 286, 250)]
+    for i, (key, text) in enumerate(actions):
+        y = -128 - i * 54
+        name = key[0].upper() + key[1:]
+        controls += [
+            label(name + "ControlLabel", text, rect((0, 1), pivot=(0, 1), pos=(cx, y), size=(120, 46)), size=20,
+                  align=MIDDLE_LEFT, wrap=False),
+            button(name + "KeyButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 124, y), size=(150, 46)),
+                   [call("@options", "OptionsPanel.bindKey", key)], wide_font=18),
+            button(name + "PadButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 286, y), size=(250, 46)),
+                   [call("@options", "OptionsPanel.bindPad", key)], wide_font=18),
+        ]
+    controls += [
+        # What to press, or why a binding was refused.
+        label("ControlsMessage", "", rect((0, 1), pivot=(0, 1), pos=(cx, -456), size=(536, 28)), size=20, bold=True,
+              align=MIDDLE_LEFT, color=DANGER, wrap=False),
+        button("ControlsDefaultsButton", "Defaults", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 60)),
+               [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24),
+        label("RemapHint", "Click a control, then press the key or button for it.",
+              rect((0, 0), pivot=(0, 0), pos=(32, 100), size=(420, 52)), size=18, color=ui.MUTED),
+    ]
+    names = [key[0].upper() + key[1:] for key, _ in actions]
+    options = panel("OptionsPanel", "Options", rect(size=(W, H)),
                     row("Music", "Music volume", -96, slider("MusicSlider", -96)) +
-                    row("Effects", "Effects volume", -160, slider("EffectsSlider", -160)) +
-                    row("Fullscreen", "Fullscreen", -224, toggle("FullscreenButton", -224, "OptionsPanel.toggleFullscreen")) +
-                    row("Buttons", "Driving buttons", -288, toggle("DrivingButtonsButton", -288, "OptionsPanel.nextDrivingButtons")) +
-                    row("FrameRate", "Frame rate", -352, toggle("FrameRateButton", -352, "OptionsPanel.toggleFrameRate")) + [
-        button("OptionsCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
+                    row("Effects", "Effects volume", -156, slider("EffectsSlider", -156)) +
+                    row("Fullscreen", "Fullscreen", -216, toggle("FullscreenButton", -216, "OptionsPanel.toggleFullscreen")) +
+                    row("Buttons", "Driving buttons", -276, toggle("DrivingButtonsButton", -276, "OptionsPanel.nextDrivingButtons")) +
+                    row("FrameRate", "Frame rate", -336, toggle("FrameRateButton", -336, "OptionsPanel.toggleFrameRate")) +
+                    row("UiScale", "UI scale", -396, toggle("UiScaleButton", -396, "OptionsPanel.nextUiScale")) +
+                    controls + [
+        button("OptionsCloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(200, 60)),
                [hide("@options")]),
     ], id_="options", active=False, extra_components=[
         {"type": "OptionsPanel", "musicVolume": "@options/Window/MusicSlider", "effectsVolume": "@options/Window/EffectsSlider",
          "fullscreenText": "@options/Window/FullscreenButton/Caption",
          "drivingButtonsText": "@options/Window/DrivingButtonsButton/Caption",
-         "frameRateText": "@options/Window/FrameRateButton/Caption"}])
+         "frameRateText": "@options/Window/FrameRateButton/Caption",
+         "uiScaleText": "@options/Window/UiScaleButton/Caption",
+         "keyTexts": ["@options/Window/%sKeyButton/Caption" % n for n in names],
+         "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
+         "controlsMessage": "@options/Window/ControlsMessage"}])
 
     extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400)), [
         label("ExtrasText", "Places to try the cars and the engine outside the story.",

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/common/ControlBindings.h"
 #include "game/profile/GameSettings.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/RaceProgressControl.h"
@@ -184,7 +185,11 @@ void RaceScreen::leaveFor(std::int32_t buildNumber) {
 
 void RaceScreen::onUpdate() {
     const zw::Input& in = zw::Input::of(world());
-    if (in.pressed(zw::Key::Escape)) {
+    // The pause control on a controller counts when it goes down, as the key does.
+    const bool padPause = ControlBindings::padHeld(in, ControlAction::Pause);
+    const bool padPausePressed = padPause && !padPauseHeld_;
+    padPauseHeld_ = padPause;
+    if (ControlBindings::keyboardPressed(in, ControlAction::Pause) || padPausePressed) {
         if (paused()) Resume();
         else Pause();
     } else if (in.focusLost()) {

@@ -3,8 +3,9 @@
 // set, it hands its labels, panels and buttons to that RaceControl (fields the level already
 // set are kept) and points its instruments and buttons at it, so no level copies the screen.
 //
-// It also carries the pause: the pause button, Escape (and a controller's Start, which arrives
-// as Escape) and the window losing focus open the menu; Escape closes it again. The menu's
+// It also carries the pause: the pause button, the player's pause key and controller button
+// (Escape and Start unless rebound) and the window losing focus open the menu; the key or the
+// button closes it again. The menu's
 // buttons resume, restart (resuming first, so the new race does not start frozen) or go back
 // to the level map. The driving buttons follow the player's setting (on, off, or automatic:
 // shown once a touch has been seen, or when the level's showTouchButtons says so); the keys work
@@ -66,6 +67,9 @@ private:
     // missing, else time runs again and the scene loads.
     void leaveFor(std::int32_t buildNumber);
 
+    // The controller's pause control was down last frame (taken as down at the start, so one
+    // held from the scene before does not pause the race).
+    bool padPauseHeld_ = true;
     // Where the screen placed the dashboard, taken on the first move.
     bool dashboardHome_ = false;
     zw::Vec2 homeAnchorMin_{}, homeAnchorMax_{}, homePivot_{}, homePosition_{};

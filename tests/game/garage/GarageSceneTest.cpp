@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/GameSettings.h"
 #include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageControl.h"
 #include "game/garage/GarageExtras.h"
@@ -108,8 +109,12 @@ TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
                                            "BtnUpgradeUndercarriage", "BtnUpgradeArmor", "BtnUpgradeWeapon",
                                            "BtnUpgradeNO2", "BtnUpgradeAerodynamics"};
     open();
+    // At the player's smallest UI scale too.
+    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
         game.resize(w, h);
         game.ui().layout(world);
         const zw::Rect2D screen{{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
@@ -133,6 +138,8 @@ TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
             for (std::size_t j = i + 1; j < buys.size(); ++j)
                 EXPECT_FALSE(overlap(rectOf(buys[i]), rectOf(buys[j]))) << buys[i] << " / " << buys[j];
     }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
 }
 
 TEST_F(GarageSceneTest, TheMotorButtonBuysUnderTheMouse) {

@@ -1,5 +1,6 @@
 // The player's settings file: a round trip, the defaults for a missing or damaged file (with
-// one log line for a damaged one), and the options panel writing it when it closes.
+// one log line for a damaged one), a damaged control or UI-scale entry falling back on its own,
+// and the options panel writing it when it closes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/sound/SoundSource.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/common/ControlBindings.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
@@ -34,9 +37,17 @@ TEST_F(SettingsTest, SavedValuesLoadBack) {
     GameSettings::fullscreen = true;
     GameSettings::drivingButtons = DrivingButtons::Off;
     GameSettings::showFrameRate = true;
+    GameSettings::uiScale = 120;
+    ASSERT_EQ(ControlBindings::bindKey(ControlAction::Gas, zw::Key::W), "");
+    ASSERT_EQ(ControlBindings::bindPad(ControlAction::SteerLeft, PadControl::minus(zw::PadAxis::RightX)), "");
     ASSERT_TRUE(GameSettings::save());
     GameSettings::resetToDefaults();
     ASSERT_TRUE(GameSettings::load());
+    EXPECT_EQ(GameSettings::uiScale, 120);
+    EXPECT_EQ(ControlBindings::key(ControlAction::Gas), zw::Key::W);
+    EXPECT_EQ(ControlBindings::key(ControlAction::Reverse), zw::Key::Down);
+    EXPECT_EQ(ControlBindings::pad(ControlAction::SteerLeft), std::vector{PadControl::minus(zw::PadAxis::RightX)});
+    EXPECT_EQ(ControlBindings::pad(ControlAction::NO2), ControlBindings::defaultPad(ControlAction::NO2));
     EXPECT_EQ(GameSettings::musicVolume, 0.25f);
     EXPECT_EQ(GameSettings::effectsVolume, 0.5f);
     EXPECT_TRUE(GameSettings::fullscreen);
@@ -79,6 +90,102 @@ TEST_F(SettingsTest, DamagedFileGivesTheDefaultsWithOneLogLine) {
     // The good text still loads, so the cases fail for their damage and nothing else.
     write(good);
     EXPECT_TRUE(GameSettings::load());
+}
+
+// A file from before the UI scale and the controls: its own values load, the rest are defaults,
+// and nothing is logged.
+TEST_F(SettingsTest, AFileWithoutTheControlsGivesTheirDefaultsQuietly) {
+    write("{\"musicVolume\": 0.5, \"effectsVolume\": 1, \"fullscreen\": false, \"drivingButtons\": \"on\", "
+          "\"showFrameRate\": false}");
+    ControlBindings::keys[0] = zw::Key::Q;
+    GameSettings::uiScale = 130;
+    zw::Log::clear();
+    ASSERT_TRUE(GameSettings::load());
+    EXPECT_EQ(GameSettings::musicVolume, 0.5f);
+    EXPECT_EQ(GameSettings::uiScale, 100);
+    EXPECT_EQ(ControlBindings::keys, ControlBindings::defaultKeys());
+    EXPECT_EQ(ControlBindings::pads, ControlBindings::defaultPads());
+    EXPECT_EQ(logLines(), 0);
+}
+
+// Each damaged entry takes its own default with one log line naming it; the rest of the file,
+// the other controls among it, is kept. Two actions on one key (or one controller button) give
+// that table's defaults.
+TEST_F(SettingsTest, ADamagedControlOrUiScaleEntryFallsBackToItsDefaultWithOneLogLine) {
+    using A = ControlAction;
+    const std::string keys = "\"keys\": {\"gas\": \"W\", \"reverse\": \"S\", \"steerLeft\": \"A\", "
+                             "\"steerRight\": \"D\", \"NO2\": \"LeftShift\", \"pause\": \"P\"}";
+    const std::string pads = "\"controller\": {\"gas\": [\"RightTrigger\"], \"reverse\": [\"LeftTrigger\"], "
+                             "\"steerLeft\": [\"LeftX-\"], \"steerRight\": [\"LeftX+\"], \"NO2\": [\"Y\"], "
+                             "\"pause\": [\"Back\"]}";
+    const auto text = [&](const std::string& scale, const std::string& k, const std::string& p) {
+        return "{\"musicVolume\": 0.3, \"effectsVolume\": 1, \"fullscreen\": false, \"drivingButtons\": \"on\", "
+               "\"showFrameRate\": true, \"uiScale\": " + scale + ", " + k + ", " + p + "}";
+    };
+    const auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const struct Case {
+        std::string file;
+        const char* logged;             // in the one log line
+        std::int32_t uiScale;
+        zw::Key gas, reverse;
+        std::vector<PadControl> no2;
+    } cases[] = {
+        {text("110", keys, pads), nullptr, 110, zw::Key::W, zw::Key::S, {PadControl::of(zw::PadButton::Y)}},
+        {text("300", keys, pads), "uiScale 300", 100, zw::Key::W, zw::Key::S, {PadControl::of(zw::PadButton::Y)}},
+        {text("\"big\"", keys, pads), "uiScale \"big\"", 100, zw::Key::W, zw::Key::S, {PadControl::of(zw::PadButton::Y)}},
+        {text("110", replaced(keys, "\"W\"", "\"Banana\""), pads), "keys.gas \"Banana\"", 110, zw::Key::Up, zw::Key::S,
+         {PadControl::of(zw::PadButton::Y)}},
+        {text("110", replaced(keys, "\"W\"", "7"), pads), "keys.gas 7", 110, zw::Key::Up, zw::Key::S,
+         {PadControl::of(zw::PadButton::Y)}},
+        {text("110", replaced(keys, "\"reverse\": \"S\", ", ""), pads), "keys.reverse is missing", 110, zw::Key::W,
+         zw::Key::Down, {PadControl::of(zw::PadButton::Y)}},
+        {text("110", replaced(keys, "\"S\"", "\"W\""), pads), "W is bound to both gas and reverse", 110, zw::Key::Up,
+         zw::Key::Down, {PadControl::of(zw::PadButton::Y)}},
+        {text("110", "\"keys\": [1]", pads), "keys is not an object", 110, zw::Key::Up, zw::Key::Down,
+         {PadControl::of(zw::PadButton::Y)}},
+        {text("110", keys, replaced(pads, "[\"Y\"]", "[\"Jump\"]")), "controller.NO2", 110, zw::Key::W, zw::Key::S,
+         ControlBindings::defaultPad(A::NO2)},
+        {text("110", keys, replaced(pads, "[\"Y\"]", "\"Y\"")), "controller.NO2", 110, zw::Key::W, zw::Key::S,
+         ControlBindings::defaultPad(A::NO2)},
+        {text("110", keys, replaced(pads, "[\"Back\"]", "[\"Y\"]")), "Y is bound to both NO2 and pause", 110, zw::Key::W,
+         zw::Key::S, ControlBindings::defaultPad(A::NO2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file);
+        GameSettings::resetToDefaults();
+        zw::Log::clear();
+        ASSERT_TRUE(GameSettings::load()) << "the file itself stays good";
+        EXPECT_EQ(GameSettings::musicVolume, 0.3f);
+        EXPECT_TRUE(GameSettings::showFrameRate);
+        EXPECT_EQ(GameSettings::uiScale, c.uiScale);
+        EXPECT_EQ(ControlBindings::key(A::Gas), c.gas);
+        EXPECT_EQ(ControlBindings::key(A::Reverse), c.reverse);
+        EXPECT_EQ(ControlBindings::pad(A::NO2), c.no2);
+        if (!c.logged) {
+            EXPECT_EQ(logLines(), 0);
+            EXPECT_EQ(ControlBindings::key(A::Pause), zw::Key::P);
+            EXPECT_EQ(ControlBindings::pad(A::Pause), std::vector{PadControl::of(zw::PadButton::Back)});
+            continue;
+        }
+        ASSERT_EQ(logLines(), 1);
+        EXPECT_NE(zw::Log::lines()[0].find("settings.json"), std::string::npos) << zw::Log::lines()[0];
+        EXPECT_NE(zw::Log::lines()[0].find(c.logged), std::string::npos) << zw::Log::lines()[0];
+    }
+}
+
+TEST_F(SettingsTest, TheUiScaleReachesEveryCanvas) {
+    GameSettings::uiScale = 120;
+    GameSettings::apply();
+    EXPECT_FLOAT_EQ(zw::Canvas::uiScale, 1.2f);
+    zw::Canvas c;
+    EXPECT_FLOAT_EQ(c.scaleFor({1920, 1080}), 1.5f * 1.2f);
+    GameSettings::resetToDefaults();
+    GameSettings::apply();
+    EXPECT_FLOAT_EQ(c.scaleFor({1920, 1080}), 1.5f);
 }
 
 TEST_F(SettingsTest, DrivingButtonsOverrideTheGamesChoiceUnlessAutomatic) {

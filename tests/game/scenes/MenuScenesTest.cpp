@@ -3,6 +3,7 @@
 // loading screen.
 #include <gtest/gtest.h>
 
+#include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/sound/SoundSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DropDown.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/profile/GameSettings.h"
+#include "game/common/ControlBindings.h"
 #include "game/profile/MenuStart.h"
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
@@ -173,8 +176,12 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
     };
     const std::vector<const char*> top = {"BackButton", "MapTitle", "PlayerButton", "SupportButton", "Board"};
     const std::vector<const char*> bottom = {"CarBar", "label_Level_1"};
+    // At the player's smallest UI scale too.
+    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
         game.resize(w, h);
         game.ui().layout(world);
         for (const auto* group : {&top, &bottom}) {
@@ -189,6 +196,176 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
             }
         }
     }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
+}
+
+} // namespace
+
+namespace {
+
+// The menu's options panel as a player works it, by mouse and keyboard and controller: a control
+// binds the next key or button pressed, a clash is refused with its message, Escape can be bound
+// without closing the dialog, and Defaults puts everything back.
+class OptionsControlsTest : public zwtest::StateTest {
+protected:
+    OptionsControlsTest() { vehicle_test::registerAllOnce(); }
+    void SetUp() override {
+        zwtest::StateTest::SetUp();
+        std::string err;
+        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
+        ASSERT_TRUE(scenes.loadNow(world, "Menu", &err)) << err;
+        frames(2);
+        click("OptionsButton");
+        ASSERT_NE(world.find("OptionsPanel"), nullptr);
+    }
+    void TearDown() override {
+        ControlBindings::resetToDefaults();
+        zwtest::StateTest::TearDown();
+    }
+    static zw::WorldOptions options() {
+        zw::WorldOptions o;
+        o.assetsDir = ZEDWAY_ASSETS_DIR;
+        o.input = std::make_unique<zw::ScriptedInputBackend>();
+        return o;
+    }
+    zw::GameWorld game{options()};
+    zw::World& world = game.world();
+    zw::SceneManager& scenes = game.scenes();
+    zw::ScriptedInputBackend& script() { return static_cast<zw::ScriptedInputBackend&>(game.input().backend()); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+    }
+    void click(const std::string& name) {
+        zw::SceneObject* o = world.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        game.ui().layout(world);
+        const zw::Vec2 c = o->get<zw::UiRect>()->screenRect().center();
+        script().mouseDown(c);
+        frames(1);
+        script().mouseUp(c);
+        frames(1);
+    }
+    void press(zw::Key k) {
+        script().hold(k);
+        frames(1);
+        script().release(k);
+        frames(1);
+    }
+    std::string caption(const std::string& button) {
+        return world.find(button)->findChild("Caption")->get<zw::TextLabel>()->text;
+    }
+    std::string message() { return world.find("ControlsMessage")->get<zw::TextLabel>()->text; }
+};
+
+TEST_F(OptionsControlsTest, AClickedControlBindsTheNextKeyAndAClashIsRefusedWithItsMessage) {
+    EXPECT_EQ(caption("GasKeyButton"), "Up");
+    EXPECT_EQ(caption("GasPadButton"), "RT / A");
+    click("GasKeyButton");
+    EXPECT_EQ(caption("GasKeyButton"), "Press a key");
+    press(zw::Key::W);
+    EXPECT_EQ(ControlBindings::key(ControlAction::Gas), zw::Key::W);
+    EXPECT_EQ(caption("GasKeyButton"), "W");
+    EXPECT_EQ(message(), "");
+
+    click("ReverseKeyButton");
+    press(zw::Key::W);
+    EXPECT_EQ(message(), "W is already bound to Gas");
+    EXPECT_EQ(ControlBindings::key(ControlAction::Reverse), zw::Key::Down) << "refused: nothing changes";
+    EXPECT_EQ(caption("ReverseKeyButton"), "Down");
+
+    // Escape while a key is awaited binds it; the dialog stays open.
+    click("NO2KeyButton");
+    press(zw::Key::Escape);
+    EXPECT_EQ(message(), "Escape is already bound to Pause");
+    EXPECT_NE(world.find("OptionsPanel"), nullptr);
+    click("PauseKeyButton");
+    press(zw::Key::P);
+    click("NO2KeyButton");
+    press(zw::Key::Escape);
+    EXPECT_EQ(ControlBindings::key(ControlAction::NO2), zw::Key::Escape);
+    EXPECT_NE(world.find("OptionsPanel"), nullptr);
+
+    // A controller button, and one another action holds.
+    click("NO2PadButton");
+    script().padButton(zw::PadButton::Y, true);
+    frames(1);
+    script().padButton(zw::PadButton::Y, false);
+    frames(1);
+    EXPECT_EQ(caption("NO2PadButton"), "Y");
+    click("GasPadButton");
+    script().padAxis(zw::PadAxis::LeftTrigger, 1);
+    frames(1);
+    script().padAxis(zw::PadAxis::LeftTrigger, 0);
+    frames(1);
+    EXPECT_EQ(message(), "LT is already bound to Reverse");
+    EXPECT_EQ(caption("GasPadButton"), "RT / A");
+
+    // Clicking the waiting button again keeps what it had.
+    click("SteerLeftKeyButton");
+    click("SteerLeftKeyButton");
+    press(zw::Key::Q);
+    EXPECT_EQ(ControlBindings::key(ControlAction::SteerLeft), zw::Key::Left);
+
+    // Closing writes the file; Defaults puts every control back.
+    press(zw::Key::Return); // not awaited: Return does nothing here
+    click("OptionsCloseButton");
+    EXPECT_EQ(world.find("OptionsPanel"), nullptr);
+    GameSettings::resetToDefaults();
+    ASSERT_TRUE(GameSettings::load());
+    EXPECT_EQ(ControlBindings::key(ControlAction::Gas), zw::Key::W);
+    EXPECT_EQ(ControlBindings::pad(ControlAction::NO2), std::vector{PadControl::of(zw::PadButton::Y)});
+    click("OptionsButton");
+    click("ControlsDefaultsButton");
+    EXPECT_EQ(ControlBindings::keys, ControlBindings::defaultKeys());
+    EXPECT_EQ(ControlBindings::pads, ControlBindings::defaultPads());
+    EXPECT_EQ(caption("GasKeyButton"), "Up");
+    EXPECT_EQ(caption("NO2PadButton"), "X / LB / RB");
+}
+
+// The panel at the four screen sizes and the smallest UI scale: on the screen, its buttons and
+// labels clear of each other, every caption inside its button, the longest key names too.
+TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
+    const zw::Key longest[] = {zw::Key::RightShift, zw::Key::LeftShift, zw::Key::Backspace,
+                               zw::Key::RightCtrl, zw::Key::LeftCtrl, zw::Key::RightAlt};
+    for (std::size_t i = 0; i < kControlActionCount; ++i) ControlBindings::keys[i] = longest[i];
+    click("OptionsCloseButton");
+    click("OptionsButton");
+    world.find("ControlsMessage")->get<zw::TextLabel>()->text = "R-stick right is already bound to Steer right";
+    zw::SceneObject* window = world.find("OptionsPanel")->findChild("Window");
+    ASSERT_NE(window, nullptr);
+    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        game.resize(w, h);
+        game.ui().layout(world);
+        std::vector<const zw::SceneObject*> parts;
+        for (const zw::Transform* t : window->transform().children()) parts.push_back(&t->object());
+        const auto rectOf = [](const zw::SceneObject& o) { return o.get<zw::UiRect>()->screenRect(); };
+        const zw::Rect2D panel = rectOf(*window);
+        EXPECT_TRUE(panel.min.x >= 0 && panel.min.y >= 0 && panel.max.x <= w && panel.max.y <= h);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const zw::Rect2D r = rectOf(*parts[i]);
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const zw::Rect2D q = rectOf(*parts[j]);
+                EXPECT_FALSE(r.min.x < q.max.x && q.min.x < r.max.x && r.min.y < q.max.y && q.min.y < r.max.y)
+                    << parts[i]->name() << " / " << parts[j]->name();
+            }
+            // The text stays inside its label: the label's own, or a button's caption.
+            const zw::SceneObject* text = parts[i]->get<zw::TextLabel>() ? parts[i] : parts[i]->findChild("Caption");
+            if (!text) continue;
+            const auto* label = text->get<zw::TextLabel>();
+            const zw::Rect2D box = rectOf(*text);
+            for (const zw::LaidGlyph& g : label->layoutIn(box, text->get<zw::UiRect>()->canvasScale()).glyphs)
+                EXPECT_TRUE(g.rect.min.x >= box.min.x - 1 && g.rect.max.x <= box.max.x + 1)
+                    << parts[i]->name() << " \"" << label->text << "\"";
+        }
+    }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
 }
 
 } // namespace

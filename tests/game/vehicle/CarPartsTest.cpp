@@ -2,6 +2,7 @@
 // on the test ground.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
+#include "game/common/ControlBindings.h"
 #include "game/vehicle/CarCameraControl.h"
 #include "game/vehicle/CarLightsControl.h"
 #include "game/vehicle/DuneHopperScript.h"
@@ -68,6 +70,51 @@ TEST_F(CarPartsTest, KeysAndButtonsMergeIntoTheFiveFlags) {
     in.MOBILE_BUTTON_isSteerLeft = in.MOBILE_BUTTON_isSteerRight = true;
     steps(1);
     EXPECT_TRUE(in.isSteerLeft && in.isSteerRight);
+}
+
+// The player's own controls: gas on W, steer left on A, reverse on Up (which gas gave up), NO2
+// on the controller's Y. The rebound ones drive; the defaults they replaced no longer do, and a
+// controller's A (gas), which the input also reports as Up for the menus, still means gas only.
+TEST_F(CarPartsTest, ReboundKeysAndButtonsDriveAndTheDefaultsTheyReplacedNoLonger) {
+    using C = CarInputControl;
+    using A = ControlAction;
+    ASSERT_EQ(ControlBindings::bindKey(A::Gas, zw::Key::W), "");
+    ASSERT_EQ(ControlBindings::bindKey(A::SteerLeft, zw::Key::A), "");
+    ASSERT_EQ(ControlBindings::bindKey(A::Reverse, zw::Key::Up), "");
+    ASSERT_EQ(ControlBindings::bindPad(A::NO2, PadControl::of(zw::PadButton::Y)), "");
+    struct Case {
+        zw::Key key;              // held, or Unknown
+        std::optional<zw::PadButton> pad; // held
+        bool C::*flag;
+        bool expected;
+    };
+    const Case cases[] = {
+        {zw::Key::W, {}, &C::isGas, true},
+        {zw::Key::Up, {}, &C::isGas, false},
+        {zw::Key::Up, {}, &C::isBrake, true},
+        {zw::Key::Down, {}, &C::isBrake, false},
+        {zw::Key::A, {}, &C::isSteerLeft, true},
+        {zw::Key::Left, {}, &C::isSteerLeft, false},
+        {zw::Key::Right, {}, &C::isSteerRight, true}, // left as it was
+        {zw::Key::Unknown, zw::PadButton::Y, &C::isNO2, true},
+        {zw::Key::Unknown, zw::PadButton::X, &C::isNO2, false},
+        {zw::Key::Unknown, zw::PadButton::A, &C::isGas, true},
+        {zw::Key::Unknown, zw::PadButton::A, &C::isBrake, false},
+    };
+    zw::SceneObject& o = world.create("Car");
+    auto& in = o.add<CarInputControl>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(zw::keyName(c.key)) + (c.pad ? std::string(" pad ") + zw::padButtonName(*c.pad) : ""));
+        if (c.key != zw::Key::Unknown) keys->hold(c.key);
+        if (c.pad) keys->padButton(*c.pad, true);
+        steps(1);
+        EXPECT_EQ(in.*c.flag, c.expected);
+        if (c.key != zw::Key::Unknown) keys->release(c.key);
+        if (c.pad) keys->padButton(*c.pad, false);
+        steps(1);
+        EXPECT_FALSE(in.isGas || in.isBrake || in.isSteerLeft || in.isSteerRight || in.isNO2);
+    }
+    ControlBindings::resetToDefaults();
 }
 
 // ---- lights ---------------------------------------------------------------------------------

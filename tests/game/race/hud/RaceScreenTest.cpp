@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/io/App.h"
+#include "game/common/ControlBindings.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/SaveControl.h"
 #include "game/race/CarControlButton.h"
@@ -111,6 +112,32 @@ TEST_F(RaceScreenTest, PauseFreezesTimeAndInterruptsTheRaceUntilResumed) {
     EXPECT_FALSE(menu.activeSelf());
     EXPECT_FLOAT_EQ(world.time().scale, 1);
     EXPECT_EQ(rc.getRaceStatus(), RaceStatus::Ongoing);
+}
+
+// The pause rebound: P and the Back button toggle it; Escape and Start no longer do.
+TEST_F(RaceScreenTest, ARemappedPauseKeyAndButtonTogglePauseAndTheDefaultsNoLonger) {
+    RaceControl& rc = bareLevel();
+    RaceScreen& s = screen(rc);
+    steps(2); // the screen has read the settings file (none: the defaults)
+    ASSERT_EQ(ControlBindings::bindKey(ControlAction::Pause, zw::Key::P), "");
+    ASSERT_EQ(ControlBindings::bindPad(ControlAction::Pause, PadControl::of(zw::PadButton::Back)), "");
+    press(zw::Key::Escape);
+    EXPECT_FALSE(s.paused()) << "Escape is no longer the pause key";
+    keys->padButton(zw::PadButton::Start, true);
+    steps(1);
+    keys->padButton(zw::PadButton::Start, false);
+    steps(1);
+    EXPECT_FALSE(s.paused()) << "nor Start its button";
+    press(zw::Key::P);
+    EXPECT_TRUE(s.paused());
+    press(zw::Key::P);
+    EXPECT_FALSE(s.paused());
+    keys->padButton(zw::PadButton::Back, true);
+    steps(1);
+    EXPECT_TRUE(s.paused());
+    keys->padButton(zw::PadButton::Back, false);
+    steps(1);
+    ControlBindings::resetToDefaults();
 }
 
 TEST_F(RaceScreenTest, EscapeAndAControllersStartToggleThePauseAndLosingFocusOpensIt) {
@@ -373,7 +400,8 @@ bool markerByDesign(const zw::SceneObject& a, const zw::SceneObject& b) {
     return (marker(a) || marker(b)) && a.transform().parent() == b.transform().parent();
 }
 
-std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
+// `uiScale`: the player's UI scale as a fraction; below 1 the player has asked for smaller text.
+std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen, float uiScale) {
     std::ostringstream out;
     constexpr float eps = 0.5f; // pixels: rounding of the canvas scale
     for (const Box& b : boxes) {
@@ -383,8 +411,8 @@ std::string problems(const std::vector<Box>& boxes, zw::Vec2 screen) {
             const float scale = b.object->get<zw::UiRect>()->canvasScale();
             const float slackY = 0.25f * static_cast<float>(label->fontSize) * scale;
             // Legible on a phone: capitals (0.73 of the size in DejaVu Sans) at least 2 % of the
-            // screen high.
-            if (0.729f * static_cast<float>(label->fontSize) * scale < 0.02f * screen.y)
+            // screen high, or as much less as the player's smaller UI scale asks for.
+            if (0.729f * static_cast<float>(label->fontSize) * scale < 0.02f * std::min(1.0f, uiScale) * screen.y * 0.999f)
                 out << "text too small: " << pathOf(*b.object) << " (" << label->fontSize << ")\n";
             for (const zw::LaidGlyph& g : label->layoutIn(r, scale).glyphs)
                 if (g.rect.min.x < r.min.x - 1 || g.rect.max.x > r.max.x + 1 || g.rect.min.y < r.min.y - slackY ||
@@ -443,8 +471,12 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     part(s, "Fader").setActive(false);
 
     auto& ui = *zw::UiSystem::of(world);
+    // At the player's smallest UI scale too.
+    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
     for (zw::Vec2 size : {zw::Vec2{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + " at " + std::to_string(uiScale) + " %");
         ui.setScreenSize(size);
         struct State {
             const char* name;
@@ -481,9 +513,11 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
                 collect(part(s, st.root), boxes);
             }
             if (boxes.empty()) continue;
-            EXPECT_EQ(problems(boxes, size), "");
+            EXPECT_EQ(problems(boxes, size, static_cast<float>(uiScale) / 100.0f), "");
         }
     }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
 }
 
 } // namespace
