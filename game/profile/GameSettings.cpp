@@ -104,6 +104,7 @@ void GameSettings::resetToDefaults() {
     fullscreen = false;
     drivingButtons = DrivingButtons::Automatic;
     showFrameRate = false;
+    showGhost = true;
     uiScale = kUiScaleDefault;
     ControlBindings::resetToDefaults();
 }
@@ -118,6 +119,7 @@ std::string GameSettings::toText() {
     j["fullscreen"] = fullscreen;
     j["drivingButtons"] = modes[static_cast<int>(drivingButtons)];
     j["showFrameRate"] = showFrameRate;
+    j["showGhost"] = showGhost;
     j["uiScale"] = uiScale;
     nlohmann::ordered_json keys, pads;
     for (std::size_t i = 0; i < kControlActionCount; ++i) {
@@ -172,6 +174,11 @@ bool GameSettings::fromText(const std::string& text, std::string& why) {
         else entryProblem("uiScale " + quoted(*it) + " is not a number from " + std::to_string(kUiScaleMin) + " to " +
                           std::to_string(kUiScaleMax) + "; using " + std::to_string(kUiScaleDefault));
     }
+    bool ghost = true;
+    if (auto it = j.find("showGhost"); it != j.end()) {
+        if (it->is_boolean()) ghost = it->get<bool>();
+        else entryProblem("showGhost " + quoted(*it) + " is not true/false; using true");
+    }
     auto keys = ControlBindings::defaultKeys();
     if (auto it = j.find("keys"); it != j.end()) keys = readKeys(*it);
     auto pads = ControlBindings::defaultPads();
@@ -180,6 +187,7 @@ bool GameSettings::fromText(const std::string& text, std::string& why) {
     effectsVolume = effects;
     fullscreen = full;
     showFrameRate = fps;
+    showGhost = ghost;
     drivingButtons = buttons;
     uiScale = scale;
     ControlBindings::keys = keys;

@@ -22,6 +22,7 @@ public:
     static inline bool fullscreen = false;
     static inline DrivingButtons drivingButtons = DrivingButtons::Automatic;
     static inline bool showFrameRate = false;
+    static inline bool showGhost = true; // the ghost of the level's best run in a race
     // The HUD and the menus at this many percent of their size, kUiScaleMin … kUiScaleMax.
     static constexpr std::int32_t kUiScaleMin = 90;
     static constexpr std::int32_t kUiScaleMax = 130;

@@ -53,6 +53,7 @@ void OptionsPanel::showValues() {
         drivingButtonsText->text = words[static_cast<int>(GameSettings::drivingButtons)];
     }
     if (frameRateText) frameRateText->text = GameSettings::showFrameRate ? "Shown" : "Hidden";
+    if (ghostText) ghostText->text = GameSettings::showGhost ? "Shown" : "Hidden";
     if (uiScaleText) uiScaleText->text = std::to_string(GameSettings::uiScale) + " %";
     for (std::size_t i = 0; i < kControlActionCount; ++i) {
         const ControlAction a = ControlBindings::action(i);
@@ -84,6 +85,12 @@ void OptionsPanel::nextDrivingButtons() {
 
 void OptionsPanel::toggleFrameRate() {
     GameSettings::showFrameRate = !GameSettings::showFrameRate;
+    changed_ = true;
+    showValues();
+}
+
+void OptionsPanel::toggleGhost() {
+    GameSettings::showGhost = !GameSettings::showGhost;
     changed_ = true;
     showValues();
 }
@@ -176,6 +183,7 @@ void OptionsPanel::reflect(zw::Reflect& r) {
     r.field("fullscreenText", fullscreenText);
     r.field("drivingButtonsText", drivingButtonsText);
     r.field("frameRateText", frameRateText);
+    r.field("ghostText", ghostText);
     r.field("uiScaleText", uiScaleText);
     r.field("keyTexts", keyTexts);
     r.field("padTexts", padTexts);
@@ -183,6 +191,7 @@ void OptionsPanel::reflect(zw::Reflect& r) {
     r.method("toggleFullscreen", &OptionsPanel::toggleFullscreen);
     r.method("nextDrivingButtons", &OptionsPanel::nextDrivingButtons);
     r.method("toggleFrameRate", &OptionsPanel::toggleFrameRate);
+    r.method("toggleGhost", &OptionsPanel::toggleGhost);
     r.method("nextUiScale", &OptionsPanel::nextUiScale);
     r.method("bindKey", &OptionsPanel::bindKey);
     r.method("bindPad", &OptionsPanel::bindPad);

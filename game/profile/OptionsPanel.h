@@ -32,6 +32,7 @@ public:
     zw::Ref<zw::TextLabel> fullscreenText;
     zw::Ref<zw::TextLabel> drivingButtonsText;
     zw::Ref<zw::TextLabel> frameRateText;
+    zw::Ref<zw::TextLabel> ghostText;
     zw::Ref<zw::TextLabel> uiScaleText;
     // One caption each, in the order gas, reverse, steer left, steer right, NO2, pause.
     std::vector<zw::Ref<zw::TextLabel>> keyTexts;
@@ -41,6 +42,7 @@ public:
     void toggleFullscreen();
     void nextDrivingButtons(); // automatic → on → off → automatic
     void toggleFrameRate();
+    void toggleGhost();
     void nextUiScale();        // 90 → 100 → … → 130 → 90 percent
     // Waits for a key (a controller control) for the action named as in the settings file
     // ("gas", "steerLeft", …); the same call again while waiting stops waiting.

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/profile/GameSettings.h"
 #include "game/race/hud/DrivenCar.h"
 
 namespace {
@@ -113,7 +114,7 @@ void GhostCar::onLateUpdate() {
         if (!sim->controlIsActive) return;
         started_ = true;
         raceTime_ = 0;
-        if (kept_ && showGhost) buildGhost(*car);
+        if (kept_ && showGhost && GameSettings::showGhost) buildGhost(*car);
     } else {
         raceTime_ += world().time().delta;
     }

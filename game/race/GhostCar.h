@@ -27,7 +27,8 @@ public:
 
     zw::Ref<zw::SceneObject> raceController;
     zw::Asset<zw::Material> ghostMaterial; // see-through; every part of the ghost wears it
-    bool showGhost = true;                  // draw the kept ghost (recording goes on regardless)
+    bool showGhost = true;                  // draw the kept ghost, when the player's option is on too
+                                            // (recording goes on regardless)
     std::string levelName;                  // whose ghost; empty: the active scene's name
 
     // The pose a run shows at race time `t`: between the two frames around it, or the last.

@@ -247,7 +247,7 @@ def menu():
         button("ControlsDefaultsButton", "Defaults", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 60)),
                [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24),
         label("RemapHint", "Click a control, then press the key or button for it.",
-              rect((0, 0), pivot=(0, 0), pos=(32, 100), size=(420, 52)), size=18, color=ui.MUTED),
+              rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False),
     ]
     names = [key[0].upper() + key[1:] for key, _ in actions]
     options = panel("OptionsPanel", "Options", rect(size=(W, H)),
@@ -257,6 +257,7 @@ def menu():
                     row("Buttons", "Driving buttons", -276, toggle("DrivingButtonsButton", -276, "OptionsPanel.nextDrivingButtons")) +
                     row("FrameRate", "Frame rate", -336, toggle("FrameRateButton", -336, "OptionsPanel.toggleFrameRate")) +
                     row("UiScale", "UI scale", -396, toggle("UiScaleButton", -396, "OptionsPanel.nextUiScale")) +
+                    row("Ghost", "Ghost car", -456, toggle("GhostButton", -456, "OptionsPanel.toggleGhost")) +
                     controls + [
         button("OptionsCloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(200, 60)),
                [hide("@options")]),
@@ -266,6 +267,7 @@ def menu():
          "drivingButtonsText": "@options/Window/DrivingButtonsButton/Caption",
          "frameRateText": "@options/Window/FrameRateButton/Caption",
          "uiScaleText": "@options/Window/UiScaleButton/Caption",
+         "ghostText": "@options/Window/GhostButton/Caption",
          "keyTexts": ["@options/Window/%sKeyButton/Caption" % n for n in names],
          "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
          "controlsMessage": "@options/Window/ControlsMessage"}])

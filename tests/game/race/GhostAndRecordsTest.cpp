@@ -10,6 +10,7 @@
 #include "LevelFixture.h"
 #include "engine/io/App.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/profile/GameSettings.h"
 #include "game/profile/LevelRecords.h"
 #include "game/profile/MapRecords.h"
 #include "game/race/GhostCar.h"
@@ -190,6 +191,13 @@ TEST_F(GhostRaceTest, TheGhostDrivesTheRecordedLineFrameForFrame) {
         ASSERT_NEAR((ghostPoses[i] - poses[i]).magnitude(), 0, 1e-5f) << "frame " << i;
     EXPECT_EQ(std::filesystem::last_write_time(path), written) << "as good is not better: the first is kept";
     end(second);
+
+    GameSettings::showGhost = false; // the player's option
+    Race third = start();
+    driveToResults(third);
+    EXPECT_EQ(third.ghost->ghost(), nullptr) << "the option turns the ghost off";
+    end(third);
+    GameSettings::showGhost = true;
 }
 
 TEST_F(GhostRaceTest, ADamagedGhostIsIgnoredWithOneLineAndReplacedByTheNextRun) {
