@@ -40,7 +40,7 @@ import time
 from driver import STEP, Driver, race, read_line
 from game import SETTLE, BotError, Game
 from garage import ROOT, buy, load_lists, pick_car
-from report import read_csv, tables, write_csv, write_plot
+from report import read_csv, tables, targets, targets_table, write_csv, write_plot
 
 LEVEL_SCENES = {n: "Level_%d" % n for n in range(1, 6)}
 
@@ -153,6 +153,7 @@ def main(argv):
     ap.add_argument("--data-dir", help="the game's data folder (default: a new one in --out); must hold no profile")
     ap.add_argument("--plot", nargs=2, metavar=("CSV", "PNG"), help="only draw the plot of a races.csv")
     ap.add_argument("--tables", metavar="CSV", help="only print the Markdown tables of a races.csv")
+    ap.add_argument("--targets", metavar="CSV", help="only print the pacing targets of a races.csv; 1 when one is missed")
     ap.add_argument("--drive", type=int, metavar="LEVEL", help="drive one level as delivered and write --script")
     ap.add_argument("--script", help="with --drive: the automation script to write")
     ap.add_argument("--frames", type=int, help="with --drive: stop after this many frames (default: the result screen)")
@@ -174,6 +175,10 @@ def main(argv):
     if args.tables:
         sys.stdout.write(tables(read_csv(args.tables)))
         return 0
+    if args.targets:
+        rows = read_csv(args.targets)
+        sys.stdout.write(targets_table(rows))
+        return 0 if all(met for _, _, met in targets(rows)) else 1
     if args.plot:
         return 0 if write_plot(read_csv(args.plot[0]), args.plot[0], args.plot[1]) else 1
     if args.races < 1:

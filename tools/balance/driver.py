@@ -143,7 +143,12 @@ class Driver:
         closed = self.barrier(car, [o for o in answer["objects"] if o["tag"] == "Barrier"])
         t = self.target(car, [o for o in answer["objects"] if o["tag"] in ("Zombie", "Box")], closed)
         if t:
-            want = math.degrees(math.atan2(t[1], t[0]))
+            # Aimed no further out than a lane's middle, so the car never grazes what lines a
+            # narrow road to reach it.
+            tz = cz + t[0]
+            mid = self.line.x_at(tz)
+            tx = max(mid - self.LANE, min(mid + self.LANE, cx + t[1]))
+            want = math.degrees(math.atan2(tx - cx, t[0]))
         else:
             # A point on the road ahead, in the open lane when a barricade closes the other.
             ahead = 10 + 0.6 * speed

@@ -105,3 +105,30 @@ def tables(rows):
     return "\n".join(out) + "\n"
 
 
+
+
+def targets(rows):
+    """The pacing targets of a whole run: (what, how it went, met), as docs/balance.md lists them."""
+    per_level = {lv: [r for r in rows if r["level"] == lv] for lv in sorted({r["level"] for r in rows})}
+    counts = [len(per_level[lv]) for lv in per_level]
+    first = rows[0] if rows else None
+    out = [("A new player overheats on the first race of level 1 and sees the tips panel",
+            "overheated at %.1f %%, tips %s" % (first["progress"], "shown" if first["tips"] else "not shown")
+            if first else "no race", bool(first) and first["ending"] == "overheated" and bool(first["tips"])),
+           ("Level 1 is completed within 3 to 6 races", "%d races" % counts[0] if counts else "-",
+            bool(counts) and 3 <= counts[0] <= 6 and per_level[1][-1]["ending"] == "complete"),
+           ("Each later level takes more races than the one before", ", ".join(map(str, counts)),
+            all(a < b for a, b in zip(counts, counts[1:]))),
+           ("The whole game takes 40 to 100 races", "%d races" % len(rows), 40 <= len(rows) <= 100)]
+    for lv in (2, 3, 4):
+        done = [r for r in per_level.get(lv, []) if r["ending"] == "complete"]
+        out.append(("The bot's car finishes level %d, ranging 20 units or more across x" % lv,
+                    "finished, x range %.1f" % done[-1]["x_range"] if done else "not finished",
+                    bool(done) and done[-1]["x_range"] >= 20))
+    return out
+
+
+def targets_table(rows):
+    lines = ["| Target | Result | Met |", "|---|---|---|"]
+    lines += ["| %s | %s | %s |" % (what, result, "yes" if met else "no") for what, result, met in targets(rows)]
+    return "\n".join(lines) + "\n"

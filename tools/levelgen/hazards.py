@@ -30,9 +30,9 @@ def barricade():
 
 
 def wreck_pile():
-    """Two burnt-out cars across a lane, one shunted into the other."""
+    """Two burnt-out cars across a lane, nose to nose (apart, so their colliders never overlap)."""
     kids = []
-    for i, (x, z, yaw, colour) in enumerate(((-1.7, 0, 84, "track-rust"), (1.8, 0.6, 100, "car-minivan-teal"))):
+    for i, (x, z, yaw, colour) in enumerate(((-2.2, 0, 87, "track-rust"), (2.2, 0.6, 95, "car-minivan-teal"))):
         body = [cube("Body", (0, 0.55, 0), (1.8, 0.7, 4.2), colour),
                 cube("Cabin", (0, 1.15, -0.3), (1.6, 0.55, 2.0), colour),
                 cube("Scorch", (0, 0.92, 1.2), (1.5, 0.02, 1.4), "track-scorch")]
@@ -44,12 +44,14 @@ def wreck_pile():
 
 
 def rail():
-    """One concrete barrier of a row that lines a narrowing or parts the fork from the road."""
-    L, w, h = RAIL_LENGTH + 0.1, 0.6, 0.9
+    """One concrete barrier of a row that lines a narrowing or parts the fork from the road. The
+    collider is a little shorter than the spacing: solid things that overlap are a pair the
+    physics would test every step."""
+    L, w, h = RAIL_LENGTH, 0.6, 0.9
     kids = [cube("Base", (0, 0.2, 0), (w + 0.2, 0.4, L), "grey"),
             cube("Top", (0, 0.6, 0), (w - 0.1, 0.5, L), "grey"),
             cube("Reflector", (0, 0.62, 0), (w - 0.06, 0.12, L * 0.3), "yellow")]
-    return document(obj("Rail", layer=GROUND, components=[box_collider((0, h / 2, 0), (w + 0.2, h, L))],
+    return document(obj("Rail", layer=GROUND, components=[box_collider((0, h / 2, 0), (w + 0.2, h, L - 0.15))],
                         children=kids))
 
 
@@ -91,7 +93,7 @@ def rows_of_rails(ground, rng, items):
         for side in (-1, 1):
             line(a, b, lambda z, s=side: s * (ground.half(z) + KERB + 0.4))
     for a, b, side in ground.route.forks:
-        line(a + 5, b - 5, lambda z, s=side: s * (ground.half(z) + KERB + 1.2))
+        line(a + 5, b - 5, lambda z, s=side: s * (ground.half(z) + KERB + 0.9))
 
 
 def fork_track(lv, ground, rng, groups, zombies, hazards):
