@@ -4,12 +4,14 @@
 #include "game/race/BrakeBox.h"
 #include "game/race/BrakeTheFence.h"
 #include "game/race/CameraControl.h"
+#include "game/race/CameraShake.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/MenuButtonScript.h"
 #include "game/race/RaceCameraControl.h"
 #include "game/race/RaceControl.h"
 #include "game/race/RaceProgressControl.h"
 #include "game/race/RestartLevel.h"
+#include "game/race/RoadLine.h"
 #include "game/race/ZombieControl.h"
 #include "game/race/hud/CheckEngineLampScript.h"
 #include "game/race/hud/FPSMeter.h"
@@ -52,6 +54,8 @@ void registerRaceTypes(zw::TypeRegistry& r) {
     r.add<CarControlButton>();
     r.add<MenuButtonScript>();
     r.add<RestartLevel>();
+    r.add<RoadLine>();
+    r.add<CameraShake>();
     r.add<SpeedmeterScript>();
     r.add<SpeedArrowScript>();
     r.add<TArrowScript>();

@@ -431,7 +431,9 @@ TEST(Executable, RaceOfLevelOneReachesTheResultScreenAndPays) {
                         info["RESULTS_METALBOXES"].get<int>();
     EXPECT_GT(knocked, 0) << "the car went the whole way without hitting anything";
     EXPECT_GT(info["MONEY"].get<int>(), start["MONEY"].get<int>());
-    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the car hardly got going";
+    // Level 1's road bends away from a car that never steers: held straight it gets about a
+    // quarter of the way.
+    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.15f) << "the car hardly got going";
 }
 
 // The same race driven by a game controller: the right trigger is the accelerator, Start opens
@@ -444,7 +446,7 @@ TEST(Executable, AControllerDrivesLevelOneAndItsStartButtonPauses) {
     ASSERT_EQ(race.status, 0) << race.err;
     const nlohmann::json info = nlohmann::json::parse(readAll(dir + "/end.json"))["statics"]["PlayerInfo"];
     EXPECT_EQ(info["RACES_COUNT"].get<int>(), 1);
-    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.3f) << "the trigger hardly drove the car";
+    EXPECT_GT(info["RESULTS_RACEPROGRESS_LAST_LEVEL1"].get<float>(), 0.15f) << "the trigger hardly drove the car";
 }
 
 // --size lays the headless UI out for that screen: the pause button sits at the top right of a

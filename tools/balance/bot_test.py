@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Three races of the balance bot from a new profile: each race pays, the money grows over the
-run, and the garage sells at least one upgrade on the way.
+run, the garage sells at least one upgrade on the way, and the bot's car follows the first
+level's bends (its path ranges 20 units or more across x).
 
     bot_test.py ZEDWAY
 """
@@ -40,6 +41,9 @@ def main(argv):
             problems.append("race %d: money %d, but 500 - spent + earned so far is %d" % (r["race"], r["money"], money))
     if rows and rows[-1]["money"] + sum(r["spent"] for r in rows) <= 500:
         problems.append("the money never grew")
+    for r in rows:
+        if r["x_range"] < 20:
+            problems.append("race %d: the car ranged only %.1f across x; the road bends further" % (r["race"], r["x_range"]))
     if rows and rows[0]["purchases"]:
         problems.append("the first race was run with upgrades already bought: %s" % rows[0]["purchases"])
     for p in problems:

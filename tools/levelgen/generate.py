@@ -7,12 +7,15 @@ theme materials they use (assets/materials/lvl-*.json).
     tools/levelgen/generate.py --check  exits 1, naming the files, when any written file differs
                                         from what this script would write now
 
-Each level is an entry of the level table, tools/levels.json (theme, length, how dense each kind
-of object is, seed, prices and what it unlocks); the modules beside this script build from it:
+Each level is an entry of the level table, tools/levels.json (theme, length, the road's shape,
+how dense each kind of object is, seed, prices and what it unlocks); the modules beside this
+script build from it:
 
     plan           the themes (ground, sky, light, scenery mix), their materials, the shared layout
+    road           the road's shape across x: bends, narrowings, causeways, forks
     ground         the road's rise and fall, the ground tiles' meshes and colliders, the far land
     track_objects  zombies, boxes, barrels, fences, ramps: their templates and where they stand
+    hazards        barricades, wreck piles and barriers, the fork's dirt track
     scenery        the roadside templates and where they stand
     scene          the level's scene file that puts it all together
 
@@ -26,12 +29,12 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from scenekit import files  # noqa: E402
 
-from levelgen import scenery, track_objects  # noqa: E402
+from levelgen import hazards, scenery, track_objects  # noqa: E402
 from levelgen.ground import horizon_mesh, horizon_name, mesh_name, tile_count, tile_mesh  # noqa: E402
 from levelgen.plan import COMMAND, LEVELS, THEME_MATERIALS, THEMES  # noqa: E402
 from levelgen.scene import level  # noqa: E402
 
-TEMPLATES = dict(track_objects.TEMPLATES, **scenery.TEMPLATES)
+TEMPLATES = dict(track_objects.TEMPLATES, **scenery.TEMPLATES, **hazards.TEMPLATES)
 # Folders that hold nothing but this script's output: a file there that it no longer writes is
 # stale too.
 OWNED = [os.path.join("assets", "meshes", "levels")]

@@ -10,27 +10,33 @@ import random
 from scenekit.scene import MESH, collider, rounded
 
 from levelgen.plan import BANK_TOP, COMMAND, FLAT_HALF, KERB, OUTER, ROAD_HALF, RUN_OUT, START_FLAT, STEP, TILE
+from levelgen.road import DROP, DROP_WIDTH, Road
 
 
 class Ground:
-    """The ground of one level: the road's height along z and the bank's height above it, both
-    sampled every STEP and straight between samples, exactly as the tile meshes are built, so
-    anything placed on the ground stands on what the physics sees."""
+    """The ground of one level, sampled every STEP along z and straight between samples, exactly
+    as the tile meshes are built, so anything placed on the ground stands on what the physics
+    sees. Per row: the road's height, the bank's height above it, the road's middle across x, its
+    half width, and how far the ground beside it drops (a causeway)."""
 
     def __init__(self, lv, theme, rng):
         self.length = lv["length"]
         self.z0, self.z1 = -50, self.length + RUN_OUT
+        self.route = Road(lv)
         amp = lv["hills"]
         waves = [(amp, rng.uniform(180, 260), rng.uniform(0, 2 * math.pi)),
                  (amp * 0.45, rng.uniform(70, 110), rng.uniform(0, 2 * math.pi))]
         bank, wobble = theme["bank"], theme["bank_wobble"]
         bank_phase = rng.uniform(0, 2 * math.pi)
         self.rows = list(range(self.z0, self.z1 + 1, STEP))
-        self.road, self.bank = {}, {}
+        self.road, self.bank, self.mid, self.halfw, self.sunk = {}, {}, {}, {}, {}
         for z in self.rows:
             w = self.fade(z)
             self.road[z] = w * sum(a * math.sin(2 * math.pi * z / wl + p) for a, wl, p in waves)
             self.bank[z] = bank + wobble * math.sin(2 * math.pi * z / 140 + bank_phase)
+            self.mid[z] = round(self.route.middle(z), 3)
+            self.halfw[z] = round(self.route.half(z), 3)
+            self.sunk[z] = round(self.route.drop(z), 3)
 
     def fade(self, z):
         """0 on the level stretches at the start and finish, rising smoothly to 1 between them."""
@@ -48,29 +54,57 @@ class Ground:
         t = (z - za) / (zb - za)
         return table[za] * (1 - t) + table[zb] * t
 
-    def profile(self, x, road, bank):
-        """Height across the track at one row: flat to FLAT_HALF, up the bank, flat to the wall."""
-        ax = abs(x)
-        if ax <= FLAT_HALF:
+    def cx(self, z):
+        """The road's middle across x at z, straight between rows as the ground is."""
+        return self._lerp(self.mid, z)
+
+    def half(self, z):
+        return self._lerp(self.halfw, z)
+
+    def yaw(self, z):
+        """The road's heading at z, in degrees from +z towards +x."""
+        return math.degrees(math.atan2(self.cx(z + 1) - self.cx(z - 1), 2))
+
+    def at(self, u, z):
+        """The ground point `u` across from the road's middle at z."""
+        return self.cx(z) + u
+
+    def profile(self, u, road, bank, half=ROAD_HALF, sunk=0.0):
+        """Height across the track at one row, `u` from the road's middle: the road and its kerbs,
+        on a causeway the drop beside them, the flat to FLAT_HALF, up the bank, flat to the wall."""
+        a = abs(u)
+        e = half + KERB
+        floor = road - sunk
+        if a <= e:
             return road
-        if ax <= BANK_TOP:
-            return road + bank * (ax - FLAT_HALF) / (BANK_TOP - FLAT_HALF)
+        face = DROP_WIDTH * sunk / DROP  # the drop's face keeps its steepness as it eases in
+        if sunk and a <= e + face:
+            return road - sunk * (a - e) / face
+        if a <= FLAT_HALF:
+            return floor
+        if a <= BANK_TOP:
+            return floor + (bank + sunk) * (a - FLAT_HALF) / (BANK_TOP - FLAT_HALF)
         return road + bank
 
+    def row_profile(self, u, z):
+        """Height at a row of the ground, `u` from the road's middle."""
+        return self.profile(u, self.road[z], self.bank[z], self.halfw[z], self.sunk[z])
+
     def height(self, x, z):
-        return self.profile(x, self._lerp(self.road, z), self._lerp(self.bank, z))
+        return self.profile(x - self.cx(z), self._lerp(self.road, z), self._lerp(self.bank, z), self.half(z),
+                            self._lerp(self.sunk, z))
 
     def slope(self, z):
         """The road's climb along z, in degrees, at z."""
         return math.degrees(math.atan2(self._lerp(self.road, z + 1) - self._lerp(self.road, z - 1), 2))
 
+    def line(self):
+        """The road's middle from the start to the finish, one point a row: [x, y, z]."""
+        return [[self.mid[z], round(self.road[z], 3), z] for z in self.rows if 0 <= z <= self.length]
 
-# Columns of a tile's cross-section and the sub-mesh each band between two columns belongs to.
-COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, -ROAD_HALF - KERB, -ROAD_HALF, ROAD_HALF, ROAD_HALF + KERB,
-           FLAT_HALF, BANK_TOP, OUTER]
-BANDS = ["top", "bank", "verge", "kerb", "road", "kerb", "verge", "bank", "top"]
-SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking", "wall"]
+
 WALL_RISE = 1.2   # the drawn outer wall stands this far above the bank's crest
+WALL_SOLID = 6.0  # the wall's collider reaches this far above the crest
 WALL_THICK = 1.0
 SINK = 0.03  # the drawn ground lies this far under the collision surface, so wheels never dip into it
 
@@ -80,18 +114,47 @@ def tile_rows(ground, i):
     return [z for z in ground.rows if za <= z <= za + TILE], za + TILE / 2
 
 
-# The collider needs only the columns where the cross-section bends: fewer triangles for the
-# wheels' ray casts and the car's contacts.
-SOLID_COLUMNS = [-OUTER, -BANK_TOP, -FLAT_HALF, FLAT_HALF, BANK_TOP, OUTER]
+def cross_section(ground, z):
+    """The drawn columns of one row, left to right: (u across from the road's middle, the band
+    that runs from it to the next column). The causeway's stone sides are there on every row,
+    closing to nothing where there is no drop, so all rows have the same columns."""
+    h = ground.halfw[z]
+    e = h + KERB
+    d = DROP_WIDTH * ground.sunk[z] / DROP
+    return [(-OUTER, "top"), (-BANK_TOP, "bank"), (-FLAT_HALF, "verge"), (-e - d, "wall"), (-e, "kerb"),
+            (-h, "road"), (h, "kerb"), (e, "wall"), (e + d, "verge"), (FLAT_HALF, "bank"), (BANK_TOP, "top"),
+            (OUTER, None)]
+
+
+def solid_columns(ground, z, drop):
+    """The collider's columns of one row: only where the cross-section bends. With `drop` (a tile
+    that holds a causeway) the road's edges too, and a sliver of flat where the drop has closed,
+    so that no triangle is empty."""
+    if not drop:
+        return [-OUTER, -BANK_TOP, -FLAT_HALF, FLAT_HALF, BANK_TOP, OUTER]
+    e = ground.halfw[z] + KERB
+    d = max(DROP_WIDTH * ground.sunk[z] / DROP, 0.3)
+    return [-OUTER, -BANK_TOP, -FLAT_HALF, -e - d, -e, e, e + d, FLAT_HALF, BANK_TOP, OUTER]
+
+
+SUBMESHES = ["road", "kerb", "verge", "bank", "top", "marking", "wall"]
 
 
 def tile_collider(ground, i):
+    """The tile's ground as the physics sees it, with the outer walls as faces rising from the
+    bank's crest: they follow the road wherever it goes, so the car can never leave the world."""
     rows, zc = tile_rows(ground, i)
+    drop = any(ground.sunk[z] > 0 for z in rows)
     verts, tris = [], []
-    n = len(SOLID_COLUMNS)
+    n = None
     for z in rows:
-        for x in SOLID_COLUMNS:
-            verts.append([x, ground.profile(x, ground.road[z], ground.bank[z]), z - zc])
+        cols = solid_columns(ground, z, drop)
+        m = ground.mid[z]
+        crest = ground.road[z] + ground.bank[z]
+        row = [(m - OUTER, crest + WALL_SOLID)] + [(m + u, ground.row_profile(u, z)) for u in cols] + \
+              [(m + OUTER, crest + WALL_SOLID)]
+        n = len(row)
+        verts += [[x, y, z - zc] for x, y in row]
     for r in range(len(rows) - 1):
         for c in range(n - 1):
             a, b, cc, d = r * n + c, r * n + c + 1, (r + 1) * n + c, (r + 1) * n + c + 1
@@ -100,24 +163,31 @@ def tile_collider(ground, i):
 
 
 def tile_mesh(ground, i):
-    """The drawn ground of one tile: one sub-mesh per surface (road, kerbs, verge, banks, tops and
-    the dashed centre line), each with its own vertices so the edges between surfaces stay sharp."""
+    """The drawn ground of one tile: one sub-mesh per surface (road, kerbs, verge, banks, tops,
+    the causeway's stone sides and the dashed centre line), each with its own vertices so the
+    edges between surfaces stay sharp."""
     rows, zc = tile_rows(ground, i)
     parts = {name: ([], []) for name in SUBMESHES}  # name: (vertices, triangles)
+    sections = {z: cross_section(ground, z) for z in rows}
 
-    def quad_strip(name, xa, xb, lift):
+    def quad_strip(name, c, lift):
         vs, ts = parts[name]
         base = len(vs)
         for z in rows:
-            for x in (xa, xb):
-                vs.append((x, ground.profile(x, ground.road[z], ground.bank[z]) - SINK + lift, z - zc))
+            for k in (c, c + 1):
+                u = sections[z][k][0]
+                vs.append((ground.mid[z] + u, ground.row_profile(u, z) - SINK + lift, z - zc))
         for r in range(len(rows) - 1):
-            a, b, c, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
+            a, b, cc, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
             # Drawn front faces wind clockwise seen from above; the collider does not care.
-            ts += [a, b, c, b, d, c]
+            ts += [a, b, cc, b, d, cc]
 
-    for c, band in enumerate(BANDS):
-        quad_strip(band, COLUMNS[c], COLUMNS[c + 1], 0)
+    first = sections[rows[0]]
+    for c in range(len(first) - 1):
+        band = first[c][1]
+        if band == "wall" and not any(ground.sunk[z] > 0 for z in rows):
+            continue  # no causeway on this tile: the drop's band is empty
+        quad_strip(band, c, 0)
     # The outer walls follow the crest row by row, so their tops run smooth over the hills: the
     # face towards the road, the top and the back, each its own strip so the edges stay sharp.
     vs, ts = parts["wall"]
@@ -128,7 +198,8 @@ def tile_mesh(ground, i):
             base = len(vs)
             for z in rows:
                 crest = ground.road[z] + ground.bank[z]
-                vs += [(xa, crest + ya, z - zc), (xb, crest + yb, z - zc)]
+                m = ground.mid[z]
+                vs += [(m + xa, crest + ya, z - zc), (m + xb, crest + yb, z - zc)]
             for r in range(len(rows) - 1):
                 a, b, c, d = base + 2 * r, base + 2 * r + 1, base + 2 * r + 2, base + 2 * r + 3
                 ts += [a, b, c, b, d, c] if side > 0 else [a, c, b, b, c, d]
@@ -137,8 +208,9 @@ def tile_mesh(ground, i):
     for r in range(len(rows) - 1):
         base = len(vs)
         for z in (rows[r] + 3, rows[r] + 7):
+            m = ground.cx(z)
             for x in (-0.12, 0.12):
-                vs.append((x, ground.height(0, z) - SINK + 0.015, z - zc))
+                vs.append((m + x, ground.height(m, z) - SINK + 0.015, z - zc))
         ts += [base, base + 1, base + 2, base + 1, base + 3, base + 2]
 
     return mesh_doc(parts, SUBMESHES)
@@ -225,7 +297,12 @@ def horizon_mesh(lv, theme, ground):
                 return HORIZON_RISE[k] * (1 - t) + HORIZON_RISE[k + 1] * t
         return HORIZON_RISE[-1]
 
+    def mid(z):
+        return ground.cx(min(max(z, ground.z0), ground.z1))
+
     def height(x, z):
+        # Measured from the road's middle, so the hills follow the road round its bends.
+        x -= mid(z)
         d = max(abs(x) - edge, z - ground.z1, 0)
         n = 0.5 + 0.3 * math.sin(z / 53 + x / 37 + phases[0]) + 0.2 * math.sin(z / 19 - x / 29 + phases[1])
         n = min(1.0, max(0.0, n))
@@ -242,14 +319,15 @@ def horizon_mesh(lv, theme, ground):
         base = len(vs)
         for z in zs:
             for x in xs:
-                vs.append((x, height(x, z), z))
+                vs.append((mid(z) + x, height(mid(z) + x, z), z))
         n = len(xs)
         for r in range(len(zs) - 1):
             for c in range(n - 1):
                 a, b, cc, dd = base + r * n + c, base + r * n + c + 1, base + (r + 1) * n + c, base + (r + 1) * n + c + 1
                 ts += [a, b, cc, b, dd, cc]
 
-    zs = list(range(za, zb + 1, HORIZON_STEP))
+    # Rows as close as the ground's, so the land's inner edge keeps behind the walls round a bend.
+    zs = list(range(za, zb + 1, STEP))
     grid([-(edge + d) for d in reversed(HORIZON_OUT)], zs)
     grid([edge + d for d in HORIZON_OUT], zs)
     # Across the far end, between the two sides.
@@ -277,6 +355,7 @@ def horizon_mesh(lv, theme, ground):
                 x, z = z
             else:
                 x = side * (edge + rng.uniform(*skyline["out"]))
+            x += mid(z)
             sx, sz = rng.uniform(*skyline["width"]), rng.uniform(*skyline["width"])
             top = rng.uniform(*skyline["tall"])
             y0 = standing(x, z, sx, sz)

@@ -19,28 +19,21 @@ def horizon(lv, theme, ground):
 
 
 def ground_tile(lv, theme, ground, i):
-    rows, zc = tile_rows(ground, i)
+    _, zc = tile_rows(ground, i)
     g = theme["ground"]
+    # The outer walls, the last thing between the car and the edge of the world, are faces of the
+    # tile's collider, following the road; what shows of them is drawn with the tile's surface.
     kids = [obj("Surface", components=[renderer(mesh_name(lv, i), *[g[s] for s in SUBMESHES])])]
-    # The outer walls: the last thing between the car and the edge of the world. Their collider
-    # reaches from below the road to well above the bank, whatever the hills do.
-    # What shows of them is drawn with the tile's surface, following the crest.
-    top = max(ground.road[z] + ground.bank[z] for z in rows)
-    low = min(ground.road[z] for z in rows)
-    mid = (top + 3 + low - 2) / 2
-    for side, x in (("L", -OUTER - 0.5), ("R", OUTER + 0.5)):
-        kids.append(obj("Wall" + side, (x, mid, 0), layer=GROUND,
-                        components=[box_collider((0, 0, 0), (1, top + 5 - low, TILE + 0.2))]))
     return obj("Ground%02d" % i, (0, 0, zc), layer=GROUND, components=[tile_collider(ground, i)], children=kids)
 
 
-def end_wall(name, z, wall):
-    return obj(name, (0, 4, z), layer=GROUND,
+def end_wall(name, x, z, wall):
+    return obj(name, (x, 4, z), layer=GROUND,
                components=[box_collider((0, 0, 0), (2 * OUTER + 2, 16, 2))],
                children=[cube("Stones", (0, 0, 0), (2 * OUTER + 2, 16, 2), wall)])
 
 
-def banner(name, z, material):
+def banner(name, x, z, material):
     """Chequered strip across the road and an arch over it."""
     kids = []
     for row in range(2):
@@ -53,7 +46,7 @@ def banner(name, z, material):
     for col in range(8):
         kids.append(cube("Flag%d" % col, (-ROAD_HALF + 1 + col * 1.75, 5.3, 0), (0.5, 0.5, 0.05),
                          "white" if col % 2 else "black"))
-    return obj(name, (0, 0, z), children=kids)
+    return obj(name, (x, 0, z), children=kids)
 
 
 def level(lv):
@@ -61,6 +54,7 @@ def level(lv):
     rng = random.Random(lv["seed"])
     ground = Ground(lv, theme, rng)
     zombies, groups = place_track(lv, ground, rng)
+    hazard_items = groups.pop("Hazards")
     scenery = place_scenery(lv, theme, ground, rng)
     p = lv["prices"]
     L = lv["length"]
@@ -73,7 +67,8 @@ def level(lv):
             "PriceZombies": p["zombies"], "PriceHomers": p["homers"], "PriceWoodenBoxes": p["wooden"],
             "PriceArmyBoxes": p["army"], "PriceMetalBoxes": p["metal"],
             "LevelToUnlock": lv["unlock_level"], "CarToUnlock": lv["unlock_car"],
-            "trackObjects": ["@" + group_ids[name] for name in groups], "terrains": ["@terrain", "@scenery"]}
+            "trackObjects": ["@" + group_ids[name] for name in groups],
+            "terrains": ["@terrain", "@scenery", "@hazards"]}
     g = theme["ground"]
     objs = [
         {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": theme["ambient"],
@@ -83,9 +78,13 @@ def level(lv):
                                              "skyHorizonColor": theme["fog"], "sunDiscSize": theme["disc"]}]},
         {"name": "Sun", "rotation": theme["sun_rot"], "components": [{"type": "Light", "color": theme["sun"],
                                                                       "intensity": theme["sun_intensity"]}]},
-        {"id": "camera", "name": "RaceCamera", "position": [0, 4, -8], "rotation": [15, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": theme["fog_end"] + 20,
-                         "clearFlags": "Sky", "clearColor": theme["fog"]}]},
+        # The race camera control moves the rig; the camera itself is its child, where the shake
+        # offsets it without touching the follow.
+        {"id": "camera", "name": "RaceCamera", "position": [0, 4, -8], "rotation": [15, 0, 0], "children": [
+            {"name": "Camera", "components": [
+                {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": theme["fog_end"] + 20,
+                 "clearFlags": "Sky", "clearColor": theme["fog"]},
+                {"type": "CameraShake", "RaceController": "@race"}]}]},
         {"name": "RaceCameraRig", "components": [{"type": "RaceCameraControl", "MainCamera": "@camera",
                                                   "RaceController": "@race"}]},
         {"id": "race", "name": "RaceController", "components": [race]},
@@ -94,16 +93,21 @@ def level(lv):
                                           "loop": True, "playOnCreate": True, "group": 1},
                                          {"type": "MusicController"}]},
         {"id": "start", "name": "StartPosition", "position": [0, 0.05, 0]},
-        {"id": "finish", "name": "FinishPosition", "position": [0, 0, L]},
-        fixed(banner("StartLine", 2, "track-sign-green")),
-        fixed(banner("FinishLine", L, "red")),
-        fixed(end_wall("WallStart", ground.z0 + 1, g["wall"])), fixed(end_wall("WallEnd", ground.z1 - 1, g["wall"])),
+        {"id": "finish", "name": "FinishPosition", "position": [ground.cx(L), 0, L]},
+        # The road's middle from the start to the finish, for whatever follows the road.
+        {"name": "RoadLine", "components": [{"type": "RoadLine", "points": ground.line()}]},
+        fixed(banner("StartLine", ground.cx(2), 2, "track-sign-green")),
+        fixed(banner("FinishLine", ground.cx(L), L, "red")),
+        fixed(end_wall("WallStart", ground.cx(ground.z0), ground.z0 + 1, g["wall"])),
+        fixed(end_wall("WallEnd", ground.cx(ground.z1), ground.z1 - 1, g["wall"])),
         horizon(lv, theme, ground),
         fixed(obj("Terrain", id="terrain",
                   children=[ground_tile(lv, theme, ground, i) for i in range(tile_count(ground))])),
         obj("Zombies", children=zombies),
     ] + [obj(name, id=group_ids[name], children=kids) for name, kids in groups.items()] + [
         obj("Scenery", id="scenery", children=scenery),
+        # Barricades, wrecks and barriers: static like the scenery, switched with it.
+        obj("Hazards", id="hazards", children=hazard_items),
         # The race screen every level shares; it hands its parts to this level's race controller.
         {"template": "ui/RaceScreen", "name": "RaceScreen", "set": {"RaceScreen.raceController": "@race"}},
     ]

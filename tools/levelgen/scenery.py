@@ -213,6 +213,10 @@ def place_scenery(lv, theme, ground, rng):
         z = ground.z0 + 8 + rng.uniform(0, step)
         while z < L - 8:
             name, where = pick()
+            if where == "verge" and ground.route.fork_side(z, 15) == side:
+                # The fork's dirt track runs along this verge: nothing may stand on it.
+                z += step
+                continue
             if where == "top":
                 big = name in ("house", "warehouse", "office_tower", "tank")
                 x = side * ((BANK_TOP + OUTER) / 2 + (0 if big else rng.uniform(-3, 3)))
@@ -231,16 +235,22 @@ def place_scenery(lv, theme, ground, rng):
             if name == "neon_sign":
                 yaw = 90 if side < 0 else -90
             s = 1 if big else rng.uniform(0.8, 1.25)
+            # Across from the road's middle, and buildings turned with the road.
+            x = ground.at(x, z)
+            if big or name == "neon_sign":
+                yaw += ground.yaw(z)
             items.append(placed(name, "%s%03d" % (name.title().replace("_", ""), n),
                               (round(x, 2), round(ground.height(x, z), 3), round(z, 2)), (0, round(yaw, 1), 0),
                               None if s == 1 else (s, s, s)))
             z += step * rng.uniform(0.7, 1.3) * (1.8 if big else 1)
     if theme["lamps"]:
         for z in range(20, L - 10, theme["lamp_every"]):
+            if ground.route.in_causeway(z, 5):
+                continue  # the causeway's sides drop away where a post would stand
             for side in (-1, 1):
                 n += 1
-                x = side * (ROAD_HALF + 2)
+                x = round(ground.at(side * (ground.half(z) + 2), z), 2)
                 items.append(placed(theme["lamps"], "Lamp%03d" % n, (x, round(ground.height(x, z), 3), z),
-                                  (0, 180 if side > 0 else 0, 0)))
+                                  (0, round((180 if side > 0 else 0) + ground.yaw(z), 1), 0)))
     return items
 

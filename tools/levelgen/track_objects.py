@@ -12,6 +12,7 @@ import math
 from scenekit.scene import CAPSULE, SPHERE, blob, body, box_collider, collider, cube, document, fixed, obj, shape, \
     sound
 
+from levelgen import hazards
 from levelgen.plan import CLEAR_START, GROUND, count, placed
 
 
@@ -356,10 +357,12 @@ BOX_TEMPLATES = {"wooden": "wooden_box", "army": "army_box", "metal": "metal_box
 def place_track(lv, ground, rng):
     """The zombies and the track objects. The track is cut into stretches, each holding one
     feature: a crowd of zombies, a row of boxes with a barrel among them and zombies beside it
-    (so one blast is worth aiming for), a row of fences, or a ramp. Cardboard boxes stand along
-    the kerbs anywhere. Returns the zombies and the track-object groups, by group name."""
+    (so one blast is worth aiming for), a row of fences, a ramp, or a barricade closing a lane
+    with zombies in the open one. Cardboard boxes stand along the kerbs anywhere; the fork's dirt
+    track has its own boxes. Everything stands across from the road's middle, so it follows the
+    bends. Returns the zombies and the groups, by group name ("Hazards" holds what is static)."""
     L = lv["length"]
-    groups = {"Boxes": [], "Barrels": [], "BrakeBoxes": [], "Fences": [], "Ramps": []}
+    groups = {"Boxes": [], "Barrels": [], "BrakeBoxes": [], "Fences": [], "Ramps": [], "Hazards": []}
     zombies = []
     kinds = ["wooden"] * count(lv, "wooden") + ["army"] * count(lv, "army") + ["metal"] * count(lv, "metal")
     rng.shuffle(kinds)
@@ -368,7 +371,7 @@ def place_track(lv, ground, rng):
     n_fences, n_ramps = count(lv, "fences"), count(lv, "ramps")
     n_zombies = count(lv, "zombies")
     n_crowds = max(1, round(n_zombies / 7))
-    features = ["boxes"] * n_rows + ["fence"] * n_fences + ["ramp"] * n_ramps
+    features = ["boxes"] * n_rows + ["fence"] * n_fences + ["ramp"] * n_ramps + ["barricade"] * count(lv, "barricades")
     rng.shuffle(features)
     # Crowds spread evenly between the rest, the first one opening the level, so there is
     # always something to hit ahead.
@@ -381,7 +384,12 @@ def place_track(lv, ground, rng):
     spare_barrels = n_barrels - len(with_barrel)
     zombie_spots = []  # (x, z): filled with zombies and homers once every feature is placed
 
-    def ground_pos(x, z):
+    def ground_pos(u, z, keep_on_road=False):
+        # `u` across from the road's middle; what must stay on the road keeps inside a narrowing.
+        if keep_on_road:
+            room = ground.half(z) - 0.8
+            u = max(-room, min(room, u))
+        x = ground.at(u, z)
         return (round(x, 2), round(ground.height(x, z), 3), round(z, 2))
 
     def facing(spread):
@@ -394,7 +402,8 @@ def place_track(lv, ground, rng):
         zc = z0 + span / 2 + rng.uniform(-span / 6, span / 6)
         if feature == "boxes":
             row = [kind for _, kind in zip(range(3 + (k % 2)), box_kinds)]
-            width = 2.3
+            # Closer together where the road narrows, so the row stays on it.
+            width = 2.3 if ground.half(zc) > 6 else 1.5
             for j, kind in enumerate(row):
                 x = (j - (len(row) - 1) / 2) * width + rng.uniform(-0.3, 0.3)
                 groups["Boxes"].append(placed(BOX_TEMPLATES[kind], "%sBox%03d" % (kind.capitalize(), len(groups["Boxes"]) + 1),
@@ -403,38 +412,51 @@ def place_track(lv, ground, rng):
                 # At one end of the row, off the middle of the road: a driver who steers for it
                 # takes the row and the zombies beside it in one blast.
                 side = rng.choice((-1, 1))
-                bx = side * ((len(row) - 1) / 2 * width + 1.3)
+                bx = side * min((len(row) - 1) / 2 * width + 1.3, ground.half(zc) - 0.8)
                 groups["Barrels"].append(placed("barrel", "Barrel%02d" % (len(groups["Barrels"]) + 1),
                                               ground_pos(bx, zc + 1), (0, rng.uniform(0, 360), 0)))
                 zombie_spots += [(bx - side * 2.5, zc + 3.5), (side * 6.3, zc + 4.5)]
         elif feature == "fence":
+            squeeze = min(1.0, (ground.half(zc) - 1.5) / 6)
             for j, x in enumerate((-6, -3, 0, 3, 6)):
-                groups["Fences"].append(placed("fence", "Fence%03d" % (len(groups["Fences"]) + 1), ground_pos(x, zc),
+                groups["Fences"].append(placed("fence", "Fence%03d" % (len(groups["Fences"]) + 1),
+                                             ground_pos(x * squeeze, zc),
                                              (0, rng.uniform(-4, 4), 0)))
         elif feature == "ramp":
-            x = rng.choice((-1, 1)) * 4.5 if not lv["ramps_on_line"] else rng.uniform(-1.5, 1.5)
+            u = rng.choice((-1, 1)) * 4.5 if not lv["ramps_on_line"] else rng.uniform(-1.5, 1.5)
+            u = max(-ground.half(zc) + 2.2, min(ground.half(zc) - 2.2, u))
             pitch = RAMP_PITCH + ground.slope(zc)
+            yaw = round(ground.yaw(zc), 2)
             # The deck's top edge at the low end meets the road (a little under it, so no wheel
-            # catches on it); the rest rises above the road along +z.
+            # catches on it); the rest rises above the road along the road's heading.
             half, up = RAMP_LENGTH / 2, math.radians(pitch)
-            z_low = zc - RAMP_THICK / 2 * math.sin(up) - half * math.cos(up)
-            y = ground.height(x, z_low) - RAMP_THICK / 2 * math.cos(up) + half * math.sin(up) - 0.04
+            z_low = zc - (RAMP_THICK / 2 * math.sin(up) + half * math.cos(up)) * math.cos(math.radians(yaw))
+            x = ground.at(u, zc)
+            y = ground.height(ground.at(u, z_low), z_low) - RAMP_THICK / 2 * math.cos(up) + half * math.sin(up) - 0.04
             groups["Ramps"].append(placed("ramp", "Ramp%02d" % (len(groups["Ramps"]) + 1),
-                                        (round(x, 2), round(y, 3), round(zc, 2)), (-round(pitch, 2), 0, 0)))
+                                        (round(x, 2), round(y, 3), round(zc, 2)), (-round(pitch, 2), yaw, 0)))
+        elif feature == "barricade":
+            side = hazards.barricade_at(ground, zc, rng, groups["Hazards"])
+            if side:
+                # Zombies in the open lane just past it: the line round it pays.
+                zombie_spots += [(-side * hazards.LANE + rng.uniform(-1, 1), zc + 6 + 4 * j) for j in range(2)]
         else:
             # The zombies beside the barrels count towards the level's number too.
             size = max(1, (n_zombies - 2 * len(with_barrel)) // n_crowds)
+            # Every other crowd keeps to one lane, so the driver picks a line through it.
+            lane = (0, -1, 0, 1)[k % 4]
             for j in range(size):
-                zombie_spots.append((rng.uniform(-6, 6), zc - span / 3 + j * (span / 1.5) / size + rng.uniform(-1, 1)))
+                u = rng.uniform(-6, 6) if not lane else lane * rng.uniform(0.5, 6)
+                zombie_spots.append((u, zc - span / 3 + j * (span / 1.5) / size + rng.uniform(-1, 1)))
     for j in range(spare_barrels):
         # Left-over barrels go into crowds, where a blast takes several zombies at once.
         x, z = zombie_spots[rng.randrange(len(zombie_spots))] if zombie_spots else (0, L / 2)
         groups["Barrels"].append(placed("barrel", "Barrel%02d" % (len(groups["Barrels"]) + 1),
-                                      ground_pos(max(-6, min(6, x + 1.5)), z + 1), (0, rng.uniform(0, 360), 0)))
+                                      ground_pos(max(-6, min(6, x + 1.5)), z + 1, True), (0, rng.uniform(0, 360), 0)))
     for j in range(count(lv, "brake_boxes")):
         z = CLEAR_START + (j + 0.5) * (L - 25 - CLEAR_START) / count(lv, "brake_boxes") + rng.uniform(-4, 4)
         x = rng.choice((-1, 1)) * rng.uniform(5.5, 6.5)
-        groups["BrakeBoxes"].append(placed("brake_box", "BrakeBox%02d" % (j + 1), ground_pos(x, z), facing(20)))
+        groups["BrakeBoxes"].append(placed("brake_box", "BrakeBox%02d" % (j + 1), ground_pos(x, z, True), facing(20)))
 
     # Homers are spread over the whole level; everyone else is a zombie.
     zombie_spots.sort(key=lambda p: p[1])
@@ -447,9 +469,11 @@ def place_track(lv, ground, rng):
             x *= 0.35
         if j in homers:
             nh += 1
-            zombies.append(placed("homer", "Homer%02d" % nh, ground_pos(x, z), facing(30)))
+            zombies.append(placed("homer", "Homer%02d" % nh, ground_pos(x, z, True), facing(30)))
         else:
             nz += 1
-            zombies.append(placed("zombie", "Zombie%03d" % nz, ground_pos(x, z), facing(30)))
+            zombies.append(placed("zombie", "Zombie%03d" % nz, ground_pos(x, z, True), facing(30)))
+    hazards.rows_of_rails(ground, rng, groups["Hazards"])
+    hazards.fork_track(lv, ground, rng, groups, zombies, groups["Hazards"])
     return zombies, groups
 

@@ -7,7 +7,7 @@ from scenekit.files import ROOT
 
 TABLE = os.path.join(ROOT, "tools", "levels.json")
 KEYS = ["number", "name", "theme", "map_stop", "story", "length", "seed", "hills", "multiplier", "unlock_level",
-        "unlock_car", "prices", "density", "ramps_on_line"]
+        "unlock_car", "prices", "density", "road", "ramps_on_line"]
 
 
 def load(path=TABLE):

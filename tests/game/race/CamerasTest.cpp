@@ -1,6 +1,7 @@
 // The race camera, the plain follower and the progress bar.
 #include "LevelFixture.h"
 #include "game/race/CameraControl.h"
+#include "game/race/CameraShake.h"
 #include "game/race/RaceCameraControl.h"
 #include "game/race/RaceProgressControl.h"
 
@@ -66,6 +67,92 @@ TEST_F(CamerasTest, FollowerKeepsItsStartingOffsetAndItsRotation) {
     expectNear(cam.get<CameraControl>()->offset, {1, 2, 3}, "offset");
     expectNear(cam.transform().position(), {11, 2, 8}, "position");
     expectNear(cam.transform().eulerAngles(), {20, 30, 0}, "rotation untouched");
+}
+
+// The race camera as the levels build it: the follow moves the rig, the shake offsets the
+// camera under it.
+class ShakeTest : public LevelTest {
+protected:
+    struct Rig {
+        zw::SceneObject* rig;
+        zw::SceneObject* camera;
+        CameraShake* shake;
+        RaceControl* race;
+    };
+    Rig rig() {
+        RaceControl& rc = level();
+        zw::SceneObject& r = world.create("RaceCamera");
+        zw::SceneObject& cam = world.create("Camera", &r);
+        auto& shake = cam.add<CameraShake>();
+        shake.RaceController = &rc.object();
+        auto& follow = world.create("RaceCameraRig").add<RaceCameraControl>();
+        follow.MainCamera = &r;
+        follow.RaceController = &rc.object();
+        return {&r, &cam, &shake, &rc};
+    }
+    CarPhysicsControl& sim(Rig& r) { return *r.race->currentCar->get<CarPhysicsControl>(); }
+    float offset(Rig& r) { return r.camera->transform().localPosition().magnitude(); }
+    float peak(Rig& r, int frames) {
+        float most = 0;
+        for (int i = 0; i < frames; ++i) {
+            steps(1);
+            most = std::max(most, offset(r));
+        }
+        return most;
+    }
+};
+
+TEST_F(ShakeTest, AHitShakesByItsSizeUpToTheCeilingAndDiesAway) {
+    Rig r = rig();
+    steps(2);
+    EXPECT_EQ(offset(r), 0) << "a new car is no hit";
+    struct Case {
+        float hpLost, amplitude;
+    };
+    // shakePerHitPoint 0.12, ceiling 0.6: 1 hit point is 0.12, 3 are 0.36, 8 stop at 0.6.
+    for (Case c : {Case{1, 0.12f}, Case{3, 0.36f}, Case{8, 0.6f}}) {
+        sim(r).hp = 10;
+        steps(120); // the last shake has died
+        EXPECT_EQ(r.shake->amplitude, 0);
+        EXPECT_EQ(offset(r), 0) << "at rest the camera sits on the rig";
+        sim(r).hp = 10 - c.hpLost;
+        steps(1);
+        // One frame of decay (5 per second) has already passed.
+        EXPECT_NEAR(r.shake->amplitude, c.amplitude * std::exp(-5 * kStep), 1e-4f) << c.hpLost << " hit points";
+        EXPECT_LE(offset(r), r.shake->amplitude * 1.23f);
+        EXPECT_GT(peak(r, 10), c.amplitude * 0.4f) << "the camera moves";
+        steps(60);
+        EXPECT_LT(r.shake->amplitude, c.amplitude * 0.01f) << "dies away within a second";
+    }
+}
+
+TEST_F(ShakeTest, ASuddenStopShakesButBrakingDoesNot) {
+    Rig r = rig();
+    steps(2);
+    auto* body = r.race->currentCar->get<zw::RigidBody>();
+    body->setVelocity({0, 0, 20});
+    steps(1);
+    body->setVelocity({0, 0, 18}); // 2 units/s in a frame: under the floor of 3
+    steps(1);
+    EXPECT_EQ(r.shake->amplitude, 0);
+    body->setVelocity({0, 0, 3}); // a wall: 15 lost, 12 beyond the floor
+    steps(1);
+    EXPECT_NEAR(r.shake->amplitude, 12 * 0.03f * std::exp(-5 * kStep), 1e-3f);
+}
+
+TEST_F(ShakeTest, TheFollowStaysExactWhileTheCameraShakes) {
+    Rig r = rig();
+    steps(2);
+    sim(r).hp = 2;
+    for (int i = 0; i < 20; ++i) {
+        steps(1);
+        const zw::Vec3 car = r.race->currentCar->transform().position();
+        // The rig where the follow puts it; the shake only under it.
+        EXPECT_NEAR(r.rig->transform().position().x, car.x, 1e-4f);
+        EXPECT_NEAR(r.rig->transform().position().y, car.y + 3, 1e-4f);
+        EXPECT_NEAR(r.rig->transform().position().z, car.z - 6, 1e-4f);
+    }
+    EXPECT_GT(r.shake->amplitude, 0);
 }
 
 class ProgressTest : public LevelTest {

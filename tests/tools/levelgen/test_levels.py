@@ -73,6 +73,17 @@ class Surface:
         return None
 
 
+def road_line(doc):
+    return component(top(doc, "RoadLine"), "RoadLine")["points"]
+
+
+def x_at(line, z):
+    for a, b in zip(line, line[1:]):
+        if a[2] <= z <= b[2]:
+            return a[0] + (b[0] - a[0]) * (z - a[2]) / (b[2] - a[2])
+    return line[0][0] if z < line[0][2] else line[-1][0]
+
+
 def instances(doc, group):
     return top(doc, group).get("children", [])
 
@@ -121,26 +132,29 @@ class GroundTest(unittest.TestCase):
             doc = level(n)
             rc = race(doc)
             finish = top(doc, "FinishPosition")["position"][2]
+            line = road_line(doc)
             tiles = top(doc, "Terrain")["children"]
             spans = []
             for t in tiles:
-                zs = [v[2] + t["position"][2] for v in component(t, "Collider")["vertices"]]
-                xs = [v[0] for v in component(t, "Collider")["vertices"]]
+                verts = [(x, y, z + t["position"][2]) for x, y, z in component(t, "Collider")["vertices"]]
+                zs = [v[2] for v in verts]
                 spans.append((min(zs), max(zs)))
                 with self.subTest(level=n, tile=t["name"]):
                     self.assertLessEqual(max(zs) - min(zs), 100)
                     self.assertEqual(t["layer"], "track")
-                    walls = [c for c in t["children"] if c["name"].startswith("Wall")]
-                    sides = sorted(c["position"][0] for c in walls)
-                    self.assertEqual(len(sides), 2)
-                    self.assertLessEqual(sides[0], min(xs))
-                    self.assertGreaterEqual(sides[1], max(xs))
-                    for w in walls:
-                        # Reaches above the bank's crest on its whole length.
-                        size = component(w, "Collider")["size"]
-                        crest = max(v[1] for v in component(t, "Collider")["vertices"])
-                        self.assertGreater(w["position"][1] + size[1] / 2, crest + 2)
-                        self.assertGreaterEqual(size[2], 100)
+                    for z in sorted(set(zs)):
+                        row = [v for v in verts if v[2] == z]
+                        left, right = min(v[0] for v in row), max(v[0] for v in row)
+                        middle = x_at(line, z)
+                        # A wall on each side: the outermost column rises from the crest, well
+                        # above any ground of the row, with the road's middle between the two.
+                        for side in (left, right):
+                            wall = [v[1] for v in row if v[0] == side]
+                            ground = [v[1] for v in row if v[0] not in (left, right)]
+                            self.assertEqual(len(wall), 2, "row %s: a wall face at x %s" % (z, side))
+                            self.assertGreater(max(wall), max(ground) + 4, "row %s: the wall is low" % z)
+                        self.assertLess(left + 20, middle)
+                        self.assertGreater(right - 20, middle)
             spans.sort()
             for (a0, a1), (b0, b1) in zip(spans, spans[1:]):
                 self.assertAlmostEqual(a1, b0, msg="gap between tiles in level %d" % n)
@@ -149,7 +163,7 @@ class GroundTest(unittest.TestCase):
             self.assertGreaterEqual(spans[-1][1], ends[1])
             self.assertLess(ends[0], 0)
             self.assertGreater(ends[1], finish + 50)
-            self.assertEqual(rc["terrains"], ["@terrain", "@scenery"])
+            self.assertEqual(rc["terrains"], ["@terrain", "@scenery", "@hazards"])
 
     def test_road_verge_and_bank_are_drawn_in_different_materials(self):
         for n in LEVEL_NUMBERS:
@@ -159,6 +173,57 @@ class GroundTest(unittest.TestCase):
             self.assertEqual(len(mesh["subMeshes"]), len(renderer["materials"]))
             road, kerb, verge, bank = renderer["materials"][:4]
             self.assertEqual(len({road, verge, bank}), 3, "level %d" % n)
+
+
+class RoadLineTest(unittest.TestCase):
+    def test_the_line_runs_start_to_finish_along_the_middle_of_the_road(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            line = road_line(doc)
+            ground = Surface(doc)
+            finish = top(doc, "FinishPosition")["position"]
+            with self.subTest(level=n):
+                zs = [p[2] for p in line]
+                self.assertTrue(all(a < b for a, b in zip(zs, zs[1:])), "z strictly increasing")
+                self.assertEqual(zs[0], top(doc, "StartPosition")["position"][2])
+                self.assertEqual(zs[-1], finish[2])
+                self.assertAlmostEqual(line[-1][0], finish[0], delta=0.01)
+                for x, y, z in line:
+                    # On the road as the physics sees it, and flat across it on either side.
+                    self.assertAlmostEqual(ground.height(x, z), y, delta=0.02)
+                    self.assertAlmostEqual(ground.height(x - 4, z), y, delta=0.02)
+                    self.assertAlmostEqual(ground.height(x + 4, z), y, delta=0.02)
+
+    def test_every_level_bends_at_least_twenty_units_across(self):
+        for n in LEVEL_NUMBERS:
+            xs = [p[0] for p in road_line(level(n))]
+            with self.subTest(level=n):
+                self.assertGreaterEqual(max(xs) - min(xs), 20)
+
+    def test_later_levels_bend_more_often(self):
+        def turns(n):
+            line = road_line(level(n))
+            # Rows where the road heads more than 10 degrees off +z.
+            return sum(abs(b[0] - a[0]) > math.tan(math.radians(10)) * (b[2] - a[2]) for a, b in zip(line, line[1:]))
+        shares = [turns(n) / len(road_line(level(n))) for n in LEVEL_NUMBERS]
+        for n in LEVEL_NUMBERS[1:]:
+            with self.subTest(level=n):
+                self.assertGreater(shares[n - 1], shares[0])
+
+    def test_barricades_close_one_lane_and_leave_the_other_open(self):
+        for n in LEVEL_NUMBERS:
+            doc = level(n)
+            line = road_line(doc)
+            blocks = [o for o in instances(doc, "Hazards") if o["template"] in ("track/barricade", "track/wreck_pile")]
+            if n > 1:
+                self.assertTrue(blocks, "level %d has no barricades" % n)
+            for o in blocks:
+                x, _, z = o["position"]
+                u = x - x_at(line, z)
+                with self.subTest(level=n, barricade=o["name"]):
+                    # Centred in a lane, so the far lane (7 wide less the barricade's overhang) is open.
+                    self.assertGreater(abs(u), 3)
+                    self.assertLess(abs(u), 4.5)
 
 
 class ProgressionTest(unittest.TestCase):
