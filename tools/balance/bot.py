@@ -83,7 +83,12 @@ def play(exe, out_dir, max_races, data_dir, rows, say=print):
         info = game.player()
         # A new player races first and shops with what the race paid; later, a new level
         # brings the car it unlocked into the garage.
-        car = pick_car(game, info, lists) if new_level and rows else info["CURRENT_CAR"]
+        # Three races on this level without getting farther, the last one buying nothing: a
+        # plain player tries another car.
+        tail = [r for r in rows if r["level"] == level][-3:]
+        stuck = (len(tail) == 3 and not tail[-1]["purchases"] and tail[-1]["car"] == info["CURRENT_CAR"] and
+                 max(r["progress"] for r in tail) <= max([r["progress"] for r in rows if r["level"] == level][:-3] or [0]))
+        car = pick_car(game, info, lists, stuck) if (new_level or stuck) and rows else info["CURRENT_CAR"]
         bought, spent = buy(game, game.player(), car, lists, need) if rows else ([], 0)
         info = game.player()
         if not start_race(game, level):

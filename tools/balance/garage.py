@@ -93,13 +93,25 @@ def reach(info, car, lists):
             car_lists["TimesBeforeBurnout"][car_level(info, car, "Cooling")])
 
 
-def pick_car(game, info, lists):
+def full_reach(car, lists):
+    """How far the car goes at its last cooling and gearbox levels: what it can be made to do."""
+    car_lists = lists[CAR_KEY[car]]
+    return car_lists["MaxVelocities"][-1] * car_lists["TimesBeforeBurnout"][-1]
+
+
+def pick_car(game, info, lists, stuck=False):
     """At a new level: the newly unlocked car if it goes further as delivered than the current
-    one with its upgrades, else the current one (a player keeps what they have paid for). The
-    Truck is never offered: the garage keeps it locked. Returns the car shown."""
+    one with its upgrades, else the current one (a player keeps what they have paid for). Stuck
+    (the current car gets no farther and nothing is left to buy that helps): the unlocked car
+    that can be made to go farthest, if it beats the current one's best. The Truck is never
+    offered: the garage keeps it locked. Returns the car shown."""
     best = info["CURRENT_CAR"]
     for car in CARS[1:4]:
-        if info["CAR_%s_ISAVAILABLE" % CAR_FIELD[car]] and reach(info, car, lists) > reach(info, best, lists):
+        if not info["CAR_%s_ISAVAILABLE" % CAR_FIELD[car]]:
+            continue
+        if stuck and full_reach(car, lists) > full_reach(best, lists):
+            best = car
+        elif not stuck and reach(info, car, lists) > reach(info, best, lists):
             best = car
     for _ in range(len(CARS)):
         if info["CURRENT_CAR"] == best:
