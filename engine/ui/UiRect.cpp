@@ -8,6 +8,9 @@ void UiRect::reflect(Reflect& r) {
     r.field("pivot", pivot);
     r.field("anchoredPosition", anchoredPosition);
     r.field("size", size);
+    r.field("shrinkToFit", shrinkToFit);
+    r.field("fitMargin", fitMargin);
+    r.field("minSize", minSize);
 }
 
 Rect2D UiRect::compute(const Rect2D& parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 size) {

@@ -22,6 +22,14 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0}; // canvas units from the anchor point to the pivot
     Vec2 size{100, 100};         // canvas units, added to the anchor span
+    // A rectangle larger than its parent less `fitMargin` on each side is drawn smaller, with
+    // everything below it, uniformly about its pivot, until it fits: a dialog laid out for the
+    // reference canvas still fits a canvas the UI scale made smaller.
+    bool shrinkToFit = false;
+    Vec2 fitMargin{0, 0};
+    // Stretched anchors give it at least this size (grown about the pivot); with shrinkToFit, a
+    // bar that stretches with the screen keeps its layout and shrinks as a whole below it.
+    Vec2 minSize{0, 0};
 
     void reflect(Reflect& r) override;
 

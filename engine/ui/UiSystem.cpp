@@ -34,6 +34,25 @@ float screenTurn(const Transform& t) {
     return std::atan2(x.y, x.x) * kRad2Deg;
 }
 
+// Grows `rect` (in its parent's units) to the minimum size, then shrinks it about its pivot until
+// it fits `parent` less the margin.
+// The object and everything below it then work in units 1/f as large at f times the scale, so
+// positions, sizes and fonts inside it all shrink by f while its pixels stay where they were.
+void fitToParent(const UiRect& ui, const Rect2D& parent, Rect2D& rect, float& scale) {
+    const Vec2 grow{std::max(ui.minSize.x - rect.width(), 0.0f), std::max(ui.minSize.y - rect.height(), 0.0f)};
+    rect.min = rect.min - Vec2::scale(grow, ui.pivot);
+    rect.max = rect.max + Vec2::scale(grow, Vec2{1, 1} - ui.pivot);
+    if (!ui.shrinkToFit) return;
+    const Vec2 room = parent.size() - ui.fitMargin * 2.0f;
+    float f = 1;
+    if (rect.width() > room.x) f = std::min(f, std::max(room.x, 0.0f) / rect.width());
+    if (rect.height() > room.y) f = std::min(f, std::max(room.y, 0.0f) / rect.height());
+    if (!(f < 1) || !(f > 0)) return;
+    const Vec2 at = rect.min + Vec2::scale(rect.size(), ui.pivot);
+    rect = {at / f - (at - rect.min), at / f + (rect.max - at)};
+    scale *= f;
+}
+
 } // namespace
 
 UiSystem::Turn UiSystem::Turn::about(Vec2 pivot, float deg) const {
@@ -133,6 +152,7 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
             ui->anchoredPosition += Vec2{local.x - ui->writtenLocal_.x, local.y - ui->writtenLocal_.y} / scale;
             rect = ui->computeIn(parent);
         }
+        if (ui->shrinkToFit || ui->minSize.x > 0 || ui->minSize.y > 0) fitToParent(*ui, parent, rect, scale);
         const Vec2 pivotPx = (rect.min + Vec2::scale(rect.size(), ui->pivot)) * scale;
         // The pivot's pixel position (from the canvas's origin) is the object's world position.
         const Vec3 parentPos = t.parent() ? t.parent()->position() : Vec3{};

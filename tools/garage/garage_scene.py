@@ -255,6 +255,15 @@ def upgrades_panel():
     height = 4 * (ROW_HEIGHT + ROW_GAP) + 24
     return panel("UpgradesPanel", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-20, height]), columns)
 
+
+# The narrowest the rows (and the bar over them) are laid out for: a 4:3 screen at a UI scale of
+# 100 %. A narrower canvas gets the bottom bar shrunk as a whole, as the top bar.
+BOTTOM_WIDTH = 960
+TOP_WIDTH = 900
+# The height at the top the money, the car's name and a message take: the bottom bar shrinks to
+# leave it.
+TOP_ROOM = 186
+
 # ---------------------------------------------------------------- the screen
 
 
@@ -304,35 +313,47 @@ def orbit_buttons(bottom):
 
 
 def canvas():
-    bottom = 4 * (ROW_HEIGHT + ROW_GAP) + 24 + 22
-    tiny = [  # the money at the top
+    bottom = 4 * (ROW_HEIGHT + ROW_GAP) + 24 + 10
+    # Along the top edge: the way back, the camera's home, the money and the support page.
+    top_bar = {"name": "TopBar", "components": [
+        rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 80], fit=0, min_size=(TOP_WIDTH, 0))], "children": [
         panel("MoneyPanel", rect([0.5, 1], None, [0.5, 1], [0, -10], [300, 62]), [
             image("Coin", rect([0, 0.5], None, [0, 0.5], [16, 0], [40, 40]), "ui/icon_coin.png"),
             label("Money", "0", rect([0, 0], [1, 1], [0.5, 0.5], [24, 2], [-80, 0]), 36, color=GOLD, bold=True, id="money"),
         ]),
-        outlined(label("CarName", "", rect([0.5, 1], None, [0.5, 1], [0, -78], [420, 46]), 40, bold=True, id="carname")),
-        button("ScrollCarLeft", rect([0, 0.5], None, [0, 0.5], [16, 110], [84, 84]), icon="ui/icon_arrow_left.png",
-               on_click=[call("@garage", "GarageControl.ScrollCarLeft")]),
-        button("ScrollCarRight", rect([1, 0.5], None, [1, 0.5], [-16, 110], [84, 84]), icon="ui/icon_arrow_right.png",
-               on_click=[call("@garage", "GarageControl.ScrollCarRight")]),
         button("BackToMap", rect([0, 1], None, [0, 1], [16, -12], [100, 56]), "Map",
                [call("@garageback", "GarageBack.ToMap")], font=22),
         button("MainView", rect([0, 1], None, [0, 1], [124, -12], [170, 56]), "Main view",
                [call("@cameracontroller", "GarageCameraControl.ShowShopMainCamera")], font=22),
         button("SupportButton", rect([1, 1], None, [1, 1], [-16, -12], [250, 56]), "Support the game",
                [call("@garage", "GarageControl.ShowDonatePanel")], font=22),
+    ]}
+    # Along the bottom edge: the upgrade rows, the race button over them on the right and the
+    # orbit buttons on the left.
+    bottom_bar = {"name": "BottomBar", "components": [
+        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, bottom + 84], fit=(0, TOP_ROOM / 2), min_size=(BOTTOM_WIDTH, 0))],
+        "children": [
         upgrades_panel(),
         button("BtnRaceStart", rect([1, 0], None, [1, 0], [-16, bottom], [250, 80]), "RACING",
                [call("@loader", "LoaderControl.LoadCurrentLevel")], id="racebutton", font=34),
-    ] + orbit_buttons(bottom + 12) + [
-        panel("LockedPanel", rect([0.5, 1], None, [0.5, 1], [0, -130], [560, 116]), [
-            label("Title", "LOCKED", rect([0.5, 1], None, [0.5, 1], [0, -14], [500, 44]), 34, color=[1, 0.5, 0.4, 1], bold=True),
+    ] + orbit_buttons(bottom + 12)}
+    tiny = [
+        top_bar,
+        outlined(label("CarName", "", rect([0.5, 1], None, [0.5, 1], [0, -78], [420, 46]), 40, bold=True, id="carname")),
+        button("ScrollCarLeft", rect([0, 0.5], None, [0, 0.5], [16, 130], [84, 84]), icon="ui/icon_arrow_left.png",
+               on_click=[call("@garage", "GarageControl.ScrollCarLeft")]),
+        button("ScrollCarRight", rect([1, 0.5], None, [1, 0.5], [-16, 130], [84, 84]), icon="ui/icon_arrow_right.png",
+               on_click=[call("@garage", "GarageControl.ScrollCarRight")]),
+        bottom_bar,
+        # Narrow enough to keep clear of the scroll arrows on a 4:3 screen at a large UI scale.
+        panel("LockedPanel", rect([0.5, 1], None, [0.5, 1], [0, -124], [500, 116]), [
+            label("Title", "LOCKED", rect([0.5, 1], None, [0.5, 1], [0, -14], [460, 44]), 34, color=[1, 0.5, 0.4, 1], bold=True),
             label("LockedLabel", "", rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-40, 40]), 24, id="lockedlabel"),
         ], id="lockedpanel", active=False),
-        panel("PlayerMessagePanel", rect([0.5, 1], None, [0.5, 1], [0, -130], [700, 64]), [
+        panel("PlayerMessagePanel", rect([0.5, 1], None, [0.5, 1], [0, -124], [500, 60]), [
             label("PlayerMessageText", "", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-36, -8]), 23, wrap=True, id="messagetext"),
         ], id="messagepanel", active=False),
-        panel("DonatePanel", rect([0.5, 0.5], None, [0.5, 0.5], [0, 40], [660, 360]), [
+        panel("DonatePanel", rect([0.5, 0.5], None, [0.5, 0.5], [0, 40], [660, 360], fit=8), [
             label("Title", "Support the game", rect([0.5, 1], None, [0.5, 1], [0, -26], [600, 48]), 40, color=GOLD, bold=True),
             label("Body", "Zedway is made by a small team. If you enjoy smashing zombies, our page tells you how to "
                   "help us build the next levels.", rect([0, 0], [1, 1], [0.5, 0.5], [0, 10], [-80, -180]), 24, wrap=True),

@@ -60,6 +60,11 @@ def show(target):
     return call(target, "SceneObject.setActive", True)
 
 
+# Dialogs keep this far in from the screen's edges, shrinking when the UI scale leaves too little
+# room for them.
+DIALOG_MARGIN = 8
+
+
 def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
     """A dialog: a full-screen shade that keeps the pointer off what lies behind it, holding the
     panel itself ("Window"). Showing and hiding the dialog switches the shade."""
@@ -168,7 +173,7 @@ def menu():
         label("Text_PlayerName", "No player chosen", rect((0, 0), (1, 1), (0, 0.5), (132, -8), (-152, -60)),
               size=22, bold=True, color=WHITE)]}
 
-    choose = panel("PlayerChoosePanel", "Choose a player", rect(size=(620, 360)), [
+    choose = panel("PlayerChoosePanel", "Choose a player", rect(size=(620, 360), fit=DIALOG_MARGIN), [
         label("ChooseText", "Saved players on this computer:", rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 30)),
               size=22),
         {"name": "Dropdown_Players", "components": [
@@ -191,7 +196,7 @@ def menu():
         {"type": "Image", "picture": pic, "color": WHITE},
         {"type": "Button", "onClick": [call("@menu", "MenuStart.setPhotoMale" if "male" == name[7:] else
                                             "MenuStart.setPhotoFemale")]}]}
-    create = panel("NewPlayerPanel", "New player", rect(size=(620, 480)), [
+    create = panel("NewPlayerPanel", "New player", rect(size=(620, 480), fit=DIALOG_MARGIN), [
         {"name": "Input_name", "components": [
             rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)),
             {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
@@ -250,7 +255,7 @@ def menu():
               rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False),
     ]
     names = [key[0].upper() + key[1:] for key, _ in actions]
-    options = panel("OptionsPanel", "Options", rect(size=(W, H)),
+    options = panel("OptionsPanel", "Options", rect(size=(W, H), fit=DIALOG_MARGIN),
                     row("Music", "Music volume", -96, slider("MusicSlider", -96)) +
                     row("Effects", "Effects volume", -156, slider("EffectsSlider", -156)) +
                     row("Fullscreen", "Fullscreen", -216, toggle("FullscreenButton", -216, "OptionsPanel.toggleFullscreen")) +
@@ -272,7 +277,7 @@ def menu():
          "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
          "controlsMessage": "@options/Window/ControlsMessage"}])
 
-    extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400)), [
+    extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400), fit=DIALOG_MARGIN), [
         label("ExtrasText", "Places to try the cars and the engine outside the story.",
               rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)), size=22),
         button("TestGroundButton", "Drive the test ground", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(400, 64)),
@@ -310,17 +315,28 @@ def menu():
               "components": [{"type": "Camera", "fieldOfView": 45, "nearClip": 0.3, "farClip": 80,
                               "clearColor": [0.05, 0.07, 0.1]}]}]}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Logo", "components": [rect((0, 1), pivot=(0, 1), pos=(28, -20), size=(560, 210)),
-                                            {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
-            player_card, quit_button] + col + [
-            label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                  align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True),
+            # The title screen's own controls, in the corners of a canvas at least as wide as the logo and
+            # the player card need and as high as the reference: a smaller one (a large UI scale) gets
+            # them shrunk together.
+            {"name": "Front", "components": [rect((0, 0), (1, 1), fit=0, min_size=(1020, 720))], "children": [
+                {"name": "Logo", "components": [rect((0, 1), pivot=(0, 1), pos=(28, -20), size=(560, 210)),
+                                                {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
+                player_card, quit_button] + col + [
+                label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
+                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True)]},
             choose, create, options, extras]},
     ])
 
 
 # ---------------------------------------------------------------------------------------------
 SUPPORT_LINK = "https://zedway.example/support"  # the same page as the garage's support panel
+
+
+# The map's top bar, and the height its board keeps clear of at the bottom.
+MAP_TOP = 68
+MAP_BOTTOM = 52
+# How far the first level's label runs out past the board's left edge.
+BOARD_OVERHANG = 64
 
 
 def map_scene():
@@ -331,7 +347,7 @@ def map_scene():
         if i >= 2:
             # The panel's voice-over, stopped when the donate panel opens.
             extra = [{"type": "SoundSource", "volume": 0.8}]
-        story_panels.append(panel("PanelStory_%d" % i, lv["name"], rect(size=(760, 360)), [
+        story_panels.append(panel("PanelStory_%d" % i, lv["name"], rect(size=(760, 360), fit=DIALOG_MARGIN), [
             label("Story", lv["story"], rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-80, -200)), size=26),
             button("ContinueButton", "Continue", rect((1, 0), pivot=(1, 0), pos=(-40, 36), size=(260, 64)),
                    [call("@loader", "LoaderControl.LoadScene", 3)]),
@@ -382,7 +398,7 @@ def map_scene():
             label("LockText", "", rect((0, 0), (1, 1), size=(-12, -6)), size=14, align=MIDDLE_CENTER, color=WHITE)]}]}
         for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
-        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 78)),
+        rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 78), fit=(8, 0)),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
         {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))],
          "buttons": ["@cars/Car_%d" % i for i in range(len(cars))],
@@ -409,13 +425,13 @@ def map_scene():
         stats += stat(key, text, 1, row)
     for row in range(len(LEVELS)):
         stats += stat("LevelStatus_%d" % (row + 1), "Level %d" % (row + 1), 1, row + 4)
-    info = panel("PlayerInfoPanel", "Player", rect(size=(800, 560)), stats + [
+    info = panel("PlayerInfoPanel", "Player", rect(size=(800, 560), fit=DIALOG_MARGIN), stats + [
         button("ResetButton", "Reset progress", rect((0, 0), pivot=(0, 0), pos=(40, 32), size=(300, 64)),
                [call("@players", "PlayerController.ShowPlayerResetMessage")]),
         button("InfoCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-40, 32), size=(200, 64)),
                [call("@players", "PlayerController.HidePlayerInfo")]),
     ], light=True, active=False, id_="info")
-    reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 290)), [
+    reset = panel("PlayerResetPanel", "Start again?", rect(size=(620, 290), fit=DIALOG_MARGIN), [
         label("ResetText", "Your money, cars, upgrades and levels go back to those of a new player. "
               "This cannot be undone.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
         button("ResetConfirmButton", "Reset", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(220, 64)),
@@ -423,7 +439,7 @@ def map_scene():
         button("ResetKeepButton", "Keep my progress", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(300, 64)),
                [call("@players", "PlayerController.HidePlayerResetMessage")]),
     ], active=False, id_="reset")
-    donate = panel("PanelDonate", "Support the game", rect(size=(640, 290)), [
+    donate = panel("PanelDonate", "Support the game", rect(size=(640, 290), fit=DIALOG_MARGIN), [
         label("DonateText", "Zedway is made by a few people in their spare time. If you enjoy it, the "
               "project page tells how to support it.", rect((0, 0), (1, 1), (0.5, 0.5), (0, 10), (-64, -190)), size=22),
         button("DonateLinkButton", "Open the project page", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(360, 64)),
@@ -445,13 +461,18 @@ def map_scene():
             ["LevelStatus_%d" % i for i in range(1, len(LEVELS) + 1)]:
         players[key] = "@info/Window/" + key
 
-    # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for.
-    # Below the title and the top buttons on every screen shape, a phone's 19.5:9 too (the canvas
-    # is then only about 650 units high).
-    board = {"name": "Board", "components": [rect(size=(1000, 563), pos=(0, -26)),
-                                           {"type": "Image", "picture": "ui/level_map.png", "color": WHITE}],
-             "children": level_buttons + labels}
-    top = lambda: [
+    # The map's own picture with the level stops on it, as large as a 4:3 window leaves room for,
+    # in the room between the top buttons and the car bar (over which its lower edge may run); on
+    # a canvas the UI scale made smaller it shrinks, its buttons and labels with it.
+    board = {"name": "BoardArea", "components": [rect((0, 0), (1, 1), pos=(0, (MAP_BOTTOM - MAP_TOP) / 2),
+                                                      size=(0, -(MAP_TOP + MAP_BOTTOM)))], "children": [
+        {"name": "Board", "components": [rect(size=(1000, 563), fit=(BOARD_OVERHANG, 0)),
+                                         {"type": "Image", "picture": "ui/level_map.png", "color": WHITE}],
+         "children": level_buttons + labels}]}
+    # The buttons along the top, and the title between them; a canvas narrower than they need
+    # gets them shrunk as a row.
+    top = lambda: [{"name": "TopBar", "components": [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, MAP_TOP), fit=0,
+                                                          min_size=(1110, 0))], "children": [
         button("BackButton", "Menu", rect((0, 1), pivot=(0, 1), pos=(24, -12), size=(170, 50)),
                [call("@loader", "LoaderControl.LoadScene", 1)], wide_font=24),
         label("MapTitle", "Choose a level", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(320, 50)), size=36,
@@ -460,7 +481,7 @@ def map_scene():
                [call("@players", "PlayerController.ShowPlayerInfo")], wide_font=24),
         button("SupportButton", "Support", rect((1, 1), pivot=(1, 1), pos=(-24, -12), size=(170, 50)),
                [call("@map", "MapControl.ShowDonate")], wide_font=24),
-    ]
+    ]}]
     return generated([
         # The progress file loads before the map reads it.
         {"id": "save", "name": "SaveController", "components": [{"type": "SaveControl", "FileName": "progress"}]},

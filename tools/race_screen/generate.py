@@ -141,6 +141,10 @@ def small_gauge(name, pos, script, left_text, right_text, right_hot, lamp):
                ])
 
 
+# The room the driving buttons take at each side of the bottom edge, and a little more.
+DASH_CLEAR = 240
+
+
 def dashboard():
     overheat = image("OverheatLamp", rect((0, 0), pos=d(48, 20), size=d(36, 36)), "ui/icon_cooling.png",
                      [1, 0.35, 0.25, 1], id="overheatLamp", active=False)
@@ -151,11 +155,17 @@ def dashboard():
     no2 = small_gauge("NO2", (332, 16), {"type": "NO2ArrowScript"}, "E", "F", False, bottle)
     # In the bottom-right corner, clear of the car; the race screen moves it between the driving
     # buttons while they show. See-through, so the road shows through the dials.
-    return image("Dashboard", rect((1, 0), pos=(-16, 12), size=d(440, 186), pivot=(1, 0)), "ui/panel.png",
+    # On a narrow screen at a large UI scale it shrinks to keep clear of the driving buttons.
+    return image("Dashboard", rect((1, 0), pos=(-16, 12), size=d(440, 186), pivot=(1, 0), fit=(DASH_CLEAR, 0)),
+                 "ui/panel.png",
                  [1, 1, 1, 0.7], id="dashboard", children=[temp, speed_dial(), no2])
 
 
 # --- HUD --------------------------------------------------------------------------------------
+
+# Room for the panels down the left edge and the pause button at the right, and a gap.
+TOP_CLEAR = 232
+
 
 def hud():
     zombies = panel("ZombiePanel", rect((0, 1), pos=(24, -24), size=(200, 76), pivot=(0, 1)), [
@@ -168,15 +178,17 @@ def hud():
         label("HP", "0", rect((0.32, 0.05), (1, 0.95)), 34, bold=True, outline=True,
               more=[{"type": "HPBarScript"}]),
     ], more=[{"type": "CheckEngineLampScript", "CheckEngineLamp": "@checkEngineLamp"}])
-    check_engine = image("CheckEngineLamp", rect((0, 1), pos=(232, -116), size=(56, 56), pivot=(0, 1)),
+    # Under the names, where the homer sign never comes.
+    check_engine = image("CheckEngineLamp", rect((0, 1), pos=(24, -280), size=(56, 56), pivot=(0, 1)),
                          "ui/icon_motor.png", [1, 0.55, 0.1, 1], id="checkEngineLamp", active=False)
-    # Narrow enough to keep clear of the homer sign at the peak of its blink on a 4:3 screen; a
-    # long level name wraps onto a second line.
-    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(256, 86), pivot=(0, 1))], [
+    # No wider than the panels above: clear of the homer sign at the peak of its blink on a 4:3
+    # screen at the largest UI scale; a long level name wraps onto a second line.
+    names = obj("Names", [rect((0, 1), pos=(24, -188), size=(200, 86), pivot=(0, 1))], [
         label("CarName", "", rect((0, 0.62), (1, 1)), 28, bold=True, align=MIDDLE_LEFT, outline=True),
         label("LevelName", "", rect((0, 0), (1, 0.6)), 20, colour=BODY, align=UPPER_LEFT, outline=True, wrap=True),
     ])
-    progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1)),
+    # Shrinks on a narrow screen rather than run under the zombie counter.
+    progress = image("ProgressBar", rect((0.5, 1), pos=(0, -38), size=(360, 32), pivot=(0.5, 1), fit=(TOP_CLEAR, 0)),
                      "ui/bar_back.png", children=[
         image("StartMark", rect((0.02, 0.12), (0.035, 0.88)), None, GOOD, id="raceStartMark"),
         image("FinishMark", rect((0.89, 0.12), (0.905, 0.88)), None, WHITE, id="raceFinishMark"),
@@ -193,10 +205,15 @@ def hud():
         label("Unit", "fps", rect((0.64, 0), (1, 1)), 20, colour=BODY, align=MIDDLE_LEFT, outline=True),
     ])
     # A light rim: the red must read over the night city's dark sky as well as the day's.
-    homer = label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
-                  outline=True, outline_colour=LIGHT_OUTLINE, active=False)
-    status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(900, 100)), 64, bold=True, outline=True,
-                   active=False)
+    # The level's anchors for the sign are fractions of an area of the reference's height at the
+    # top, as wide as a 16:9 screen leaves clear of the panels; on a smaller canvas the area, and
+    # the sign in it, shrinks instead of running into the panels down the left edge.
+    homer = obj("HomerArea", [rect((0.5, 1), pos=(0, 0), size=(1040, 720), pivot=(0.5, 1), fit=(16, 0))], [
+        label("HomerText", "HOMER DOWN!", rect((0.35, 0.7), (0.65, 0.8)), 36, colour=DANGER, bold=True,
+              outline=True, outline_colour=LIGHT_OUTLINE, active=False)])
+    # Between the panels down the left edge and the driving buttons at the right.
+    status = label("RaceResultLabel", "", rect((0.5, 0.54), size=(800, 100), fit=(TOP_CLEAR, 0)), 64, bold=True,
+                   outline=True, active=False)
     return obj("Hud", [stretch()], [warning_edge(), zombies, hit_points, check_engine, names, progress, pause, fps,
                                     dashboard(), homer, status, back_up_hint()])
 
@@ -211,7 +228,7 @@ def warning_edge():
 
 
 def back_up_hint():
-    return label("BackUpHint", "BACK UP!  Hold Down, or the reverse pedal", rect((0.5, 0.36), size=(900, 60)), 40,
+    return label("BackUpHint", "BACK UP!  Hold Down, or the reverse pedal", rect((0.5, 0.36), size=(900, 60), fit=8), 40,
                  colour=GOLD, bold=True, outline=True, id="backUpHint", active=False)
 
 
@@ -235,7 +252,7 @@ def pause_menu():
     # The dim backdrop takes the pointer, so nothing under the menu can be pressed.
     return image("MenuPanel", stretch(), None, [0, 0, 0, 0.55], id="menuPanel", active=False, blocks=True,
                  children=[
-        panel("Panel", rect(size=(460, 430)), [
+        panel("Panel", rect(size=(460, 430), fit=8), [
             label("Title", "PAUSED", rect((0, 1), (1, 1), pos=(0, -24), size=(-64, 48), pivot=(0.5, 1)), 40, bold=True),
             button("ResumeButton", "Resume", rect(pos=(0, 64), size=(340, 64)),
                    [call("RaceScreen.Resume")]),
@@ -332,11 +349,11 @@ def results():
         button("BtnNextLevel", "Next level", rect((1, 0), pos=(-40, 24), size=(320, 64), pivot=(1, 0)),
                [call("SaveControl.SavePlayer", target="@progressSave"), call("RaceScreen.ToMap")]),
     ]
-    return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690)), kids)])
+    return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690), fit=8), kids)])
 
 
 def tips():
-    return panel("TipsPanel", rect(size=(600, 300)), blocks=True, children=[
+    return panel("TipsPanel", rect(size=(600, 300), fit=8), blocks=True, children=[
         label("Title", "TIP", rect((0, 1), (1, 1), pos=(0, -20), size=(-64, 48), pivot=(0.5, 1)), 40, colour=GOLD,
               bold=True),
         image("Icon", rect((0, 0.5), pos=(40, 10), size=(88, 88), pivot=(0, 0.5)), "ui/icon_cooling.png"),

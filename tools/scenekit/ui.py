@@ -27,11 +27,19 @@ BUTTON_LOOKS = {"highlightedPicture": "ui/button_hover.png", "pressedPicture": "
                 "disabledPicture": "ui/button_disabled.png"}
 
 
-def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0)):
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0), fit=None, min_size=None):
     """A UiRect: anchors (amax defaults to amin, a point anchor), pivot, offset from the anchor,
-    size (added to the anchors' span when they differ)."""
-    return {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amin if amax is None else amax),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "size": list(size)}
+    size (added to the anchors' span when they differ). With `fit` (a margin, or an x and a y
+    margin) it shrinks, contents and all, to fit its parent less that margin on each side;
+    `min_size` holds stretched anchors at no less than that size."""
+    r = {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amin if amax is None else amax),
+         "pivot": list(pivot), "anchoredPosition": list(pos), "size": list(size)}
+    if fit is not None:
+        r["shrinkToFit"] = True
+        r["fitMargin"] = list(fit) if isinstance(fit, (tuple, list)) else [fit, fit]
+    if min_size is not None:
+        r["minSize"] = list(min_size)
+    return r
 
 
 def stretch(margin=0):

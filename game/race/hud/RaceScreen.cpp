@@ -42,7 +42,7 @@ struct ButtonPart {
 
 const LabelPart kLabels[] = {
     {&RaceControl::ZombieCounter, "Hud/ZombiePanel/ZombieCounter"},
-    {&RaceControl::HomerText, "Hud/HomerText"},
+    {&RaceControl::HomerText, "Hud/HomerArea/HomerText"},
     {&RaceControl::RaceResultLabel, "Hud/RaceResultLabel"},
     {&RaceControl::CarNameText, "Hud/Names/CarName"},
     {&RaceControl::LevelNameText, "Hud/Names/LevelName"},

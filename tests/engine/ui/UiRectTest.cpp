@@ -145,3 +145,73 @@ TEST(UiRectLayout, ReparentingPlacesTheRectInTheNewParentWithoutShiftingIt) {
     EXPECT_EQ(mark.get<UiRect>()->screenRect(), (Rect2D{{610, 310}, {630, 330}}));
     EXPECT_NEAR(mark.transform().position().x, 610, 1e-3);
 }
+
+// A dialog wider than its canvas: it and what is inside it shrink by one factor about its pivot,
+// to the canvas less the margin; one that fits, or one that does not ask, is left as it is.
+TEST(UiRectLayout, AShrinkToFitRectShrinksWithItsChildrenUntilItFits) {
+    UiFixture f;
+    f.canvas.get<Canvas>()->matchWidthOrHeight = 1;
+    f.ui.setScreenSize({640, 720}); // 640 units wide at scale 1
+    SceneObject& dialog = f.w.create("Dialog", &f.canvas);
+    auto& d = dialog.add<UiRect>();
+    d.size = {800, 400};
+    d.anchoredPosition = {0, 50};
+    d.shrinkToFit = true;
+    d.fitMargin = {20, 0};
+    SceneObject& button = f.w.create("Button", &dialog);
+    auto& b = button.add<UiRect>();
+    b.anchorMin = b.anchorMax = b.pivot = {1, 0};
+    b.anchoredPosition = {-40, 20};
+    b.size = {200, 60};
+    f.ui.layout(f.w);
+    const float k = 600.0f / 800.0f;
+    EXPECT_NEAR(d.screenRect().min.x, 20, 1e-3);
+    EXPECT_NEAR(d.screenRect().max.x, 620, 1e-3);
+    EXPECT_NEAR(d.screenRect().center().y, 360 + 50, 1e-3) << "about its pivot, which stays put";
+    EXPECT_NEAR(d.screenRect().height(), 400 * k, 1e-3);
+    EXPECT_FLOAT_EQ(d.canvasScale(), k);
+    EXPECT_NEAR(b.screenRect().max.x, 620 - 40 * k, 1e-3) << "the child keeps its place, shrunk";
+    EXPECT_NEAR(b.screenRect().min.y, d.screenRect().min.y + 20 * k, 1e-3);
+    EXPECT_NEAR(b.screenRect().width(), 200 * k, 1e-3);
+    EXPECT_FLOAT_EQ(b.canvasScale(), k);
+
+    f.ui.setScreenSize({1280, 720});
+    f.ui.layout(f.w);
+    EXPECT_EQ(d.screenRect(), (Rect2D{{240, 210}, {1040, 610}})) << "room enough: as laid out";
+    EXPECT_FLOAT_EQ(b.canvasScale(), 1.0f);
+    f.ui.setScreenSize({640, 720});
+    d.shrinkToFit = false;
+    f.ui.layout(f.w);
+    EXPECT_NEAR(d.screenRect().width(), 800, 1e-3);
+}
+
+// A bar stretched along the bottom edge keeps at least its minimum width; with shrinkToFit it
+// is laid out at that width and then shrunk, as a whole, to the screen.
+TEST(UiRectLayout, AMinimumSizeHoldsAStretchedBarThatThenShrinksToFit) {
+    UiFixture f;
+    f.canvas.get<Canvas>()->matchWidthOrHeight = 1;
+    SceneObject& bar = f.w.create("Bar", &f.canvas);
+    auto& b = bar.add<UiRect>();
+    b.anchorMin = {0, 0};
+    b.anchorMax = {1, 0};
+    b.pivot = {0.5f, 0};
+    b.size = {0, 100};
+    b.minSize = {1000, 0};
+    SceneObject& end = f.w.create("End", &bar);
+    auto& e = end.add<UiRect>();
+    e.anchorMin = e.anchorMax = e.pivot = {1, 0};
+    e.size = {100, 50};
+    f.ui.setScreenSize({1280, 720});
+    f.ui.layout(f.w);
+    EXPECT_EQ(b.screenRect(), (Rect2D{{0, 0}, {1280, 100}})) << "wider than its minimum: stretched";
+    f.ui.setScreenSize({800, 720});
+    f.ui.layout(f.w);
+    EXPECT_EQ(b.screenRect(), (Rect2D{{-100, 0}, {900, 100}})) << "held at its minimum, off the edges";
+    b.shrinkToFit = true;
+    f.ui.layout(f.w);
+    EXPECT_NEAR(b.screenRect().min.x, 0, 1e-3);
+    EXPECT_NEAR(b.screenRect().max.x, 800, 1e-3);
+    EXPECT_NEAR(b.screenRect().height(), 80, 1e-3);
+    EXPECT_NEAR(e.screenRect().max.x, 800, 1e-3);
+    EXPECT_NEAR(e.screenRect().width(), 80, 1e-3);
+}

@@ -25,6 +25,9 @@ using namespace garage_test;
 
 namespace {
 
+// Every UI scale the options offer, from the smallest to the largest.
+constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
+
 class GarageSceneTest : public UpgradeTest {
 protected:
     GarageControl* garage = nullptr;
@@ -109,8 +112,8 @@ TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
                                            "BtnUpgradeUndercarriage", "BtnUpgradeArmor", "BtnUpgradeWeapon",
                                            "BtnUpgradeNO2", "BtnUpgradeAerodynamics"};
     open();
-    // At the player's smallest UI scale too.
-    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
+    // At every UI scale the player can pick.
+    for (std::int32_t uiScale : kUiScales)
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
         GameSettings::uiScale = uiScale;
         GameSettings::applyUiScale();

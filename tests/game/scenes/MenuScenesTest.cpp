@@ -20,6 +20,9 @@
 #include "tests/game/profile/StateTestSupport.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
+// Every UI scale the options offer, from the smallest to the largest.
+constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
+
 namespace {
 
 class MenuScenesTest : public zwtest::StateTest {
@@ -160,6 +163,39 @@ TEST_F(MenuScenesTest, TheMapShowsLockedCarsLockedAndTheirButtonsDoNothing) {
     EXPECT_FALSE(PlayerInfo::CAR_MINIVAN_ISAVAILABLE);
 }
 
+// The title screen on the same screens and UI scales: the logo, the player card, the buttons and
+// the key hint are on the screen and clear of each other.
+TEST_F(MenuScenesTest, TheTitleScreenFitsEveryScreenWithoutOverlaps) {
+    load("Menu");
+    frames(2);
+    const std::vector<const char*> parts = {"Logo", "PlayerCard", "QuitButton", "KeyHint", "StartButton",
+                                            "ChoosePlayerButton", "NewPlayerButton", "OptionsButton", "ExtrasButton"};
+    for (std::int32_t uiScale : kUiScales)
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
+        GameSettings::uiScale = uiScale;
+        GameSettings::applyUiScale();
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
+        game.resize(w, h);
+        game.ui().layout(world);
+        std::vector<zw::Rect2D> rects;
+        for (const char* name : parts) {
+            zw::SceneObject* o = world.find(name);
+            ASSERT_NE(o, nullptr) << name;
+            rects.push_back(o->get<zw::UiRect>()->screenRect());
+            const zw::Rect2D& r = rects.back();
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h) << name;
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const zw::Rect2D &a = rects[i], &b = rects[j];
+                EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                    << parts[i] << " / " << parts[j];
+            }
+    }
+    GameSettings::uiScale = GameSettings::kUiScaleDefault;
+    GameSettings::applyUiScale();
+}
+
 // The map on the screens the game is played on, a phone's 19.5:9 among them: the title and the
 // top buttons stay clear of each other and of the map's board, the car bar and the first level's
 // label stay clear of each other, and all of it is on the screen.
@@ -176,8 +212,8 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
     };
     const std::vector<const char*> top = {"BackButton", "MapTitle", "PlayerButton", "SupportButton", "Board"};
     const std::vector<const char*> bottom = {"CarBar", "label_Level_1"};
-    // At the player's smallest UI scale too.
-    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
+    // At every UI scale the player can pick.
+    for (std::int32_t uiScale : kUiScales)
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
         GameSettings::uiScale = uiScale;
         GameSettings::applyUiScale();
@@ -324,7 +360,7 @@ TEST_F(OptionsControlsTest, AClickedControlBindsTheNextKeyAndAClashIsRefusedWith
     EXPECT_EQ(caption("NO2PadButton"), "X / LB / RB");
 }
 
-// The panel at the four screen sizes and the smallest UI scale: on the screen, its buttons and
+// The panel at the four screen sizes and every UI scale: on the screen, its buttons and
 // labels clear of each other, every caption inside its button, the longest key names too.
 TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
     const zw::Key longest[] = {zw::Key::RightShift, zw::Key::LeftShift, zw::Key::Backspace,
@@ -335,7 +371,7 @@ TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
     world.find("ControlsMessage")->get<zw::TextLabel>()->text = "R-stick right is already bound to Steer right";
     zw::SceneObject* window = world.find("OptionsPanel")->findChild("Window");
     ASSERT_NE(window, nullptr);
-    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
+    for (std::int32_t uiScale : kUiScales)
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
         GameSettings::uiScale = uiScale;

@@ -20,6 +20,9 @@
 namespace hud_test {
 namespace {
 
+// Every UI scale the options offer, from the smallest to the largest.
+constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
+
 class RaceScreenTest : public race_test::LevelTest {
 protected:
     // A level whose race controller has only its start and finish: everything on screen comes
@@ -449,11 +452,11 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     // lamps, the homer sign and the big status line.
     auto showEverything = [&] {
         for (const char* path : {"TouchButtons/BtnNO2", "Hud/FrameRate", "Hud/CheckEngineLamp",
-                                 "Hud/Dashboard/Temperature/OverheatLamp", "Hud/HomerText", "Hud/RaceResultLabel"})
+                                 "Hud/Dashboard/Temperature/OverheatLamp", "Hud/HomerArea/HomerText", "Hud/RaceResultLabel"})
             part(s, path).setActive(true);
     };
     showEverything();
-    auto* homer = part(s, "Hud/HomerText").get<zw::UiRect>();
+    auto* homer = part(s, "Hud/HomerArea/HomerText").get<zw::UiRect>();
     // The longest texts each label shows.
     rc.RaceResultLabel->text = "ENGINE IS OVERHEATED";
     rc.CarNameText->text = "Minivan";
@@ -471,8 +474,8 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     part(s, "Fader").setActive(false);
 
     auto& ui = *zw::UiSystem::of(world);
-    // At the player's smallest UI scale too.
-    for (std::int32_t uiScale : {100, GameSettings::kUiScaleMin})
+    // At every UI scale the player can pick.
+    for (std::int32_t uiScale : kUiScales)
     for (zw::Vec2 size : {zw::Vec2{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
         GameSettings::uiScale = uiScale;
         GameSettings::applyUiScale();
