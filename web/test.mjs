@@ -1,7 +1,6 @@
 // The browser test (scripts/web --test): serves the build on 127.0.0.1, plays it in headless
 // chromium and checks what it drew and what state it reports.
 //   node test.mjs --dir BUILD/web --shots DIR
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,26 +15,20 @@ const shots = path.resolve(opt('--shots') || 'shots');
 const scripts = path.join(path.dirname(fileURLToPath(import.meta.url)), 'tests');
 fs.mkdirSync(shots, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json' };
-// Only files under the build folder and the play scripts are served.
-function serve(req, res) {
-  const url = new URL(req.url, 'http://127.0.0.1');
-  const rel = decodeURIComponent(url.pathname);
-  const [base, sub] = rel.startsWith('/tests/') ? [scripts, rel.slice(7)] : [dir, rel === '/' ? 'index.html' : rel.slice(1)];
-  const file = path.resolve(base, sub);
-  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404); res.end(); return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-}
+// The site is served by the page's own server (gzip, cache headers), the play scripts beside it.
+import { spawn } from 'node:child_process';
+const serverProcess = spawn('python3', [path.join(path.dirname(fileURLToPath(import.meta.url)), 'serve.py'),
+                                        '--dir', dir, '--port', '0', '--also', 'tests=' + scripts],
+                            { stdio: ['ignore', 'pipe', 'inherit'] });
+const port = await new Promise((resolve, reject) => {
+  serverProcess.stdout.once('data', (d) => resolve(parseInt(String(d), 10)));
+  serverProcess.once('exit', (code) => reject(new Error('serve.py stopped: ' + code)));
+});
 
 let failures = 0;
 const check = (ok, what) => { console.log((ok ? 'ok    ' : 'FAIL  ') + what); if (!ok) failures++; };
 
-const server = http.createServer(serve);
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const origin = `http://127.0.0.1:${port}`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: 'new',
@@ -172,6 +165,6 @@ try {
   check(false, e.message);
 } finally {
   await browser.close();
-  server.close();
+  serverProcess.kill();
 }
 process.exit(failures ? 1 : 0);

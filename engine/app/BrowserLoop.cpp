@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 
 namespace zw {
@@ -43,6 +44,12 @@ void tick(void*) {
 
 void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits limits,
                                  std::function<int(const RunResult&)> finished) {
+    // Scenes after the menu arrive as the page fetches them: a switch waits for their files.
+    if (auto* scenes = world.system<SceneManager>())
+        scenes->setFilesReady([](const std::string& scene) {
+            return EM_ASM_INT({ return !Module.sceneFilesReady || Module.sceneFilesReady(UTF8ToString($0)) ? 1 : 0; },
+                              scene.c_str()) != 0;
+        });
     gLoop.world = &world;
     gLoop.driver = driver;
     gLoop.limits = limits;
