@@ -170,6 +170,7 @@ def main():
         index["packages"][name] = {"file": rel, "bytes": raw, "gzipped": packed,
                                    "hash": digest(os.path.join(a.site, rel))}
     index["first"] = ["boot"]
+    index["then"] = a.then
     index["scenes"][a.then] = [a.then]
     for s in later:
         index["scenes"][s] = [g for g in (a.then, "shared", s) if g in index["packages"]]

@@ -29,12 +29,14 @@ let failures = 0;
 const check = (ok, what) => { console.log((ok ? 'ok    ' : 'FAIL  ') + what); if (!ok) failures++; };
 
 const origin = `http://127.0.0.1:${port}`;
-const browser = await puppeteer.launch({
+const launchOptions = {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: 'new',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--autoplay-policy=no-user-gesture-required'],
-});
+};
+const browser = await puppeteer.launch(launchOptions);
+let fresh = null; // the phone's own browser (section 7)
 
 // Loads the page with the given address options and waits until `ready` holds in the page.
 async function open(page, query, ready, seconds) {
@@ -70,7 +72,11 @@ try {
   // hands over to the menu, whose extras panel leads to the test ground.
   const phone = await browser.newPage();
   await phone.setViewport({ width: 1170, height: 540, hasTouch: true });
-  await open(phone, 'dt=0.0166667', `window.Module && Module.calledRun && Module.uiPoint('ExtrasButton') !== null`, 240);
+  // No background download here: the test ground's package must be fetched when it is wanted.
+  await open(phone, 'dt=0.0166667&prefetch=0', `window.Module && Module.calledRun && Module.uiPoint('ExtrasButton') !== null`, 240);
+  const before = await phone.evaluate(() => Module.fetchedPackages.slice());
+  check(before.includes('Menu') && !before.includes('TestGround') && !before.includes('shared'),
+        `before the menu only the first packages came (${before.join(', ')})`);
   check(await phone.evaluate(() => !document.getElementById('sound').hidden), 'the sound note shows before any gesture');
   const extras = await phone.evaluate(() => Module.uiPoint('ExtrasButton'));
   await phone.touchscreen.tap(extras.x, extras.y);
@@ -83,6 +89,9 @@ try {
     scene = 'TestGround';
   } catch { scene = (await phone.evaluate(() => Module.stateDump())).scene; }
   check(scene === 'TestGround', `a tap on TestGroundButton leads to TestGround (${scene})`);
+  const after = await phone.evaluate(() => Module.fetchedPackages.slice());
+  check(after.includes('shared') && !after.some((p) => p.startsWith('Level_')),
+        `the test ground's packages were fetched when it was wanted, and no level's (${after.join(', ')})`);
   check(await phone.evaluate(() => document.getElementById('sound').hidden && Module.soundUnlocked), 'the tap turned the sound on and hid the note');
   await phone.close();
 
@@ -161,9 +170,152 @@ try {
   check(r.width === 2340 && r.height === 1080 && r.colours > 50, `the race is drawn at 2340x1080 (${r.width}x${r.height}, ${r.colours} colours)`);
   await race.screenshot({ path: path.join(shots, 'web-race-2340x1080.png') });
   console.log('screenshot: ' + path.join(shots, 'web-race-2340x1080.png'));
+  await race.close();
+
+  // 6. A browser without WebGL 2 hears so in plain words, and downloads nothing more.
+  const old = await browser.newPage();
+  await old.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+  });
+  await old.goto(`${origin}/`, { waitUntil: 'load' });
+  await old.waitForFunction(`!document.getElementById('problem').hidden`, { timeout: 20000 });
+  const said = await old.evaluate(() => [document.getElementById('problem').textContent, typeof window.FS]);
+  check(said[0].includes('no WebGL 2') && !said[0].includes('OpenGL') && said[1] === 'undefined',
+        `without WebGL 2 the page says so ("${said[0]}") and the game is not started`);
+  await old.close();
+
+  // 6b. RACING pressed before any level's files came (no background download, empty cache, the
+  // throttled link): the level's packages are fetched then, and the race starts when they are in.
+  const quick = await browser.createBrowserContext();
+  const garage = await quick.newPage();
+  await garage.setViewport({ width: 780, height: 360, deviceScaleFactor: 3, hasTouch: true });
+  const gcdp = await garage.target().createCDPSession();
+  await gcdp.send('Network.enable');
+  await gcdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  await open(garage, 'scene=Garage&prefetch=0', `window.Module && Module.calledRun && Module.stateDump().scene === 'Garage' && Module.uiPoint('BtnRaceStart') !== null`, 180);
+  const hadLevels = await garage.evaluate(() => Module.fetchedPackages.filter((p) => p.startsWith('Level_')));
+  const racing = await garage.evaluate(() => Module.uiPoint('BtnRaceStart'));
+  const t2 = Date.now();
+  await garage.touchscreen.tap(racing.x, racing.y);
+  let raced = null;
+  try {
+    await garage.waitForFunction(`/^Level_/.test(Module.stateDump().scene)`, { timeout: 60000, polling: 100 });
+    raced = await garage.evaluate(() => [Module.stateDump().scene, Module.fetchedPackages.filter((p) => p.startsWith('Level_'))]);
+  } catch { /* checked below */ }
+  check(hadLevels.length === 0 && raced && raced[1].includes(raced[0]),
+        `RACING fetches the level's package then and starts it (${raced ? raced[0] + ' after ' + raced[1].join(', ') : 'no race'})`);
+  console.log(`measure: RACING to the race with nothing fetched before, at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
+  await new Promise((r) => setTimeout(r, 3000)); // past the race's fade in
+  await garage.screenshot({ path: path.join(shots, 'web-phone-race-on-demand-780x360@3.png') });
+  await quick.close();
+
+  // 7. A phone, 780 x 360 CSS pixels at 3x, touch only, on a 10 Mbit/s link with 40 ms each way,
+  // from an empty cache: the download before the menu, a new player named through the on-screen
+  // keyboard, the install and the offline copy.
+  // A browser of its own: an empty cache, and a profile that may install (not a private one).
+  fresh = await puppeteer.launch(launchOptions);
+  const mobile = await fresh.newPage();
+  await mobile.setViewport({ width: 780, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
+  // The browser refuses full screen the first time, as one may: the next gesture tries again.
+  await mobile.evaluateOnNewDocument(() => {
+    const ask = Element.prototype.requestFullscreen;
+    let refused = false;
+    Element.prototype.requestFullscreen = function (...a) {
+      if (!refused) { refused = true; return Promise.reject(new TypeError('refused')); }
+      return ask.apply(this, a);
+    };
+  });
+  const cdp = await mobile.target().createCDPSession();
+  await cdp.send('Network.enable');
+  const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+  await cdp.send('Network.emulateNetworkConditions', link);
+  let wire = 0;
+  cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+  const mlog = [];
+  mobile.on('console', (m) => mlog.push(m.text()));
+  const t0 = Date.now();
+  await mobile.goto(`${origin}/`, { waitUntil: 'domcontentloaded' });
+  // The bar is drawn while the first files come.
+  const bar = await mobile.waitForFunction(() => {
+    const b = document.querySelector('#progress > div');
+    return b && parseFloat(b.style.width) > 0 && !document.getElementById('progress').hidden ? b.style.width : null;
+  }, { timeout: 30000, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
+  check(bar !== null, `a progress bar is drawn while the game downloads (${bar})`);
+  await mobile.waitForFunction(`window.Module && Module.calledRun && Module.stateDump().scene === 'Menu' && Module.uiPoint('NewPlayerButton') !== null`,
+                               { timeout: 120000, polling: 100 });
+  const menuSeconds = (Date.now() - t0) / 1000, menuBytes = wire;
+  console.log(`measure: the menu was usable ${menuSeconds.toFixed(2)} s after opening the page, ${(menuBytes / 1e6).toFixed(2)} MB over the wire before it`);
+  check(menuBytes <= 5e6, `no more than 5 MB cross the wire before the menu (${(menuBytes / 1e6).toFixed(2)} MB)`);
+  // Reported, not asserted: the splash alone plays 4.3 s once the engine runs.
+  console.log(`measure: menu within 5 s of opening the page: ${menuSeconds <= 5 ? 'met' : 'not met'}`);
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-menu-780x360@3.png') });
+  check(await mobile.evaluate(() => Module.uiPoint('QuitButton') === null && Module.uiPoint('KeyHint') === null),
+        'the menu shows no Quit button and no "Esc quits" in the browser');
+
+  const tapAt = async (name, seconds = 30) => {
+    await mobile.waitForFunction(`Module.uiPoint(${JSON.stringify(name)}) !== null`, { timeout: seconds * 1000, polling: 100 });
+    const p = await mobile.evaluate((n) => Module.uiPoint(n), name);
+    await mobile.touchscreen.tap(p.x, p.y);
+    await new Promise((r) => setTimeout(r, 120)); // a frame or more between taps
+  };
+  await tapAt('NewPlayerButton');
+  await tapAt('Input_name');
+  await mobile.waitForFunction(`Module.uiPoint('OnScreenKeyboard/Done') !== null`, { timeout: 10000, polling: 100 }).catch(() => {});
+  check(await mobile.evaluate(() => Module.uiPoint('OnScreenKeyboard/Done') !== null), 'a tap on the name field brings up the on-screen keyboard');
+  for (const k of ['t', 'e', 's', 's', 'a', 'Space', '2']) await tapAt('OnScreenKeyboard/' + k, 5);
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-keyboard-780x360@3.png') });
+  await tapAt('OnScreenKeyboard/Done', 5);
+  const typed = await mobile.evaluate(() => Module.stateDump() && Module.uiPoint('OnScreenKeyboard/Done') === null);
+  check(typed, 'Done puts the keyboard away');
+  await tapAt('CreateButton');
+  const screen = await mobile.evaluate(() => [Module.fullscreenTries, document.fullscreenElement !== null]);
+  check(screen[0] >= 2 && screen[1], `full screen, refused once, came with a later gesture (${screen[0]} tries, full screen ${screen[1]})`);
+  await mobile.waitForFunction(`FS.analyzePath('/data/Tessa 2.vqd').exists`, { timeout: 10000, polling: 100 }).catch(() => {});
+  check(await mobile.evaluate(() => FS.analyzePath('/data/Tessa 2.vqd').exists), 'the player "Tessa 2", typed by touch alone, is saved');
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-new-player-780x360@3.png') });
+
+  // Every level's files come in the background after the menu; how long that takes on this link
+  // is how soon a player who hurries to RACING still waits for none of them.
+  await mobile.waitForFunction(`['Level_1', 'Level_2', 'Level_3', 'Level_4', 'Level_5'].every((l) => Module.sceneFilesReady(l))`,
+                               { timeout: 120000, polling: 200 });
+  console.log(`measure: every level's files were in ${((Date.now() - t0) / 1000).toFixed(2)} s after opening the page`);
+  check(await mobile.evaluate(() => ['Level_1', 'Level_5'].every((l) => Module.fetchedPackages.includes(l))), 'the levels\' packages came in the background');
+
+  // Installable: the manifest is linked and complete, and the browser reports nothing missing.
+  const manifest = await mobile.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return link ? (await fetch(link.href)).json() : null;
+  });
+  check(manifest && manifest.name === 'Zedway' && manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+        manifest.theme_color && manifest.icons.some((i) => i.sizes === '512x512'), 'the page links a manifest with name, icons, landscape, full screen and theme colour');
+  await mobile.waitForFunction(`navigator.serviceWorker && navigator.serviceWorker.controller !== null`, { timeout: 120000, polling: 250 }).catch(() => {});
+  check(await mobile.evaluate(() => navigator.serviceWorker.controller !== null), 'a service worker keeps the page');
+  const installErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+  check(installErrors.length === 0, `the browser reports no installability errors (${JSON.stringify(installErrors)})`);
+
+  // Offline: the server goes away and the page is opened again; the game starts from the copy,
+  // with the player made above.
+  await mobile.evaluate(() => { Module.syncData(); return new Promise((r) => setTimeout(r, 1500)); });
+  serverProcess.kill();
+  await new Promise((r) => setTimeout(r, 500));
+  const t1 = Date.now();
+  await mobile.goto(`${origin}/`, { waitUntil: 'domcontentloaded' }).catch((e) => mlog.push('goto: ' + e.message));
+  let offline = false;
+  try {
+    await mobile.waitForFunction(`window.Module && Module.calledRun && Module.stateDump().scene === 'Menu' && Module.uiPoint('NewPlayerButton') !== null`,
+                                 { timeout: 60000, polling: 200 });
+    offline = true;
+  } catch { console.log(mlog.slice(-10).join('\n')); }
+  check(offline, `with no server the page starts the game again, offline (${((Date.now() - t1) / 1000).toFixed(2)} s)`);
+  if (offline) {
+    check(await mobile.evaluate(() => FS.analyzePath('/data/Tessa 2.vqd').exists), 'the player made before is still there offline');
+    await mobile.screenshot({ path: path.join(shots, 'web-phone-offline-780x360@3.png') });
+  }
 } catch (e) {
   check(false, e.message);
 } finally {
+  if (fresh) await fresh.close();
   await browser.close();
   serverProcess.kill();
 }

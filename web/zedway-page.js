@@ -117,7 +117,10 @@
     if (soundOn && (!wantsFullscreen() || document.fullscreenElement))
       for (const g of gestures) window.removeEventListener(g, onGesture, true);
   }
-  for (const g of gestures) window.addEventListener(g, onGesture, true);
+  const listen = () => { for (const g of gestures) window.addEventListener(g, onGesture, true); };
+  listen();
+  // A phone player who leaves full screen gets it back with the next touch.
+  document.addEventListener('fullscreenchange', () => { if (!document.fullscreenElement) listen(); });
 
   // ---- the download -------------------------------------------------------------------------
   // packages.json (written by pack.py) names the packages, what each scene needs and the site's
@@ -182,6 +185,7 @@
   // Asked by the game before it switches scenes: true once the scene's files are in; until then
   // they are on their way and the game shows its loading screen.
   function sceneFilesReady(scene) {
+    leftTheStart();
     const needs = (index && index.scenes[scene]) || [];
     let ready = true;
     for (const name of needs) {
@@ -197,8 +201,16 @@
   // wanted soonest first.
   // Then the offline copy is made: its files are in the browser's cache by now, so making it
   // costs no second download, and it never slows the start. (?prefetch=0: each package only
-  // when its scene is wanted, for tests.)
+  // when its scene is wanted, for tests.) The menu's package comes at once, while the splash
+  // plays; the rest once the game first switches scenes (or after a while in the first one),
+  // so that nothing else shares the link with the menu's files.
+  let leave = null;
+  const left = new Promise((resolve) => { leave = resolve; });
+  function leftTheStart() { leave(); }
   async function fetchTheRest() {
+    if (index.then) mountWhenFetched(index.then).catch(() => {});
+    setTimeout(leftTheStart, 10000);
+    await left;
     if (params.get('prefetch') !== '0') {
       for (const name of Object.keys(index.packages)) {
         if (mounted.has(name)) continue;
