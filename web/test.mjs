@@ -20,6 +20,9 @@ import { spawn } from 'node:child_process';
 const serverProcess = spawn('python3', [path.join(path.dirname(fileURLToPath(import.meta.url)), 'serve.py'),
                                         '--dir', dir, '--port', '0', '--also', 'tests=' + scripts],
                             { stdio: ['ignore', 'pipe', 'inherit'] });
+// The server goes with the test, however the test ends.
+process.on('exit', () => serverProcess.kill());
+for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => process.exit(1));
 const port = await new Promise((resolve, reject) => {
   serverProcess.stdout.once('data', (d) => resolve(parseInt(String(d), 10)));
   serverProcess.once('exit', (code) => reject(new Error('serve.py stopped: ' + code)));
