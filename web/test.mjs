@@ -188,6 +188,21 @@ try {
         `without WebGL 2 the page says so ("${said[0]}") and the game is not started`);
   await old.close();
 
+  // 6a. The "turn" note follows the window's shape: a tall desktop window is asked to widen, a
+  // phone held upright to turn, a landscape window sees nothing.
+  const shape = await browser.newPage();
+  for (const [w, h, touch, want] of [[600, 800, false, 'Make the window wider to play'], [360, 780, true, 'Turn your phone sideways to play'],
+                                     [1280, 720, false, '']]) {
+    await shape.setViewport({ width: w, height: h, hasTouch: touch, isMobile: touch });
+    await shape.goto(`${origin}/?prefetch=0`, { waitUntil: 'domcontentloaded' });
+    const shown = await shape.evaluate(() => {
+      const t = document.getElementById('turn');
+      return getComputedStyle(t).display === 'none' ? '' : [...t.children].filter((c) => getComputedStyle(c).display !== 'none').map((c) => c.textContent).join(' ');
+    });
+    check(shown === want, `a ${w}x${h} ${touch ? 'touch screen' : 'window'} shows the note "${want}" ("${shown}")`);
+  }
+  await shape.close();
+
   // 6b. RACING pressed before any level's files came (no background download, empty cache, the
   // throttled link): the level's packages are fetched then, and the race starts when they are in.
   const quick = await browser.createBrowserContext();
@@ -208,7 +223,7 @@ try {
   } catch { /* checked below */ }
   check(hadLevels.length === 0 && raced && raced[1].includes(raced[0]),
         `RACING fetches the level's package then and starts it (${raced ? raced[0] + ' after ' + raced[1].join(', ') : 'no race'})`);
-  console.log(`measure: RACING to the race with nothing fetched before, at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
+  console.log(`measure: RACING to the race with no level's package fetched before (the shared one came with the garage), at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
   await new Promise((r) => setTimeout(r, 3000)); // past the race's fade in
   await garage.screenshot({ path: path.join(shots, 'web-phone-race-on-demand-780x360@3.png') });
   await quick.close();

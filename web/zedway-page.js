@@ -255,8 +255,10 @@
     const seen = (n) => { done += n; showProgress(done, total); };
     showProgress(0, total);
     try {
-      const [wasm, ...packages] = await Promise.all([
+      // The runtime's script too, alongside: the page then runs it from the browser's cache.
+      const [wasm, , ...packages] = await Promise.all([
         download(versioned('zedway.wasm', index.files['zedway.wasm'].hash), seen),
+        fetch(versioned('zedway.js', index.files['zedway.js'].hash)).then((r) => r.blob()),
         ...first.map((name) => fetchPackage(name, seen))]);
       Module.wasmBinary = wasm;
       Module.preRun.unshift(() => packages.forEach((bytes, i) => mount(first[i], bytes)));
