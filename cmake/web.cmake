@@ -35,35 +35,40 @@ set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES zedway_
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::EPOXY PROPERTIES INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
 
-# Files the game reads are packed into zedway.data at these paths.
+# The game reads its files at these paths; web/pack.py packs them (see zedway_web_page).
 set(ZEDWAY_ASSETS_DIR "/assets")
 set(ZEDWAY_FONT "/fonts/DejaVuSans.ttf" CACHE FILEPATH "" FORCE)
 set(ZEDWAY_FONT_BOLD "/fonts/DejaVuSans-Bold.ttf" CACHE FILEPATH "" FORCE)
 set(zedway_web_fonts /usr/share/fonts/truetype/dejavu)
 
-# Turns the zedway executable into the page's zedway.js, zedway.wasm and zedway.data, next to
-# our own page and its glue in build-web/web/.
+# Turns the zedway executable into the page's zedway.js and zedway.wasm, next to our own page
+# and its glue in build-web/web/, with the game's files in packages fetched by the page: what
+# the menu needs first, each later scene's own files when it is wanted (web/pack.py). Target
+# zedway_web_site makes the whole site.
 function(zedway_web_page target)
   set(dir "${CMAKE_BINARY_DIR}/web")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${dir}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
-    -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
+    -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency,ccall"
     # SDL's sound calls back into the game through dynCall, which this runtime leaves out.
     # (read from a file: the name starts with a dollar sign, which no build tool passes through intact)
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/runtime-functions.json"
-    # SHELL: keeps the repeated option from being merged into one.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${zedway_web_fonts}/DejaVuSans.ttf@${ZEDWAY_FONT}"
-    "SHELL:--preload-file ${zedway_web_fonts}/DejaVuSans-Bold.ttf@${ZEDWAY_FONT_BOLD}")
-  # The packed assets change without any source changing.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/runtime-functions.json")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
-  foreach(f index.html zedway-page.js serve.py)
-    configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${dir}/${f}" COPYONLY)
-  endforeach()
+  set(page index.html zedway-page.js sw.js manifest.webmanifest serve.py)
+  list(TRANSFORM page PREPEND "${CMAKE_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_sources)
+  add_custom_command(OUTPUT "${dir}/packages.json"
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} "${dir}/"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/web" "${dir}/icons"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/web/pack.py" --assets "${CMAKE_SOURCE_DIR}/assets" --site "${dir}"
+            --file "${zedway_web_fonts}/DejaVuSans.ttf@${ZEDWAY_FONT}"
+            --file "${zedway_web_fonts}/DejaVuSans-Bold.ttf@${ZEDWAY_FONT_BOLD}" > "${dir}/packages.txt"
+    DEPENDS ${target} ${assets} ${page_sources} "${CMAKE_SOURCE_DIR}/web/pack.py"
+    COMMENT "Packing the game's files for the page"
+    VERBATIM)
+  add_custom_target(zedway_web_site ALL DEPENDS "${dir}/packages.json")
 endfunction()
 
 # The toolchain's C++ library lacks a few C++20 pieces that the game uses.

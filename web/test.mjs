@@ -1,7 +1,6 @@
 // The browser test (scripts/web --test): serves the build on 127.0.0.1, plays it in headless
 // chromium and checks what it drew and what state it reports.
 //   node test.mjs --dir BUILD/web --shots DIR
-import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,32 +15,31 @@ const shots = path.resolve(opt('--shots') || 'shots');
 const scripts = path.join(path.dirname(fileURLToPath(import.meta.url)), 'tests');
 fs.mkdirSync(shots, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json' };
-// Only files under the build folder and the play scripts are served.
-function serve(req, res) {
-  const url = new URL(req.url, 'http://127.0.0.1');
-  const rel = decodeURIComponent(url.pathname);
-  const [base, sub] = rel.startsWith('/tests/') ? [scripts, rel.slice(7)] : [dir, rel === '/' ? 'index.html' : rel.slice(1)];
-  const file = path.resolve(base, sub);
-  if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404); res.end(); return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-}
+// The site is served by the page's own server (gzip, cache headers), the play scripts beside it.
+import { spawn } from 'node:child_process';
+const serverProcess = spawn('python3', [path.join(path.dirname(fileURLToPath(import.meta.url)), 'serve.py'),
+                                        '--dir', dir, '--port', '0', '--also', 'tests=' + scripts],
+                            { stdio: ['ignore', 'pipe', 'inherit'] });
+// The server goes with the test, however the test ends.
+process.on('exit', () => serverProcess.kill());
+for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => process.exit(1));
+const port = await new Promise((resolve, reject) => {
+  serverProcess.stdout.once('data', (d) => resolve(parseInt(String(d), 10)));
+  serverProcess.once('exit', (code) => reject(new Error('serve.py stopped: ' + code)));
+});
 
 let failures = 0;
 const check = (ok, what) => { console.log((ok ? 'ok    ' : 'FAIL  ') + what); if (!ok) failures++; };
 
-const server = http.createServer(serve);
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await puppeteer.launch({
+const origin = `http://127.0.0.1:${port}`;
+const launchOptions = {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: 'new',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--autoplay-policy=no-user-gesture-required'],
-});
+};
+const browser = await puppeteer.launch(launchOptions);
+let fresh = null; // the phone's own browser (section 7)
 
 // Loads the page with the given address options and waits until `ready` holds in the page.
 async function open(page, query, ready, seconds) {
@@ -77,7 +75,11 @@ try {
   // hands over to the menu, whose extras panel leads to the test ground.
   const phone = await browser.newPage();
   await phone.setViewport({ width: 1170, height: 540, hasTouch: true });
-  await open(phone, 'dt=0.0166667', `window.Module && Module.calledRun && Module.uiPoint('ExtrasButton') !== null`, 240);
+  // No background download here: the test ground's package must be fetched when it is wanted.
+  await open(phone, 'dt=0.0166667&prefetch=0', `window.Module && Module.calledRun && Module.uiPoint('ExtrasButton') !== null`, 240);
+  const before = await phone.evaluate(() => Module.fetchedPackages.slice());
+  check(before.includes('Menu') && !before.includes('TestGround') && !before.includes('shared'),
+        `before the menu only the first packages came (${before.join(', ')})`);
   check(await phone.evaluate(() => !document.getElementById('sound').hidden), 'the sound note shows before any gesture');
   const extras = await phone.evaluate(() => Module.uiPoint('ExtrasButton'));
   await phone.touchscreen.tap(extras.x, extras.y);
@@ -90,6 +92,9 @@ try {
     scene = 'TestGround';
   } catch { scene = (await phone.evaluate(() => Module.stateDump())).scene; }
   check(scene === 'TestGround', `a tap on TestGroundButton leads to TestGround (${scene})`);
+  const after = await phone.evaluate(() => Module.fetchedPackages.slice());
+  check(after.includes('shared') && !after.some((p) => p.startsWith('Level_')),
+        `the test ground's packages were fetched when it was wanted, and no level's (${after.join(', ')})`);
   check(await phone.evaluate(() => document.getElementById('sound').hidden && Module.soundUnlocked), 'the tap turned the sound on and hid the note');
   await phone.close();
 
@@ -168,10 +173,168 @@ try {
   check(r.width === 2340 && r.height === 1080 && r.colours > 50, `the race is drawn at 2340x1080 (${r.width}x${r.height}, ${r.colours} colours)`);
   await race.screenshot({ path: path.join(shots, 'web-race-2340x1080.png') });
   console.log('screenshot: ' + path.join(shots, 'web-race-2340x1080.png'));
+  await race.close();
+
+  // 6. A browser without WebGL 2 hears so in plain words, and downloads nothing more.
+  const old = await browser.newPage();
+  await old.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+  });
+  await old.goto(`${origin}/`, { waitUntil: 'load' });
+  await old.waitForFunction(`!document.getElementById('problem').hidden`, { timeout: 20000 });
+  const said = await old.evaluate(() => [document.getElementById('problem').textContent, typeof window.FS]);
+  check(said[0].includes('no WebGL 2') && !said[0].includes('OpenGL') && said[1] === 'undefined',
+        `without WebGL 2 the page says so ("${said[0]}") and the game is not started`);
+  await old.close();
+
+  // 6a. The "turn" note follows the window's shape: a tall desktop window is asked to widen, a
+  // phone held upright to turn, a landscape window sees nothing.
+  const shape = await browser.newPage();
+  for (const [w, h, touch, want] of [[600, 800, false, 'Make the window wider to play'], [360, 780, true, 'Turn your phone sideways to play'],
+                                     [1280, 720, false, '']]) {
+    await shape.setViewport({ width: w, height: h, hasTouch: touch, isMobile: touch });
+    await shape.goto(`${origin}/?prefetch=0`, { waitUntil: 'domcontentloaded' });
+    const shown = await shape.evaluate(() => {
+      const t = document.getElementById('turn');
+      return getComputedStyle(t).display === 'none' ? '' : [...t.children].filter((c) => getComputedStyle(c).display !== 'none').map((c) => c.textContent).join(' ');
+    });
+    check(shown === want, `a ${w}x${h} ${touch ? 'touch screen' : 'window'} shows the note "${want}" ("${shown}")`);
+  }
+  await shape.close();
+
+  // 6b. RACING pressed before any level's files came (no background download, empty cache, the
+  // throttled link): the level's packages are fetched then, and the race starts when they are in.
+  const quick = await browser.createBrowserContext();
+  const garage = await quick.newPage();
+  await garage.setViewport({ width: 780, height: 360, deviceScaleFactor: 3, hasTouch: true });
+  const gcdp = await garage.target().createCDPSession();
+  await gcdp.send('Network.enable');
+  await gcdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  await open(garage, 'scene=Garage&prefetch=0', `window.Module && Module.calledRun && Module.stateDump().scene === 'Garage' && Module.uiPoint('BtnRaceStart') !== null`, 180);
+  const hadLevels = await garage.evaluate(() => Module.fetchedPackages.filter((p) => p.startsWith('Level_')));
+  const racing = await garage.evaluate(() => Module.uiPoint('BtnRaceStart'));
+  const t2 = Date.now();
+  await garage.touchscreen.tap(racing.x, racing.y);
+  let raced = null;
+  try {
+    await garage.waitForFunction(`/^Level_/.test(Module.stateDump().scene)`, { timeout: 60000, polling: 100 });
+    raced = await garage.evaluate(() => [Module.stateDump().scene, Module.fetchedPackages.filter((p) => p.startsWith('Level_'))]);
+  } catch { /* checked below */ }
+  check(hadLevels.length === 0 && raced && raced[1].includes(raced[0]),
+        `RACING fetches the level's package then and starts it (${raced ? raced[0] + ' after ' + raced[1].join(', ') : 'no race'})`);
+  console.log(`measure: RACING to the race with no level's package fetched before (the shared one came with the garage), at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
+  await new Promise((r) => setTimeout(r, 3000)); // past the race's fade in
+  await garage.screenshot({ path: path.join(shots, 'web-phone-race-on-demand-780x360@3.png') });
+  await quick.close();
+
+  // 7. A phone, 780 x 360 CSS pixels at 3x, touch only, on a 10 Mbit/s link with 40 ms each way,
+  // from an empty cache: the download before the menu, a new player named through the on-screen
+  // keyboard, the install and the offline copy.
+  // A browser of its own: an empty cache, and a profile that may install (not a private one).
+  fresh = await puppeteer.launch(launchOptions);
+  const mobile = await fresh.newPage();
+  await mobile.setViewport({ width: 780, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
+  // The browser refuses full screen the first time, as one may: the next gesture tries again.
+  await mobile.evaluateOnNewDocument(() => {
+    const ask = Element.prototype.requestFullscreen;
+    let refused = false;
+    Element.prototype.requestFullscreen = function (...a) {
+      if (!refused) { refused = true; return Promise.reject(new TypeError('refused')); }
+      return ask.apply(this, a);
+    };
+  });
+  const cdp = await mobile.target().createCDPSession();
+  await cdp.send('Network.enable');
+  const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
+  await cdp.send('Network.emulateNetworkConditions', link);
+  let wire = 0;
+  cdp.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+  const mlog = [];
+  mobile.on('console', (m) => mlog.push(m.text()));
+  const t0 = Date.now();
+  await mobile.goto(`${origin}/`, { waitUntil: 'domcontentloaded' });
+  // The bar is drawn while the first files come.
+  const bar = await mobile.waitForFunction(() => {
+    const b = document.querySelector('#progress > div');
+    return b && parseFloat(b.style.width) > 0 && !document.getElementById('progress').hidden ? b.style.width : null;
+  }, { timeout: 30000, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
+  check(bar !== null, `a progress bar is drawn while the game downloads (${bar})`);
+  await mobile.waitForFunction(`window.Module && Module.calledRun && Module.stateDump().scene === 'Menu' && Module.uiPoint('NewPlayerButton') !== null`,
+                               { timeout: 120000, polling: 100 });
+  const menuSeconds = (Date.now() - t0) / 1000, menuBytes = wire;
+  console.log(`measure: the menu was usable ${menuSeconds.toFixed(2)} s after opening the page, ${(menuBytes / 1e6).toFixed(2)} MB over the wire before it`);
+  check(menuBytes <= 5e6, `no more than 5 MB cross the wire before the menu (${(menuBytes / 1e6).toFixed(2)} MB)`);
+  // Reported, not asserted: the splash alone plays 4.3 s once the engine runs.
+  console.log(`measure: menu within 5 s of opening the page: ${menuSeconds <= 5 ? 'met' : 'not met'}`);
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-menu-780x360@3.png') });
+  check(await mobile.evaluate(() => Module.uiPoint('QuitButton') === null && Module.uiPoint('KeyHint') === null),
+        'the menu shows no Quit button and no "Esc quits" in the browser');
+
+  const tapAt = async (name, seconds = 30) => {
+    await mobile.waitForFunction(`Module.uiPoint(${JSON.stringify(name)}) !== null`, { timeout: seconds * 1000, polling: 100 });
+    const p = await mobile.evaluate((n) => Module.uiPoint(n), name);
+    await mobile.touchscreen.tap(p.x, p.y);
+    await new Promise((r) => setTimeout(r, 120)); // a frame or more between taps
+  };
+  await tapAt('NewPlayerButton');
+  await tapAt('Input_name');
+  await mobile.waitForFunction(`Module.uiPoint('OnScreenKeyboard/Done') !== null`, { timeout: 10000, polling: 100 }).catch(() => {});
+  check(await mobile.evaluate(() => Module.uiPoint('OnScreenKeyboard/Done') !== null), 'a tap on the name field brings up the on-screen keyboard');
+  for (const k of ['t', 'e', 's', 's', 'a', 'Space', '2']) await tapAt('OnScreenKeyboard/' + k, 5);
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-keyboard-780x360@3.png') });
+  await tapAt('OnScreenKeyboard/Done', 5);
+  const typed = await mobile.evaluate(() => Module.stateDump() && Module.uiPoint('OnScreenKeyboard/Done') === null);
+  check(typed, 'Done puts the keyboard away');
+  await tapAt('CreateButton');
+  const screen = await mobile.evaluate(() => [Module.fullscreenTries, document.fullscreenElement !== null]);
+  check(screen[0] >= 2 && screen[1], `full screen, refused once, came with a later gesture (${screen[0]} tries, full screen ${screen[1]})`);
+  await mobile.waitForFunction(`FS.analyzePath('/data/Tessa 2.vqd').exists`, { timeout: 10000, polling: 100 }).catch(() => {});
+  check(await mobile.evaluate(() => FS.analyzePath('/data/Tessa 2.vqd').exists), 'the player "Tessa 2", typed by touch alone, is saved');
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-new-player-780x360@3.png') });
+
+  // Every level's files come in the background after the menu; how long that takes on this link
+  // is how soon a player who hurries to RACING still waits for none of them.
+  await mobile.waitForFunction(`['Level_1', 'Level_2', 'Level_3', 'Level_4', 'Level_5'].every((l) => Module.sceneFilesReady(l))`,
+                               { timeout: 120000, polling: 200 });
+  console.log(`measure: every level's files were in ${((Date.now() - t0) / 1000).toFixed(2)} s after opening the page`);
+  check(await mobile.evaluate(() => ['Level_1', 'Level_5'].every((l) => Module.fetchedPackages.includes(l))), 'the levels\' packages came in the background');
+
+  // Installable: the manifest is linked and complete, and the browser reports nothing missing.
+  const manifest = await mobile.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return link ? (await fetch(link.href)).json() : null;
+  });
+  check(manifest && manifest.name === 'Zedway' && manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+        manifest.theme_color && manifest.icons.some((i) => i.sizes === '512x512'), 'the page links a manifest with name, icons, landscape, full screen and theme colour');
+  await mobile.waitForFunction(`navigator.serviceWorker && navigator.serviceWorker.controller !== null`, { timeout: 120000, polling: 250 }).catch(() => {});
+  check(await mobile.evaluate(() => navigator.serviceWorker.controller !== null), 'a service worker keeps the page');
+  const installErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+  check(installErrors.length === 0, `the browser reports no installability errors (${JSON.stringify(installErrors)})`);
+
+  // Offline: the server goes away and the page is opened again; the game starts from the copy,
+  // with the player made above.
+  await mobile.evaluate(() => { Module.syncData(); return new Promise((r) => setTimeout(r, 1500)); });
+  serverProcess.kill();
+  await new Promise((r) => setTimeout(r, 500));
+  const t1 = Date.now();
+  await mobile.goto(`${origin}/`, { waitUntil: 'domcontentloaded' }).catch((e) => mlog.push('goto: ' + e.message));
+  let offline = false;
+  try {
+    await mobile.waitForFunction(`window.Module && Module.calledRun && Module.stateDump().scene === 'Menu' && Module.uiPoint('NewPlayerButton') !== null`,
+                                 { timeout: 60000, polling: 200 });
+    offline = true;
+  } catch { console.log(mlog.slice(-10).join('\n')); }
+  check(offline, `with no server the page starts the game again, offline (${((Date.now() - t1) / 1000).toFixed(2)} s)`);
+  if (offline) {
+    check(await mobile.evaluate(() => FS.analyzePath('/data/Tessa 2.vqd').exists), 'the player made before is still there offline');
+    await mobile.screenshot({ path: path.join(shots, 'web-phone-offline-780x360@3.png') });
+  }
 } catch (e) {
   check(false, e.message);
 } finally {
+  if (fresh) await fresh.close();
   await browser.close();
-  server.close();
+  serverProcess.kill();
 }
 process.exit(failures ? 1 : 0);

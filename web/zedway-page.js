@@ -1,9 +1,11 @@
 'use strict';
-// The page around the game: the command line from the address, the data folder kept in the
-// browser's storage, sound on the first touch or click, and what tests read back.
+// The page around the game: the download (the engine and the menu's files first, with a bar;
+// each later scene's files when it is wanted, the rest in the background), the command line from
+// the address, the data folder kept in the browser's storage, sound and full screen from the
+// player's gestures, the offline copy, and what tests read back.
 //
 // Address options (all optional): ?scene=Level_1  &play=scripts/run.json (same site only)
-// &frames=N  &dt=SECONDS. The game checks each value as it checks its own command line.
+// &frames=N  &dt=SECONDS  &prefetch=0 (no background download). The game checks each value as it checks its own command line.
 (function () {
   const params = new URLSearchParams(location.search);
   const args = [];
@@ -88,26 +90,187 @@
   }
 
   // Browsers start sound only after a gesture on the page. SDL hands its audio context to this
-  // (a helper that this toolchain's runtime lacks), and the first gesture resumes it.
-  const gestures = ['pointerdown', 'touchstart', 'keydown'];
+  // (a helper that this toolchain's runtime lacks). Every gesture tries again until the sound
+  // runs (a browser may refuse one, or the context may come after the first touch), and on a
+  // phone until the page is full screen, which is what lets it keep landscape.
+  const gestures = ['pointerdown', 'touchend', 'keydown'];
   const audio = [];
   window.autoResumeAudioContext = (ctx) => {
     audio.push(ctx);
     if (Module.soundUnlocked && ctx.state !== 'running') ctx.resume();
   };
-  function firstGesture() {
-    for (const g of gestures) window.removeEventListener(g, firstGesture, true);
-    for (const ctx of audio) if (ctx.state !== 'running') ctx.resume();
-    el('sound').hidden = true;
-    Module.soundUnlocked = true;
-    // On a phone, full screen is what lets the page keep landscape.
-    if (matchMedia('(pointer: coarse)').matches && document.documentElement.requestFullscreen) {
+  const wantsFullscreen = () => matchMedia('(pointer: coarse)').matches && document.documentElement.requestFullscreen;
+  function onGesture() {
+    Module.gestures++;
+    for (const ctx of audio) if (ctx.state !== 'running') ctx.resume().catch(() => {});
+    if (!Module.soundUnlocked) {
+      el('sound').hidden = true;
+      Module.soundUnlocked = true;
+    }
+    if (wantsFullscreen() && !document.fullscreenElement) {
+      Module.fullscreenTries++;
       document.documentElement.requestFullscreen({ navigationUI: 'hide' })
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
         .catch(() => {});
     }
+    const soundOn = audio.length > 0 && audio.every((c) => c.state === 'running');
+    if (soundOn && (!wantsFullscreen() || document.fullscreenElement))
+      for (const g of gestures) window.removeEventListener(g, onGesture, true);
   }
-  for (const g of gestures) window.addEventListener(g, firstGesture, true);
+  const listen = () => { for (const g of gestures) window.addEventListener(g, onGesture, true); };
+  listen();
+  // A phone player who leaves full screen gets it back with the next touch.
+  document.addEventListener('fullscreenchange', () => { if (!document.fullscreenElement) listen(); });
+
+  // ---- the download -------------------------------------------------------------------------
+  // packages.json (written by pack.py) names the packages, what each scene needs and the site's
+  // version. Files are asked for with it, so a browser and the offline copy may keep them.
+  let index = null;
+  const mounted = new Set();
+  const fetching = new Map(); // package name -> promise of its bytes
+  const fetchedPackages = []; // in the order they arrived, for tests
+  const versioned = (file, hash) => file + '?v=' + hash;
+
+  // The bytes of a file, counting into `seen` as they come.
+  async function download(url, seen) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+    if (!r.body) { const b = new Uint8Array(await r.arrayBuffer()); seen(b.length); return b; }
+    const reader = r.body.getReader(), parts = [];
+    let n = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      n += value.length;
+      seen(value.length);
+    }
+    const out = new Uint8Array(n);
+    let at = 0;
+    for (const p of parts) { out.set(p, at); at += p.length; }
+    return out;
+  }
+
+  function fetchPackage(name, seen) {
+    if (!fetching.has(name)) {
+      const p = index.packages[name];
+      fetching.set(name, download(versioned(p.file, p.hash), seen || (() => {})).then((bytes) => {
+        fetchedPackages.push(name);
+        return bytes;
+      }));
+    }
+    return fetching.get(name);
+  }
+
+  // A package's files into the game's file system (see pack.py for the layout).
+  function mount(name, bytes) {
+    if (mounted.has(name)) return;
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const headLength = view.getUint32(0, true);
+    const list = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + headLength)));
+    let at = 4 + headLength;
+    for (const [path, size] of list) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(at, at + size));
+      at += size;
+    }
+    mounted.add(name);
+  }
+
+  function mountWhenFetched(name) {
+    return fetchPackage(name).then((bytes) => mount(name, bytes),
+                                   (err) => { fetching.delete(name); throw err; });
+  }
+
+  // Asked by the game before it switches scenes: true once the scene's files are in; until then
+  // they are on their way and the game shows its loading screen.
+  function sceneFilesReady(scene) {
+    leftTheStart();
+    const needs = (index && index.scenes[scene]) || [];
+    let ready = true;
+    for (const name of needs) {
+      if (mounted.has(name)) continue;
+      ready = false;
+      mountWhenFetched(name).catch((err) => problem('The game\'s files could not be fetched: ' + err.message +
+                                                     '. Check the connection; the game tries again.'));
+    }
+    return ready;
+  }
+
+  // Once the game runs, the packages it has not asked for yet come one after another, the ones
+  // wanted soonest first.
+  // Then the offline copy is made: its files are in the browser's cache by now, so making it
+  // costs no second download, and it never slows the start. (?prefetch=0: each package only
+  // when its scene is wanted, for tests.) The menu's package comes at once, while the splash
+  // plays; the rest once the game first switches scenes (or after a while in the first one),
+  // so that nothing else shares the link with the menu's files.
+  let leave = null;
+  const left = new Promise((resolve) => { leave = resolve; });
+  function leftTheStart() { leave(); }
+  async function fetchTheRest() {
+    if (index.then) mountWhenFetched(index.then).catch(() => {});
+    setTimeout(leftTheStart, 10000);
+    await left;
+    if (params.get('prefetch') !== '0') {
+      for (const name of Object.keys(index.packages)) {
+        if (mounted.has(name)) continue;
+        try { await mountWhenFetched(name); } catch { return; } // offline: each scene asks again
+      }
+    }
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('sw.js').catch((err) => console.warn('no offline copy: ' + err.message));
+  }
+
+  function showProgress(done, total) {
+    el('progress').firstElementChild.style.width = Math.min(100, 100 * done / total).toFixed(1) + '%';
+    Module.setStatus('Loading… ' + (done / 1e6).toFixed(1) + ' of ' + (total / 1e6).toFixed(1) + ' MB');
+  }
+
+  function noWebGl2() {
+    try { return !document.createElement('canvas').getContext('webgl2'); } catch { return true; }
+  }
+  const kNoWebGl2 = 'This browser cannot show the game: it has no WebGL 2. Try an up-to-date browser, ' +
+                    'or turn on hardware acceleration in this one\'s settings.';
+
+  async function boot() {
+    if (noWebGl2()) {
+      Module.setStatus('');
+      el('progress').hidden = true;
+      el('sound').hidden = true;
+      problem(kNoWebGl2);
+      Module.noWebGl2 = true;
+      return;
+    }
+    try {
+      index = await (await fetch('packages.json', { cache: 'no-cache' })).json();
+    } catch (err) {
+      problem('The game could not be fetched: ' + err.message + '. Check the connection and reload the page.');
+      return;
+    }
+    // The engine and the first scene's files (the splash), and those of a scene asked for in the
+    // address; the menu's come while the splash plays.
+    const first = [...index.first, ...((params.get('scene') && index.scenes[params.get('scene')]) || [])];
+    let done = 0;
+    const total = first.reduce((n, name) => n + index.packages[name].bytes, 0) + index.files['zedway.wasm'].bytes;
+    const seen = (n) => { done += n; showProgress(done, total); };
+    showProgress(0, total);
+    try {
+      // The runtime's script too, alongside: the page then runs it from the browser's cache.
+      const [wasm, , ...packages] = await Promise.all([
+        download(versioned('zedway.wasm', index.files['zedway.wasm'].hash), seen),
+        fetch(versioned('zedway.js', index.files['zedway.js'].hash)).then((r) => r.blob()),
+        ...first.map((name) => fetchPackage(name, seen))]);
+      Module.wasmBinary = wasm;
+      Module.preRun.unshift(() => packages.forEach((bytes, i) => mount(first[i], bytes)));
+    } catch (err) {
+      problem('The game could not be fetched: ' + err.message + '. Check the connection and reload the page.');
+      return;
+    }
+    Module.setStatus('Starting…');
+    const script = document.createElement('script');
+    script.src = versioned('zedway.js', index.files['zedway.js'].hash);
+    document.body.appendChild(script);
+  }
 
   window.Module = {
     arguments: args,
@@ -119,12 +282,20 @@
       el('status').textContent = text;
       el('status').hidden = !text;
     },
-    onRuntimeInitialized: () => { el('status').hidden = true; },
+    onRuntimeInitialized: () => {
+      el('status').hidden = true;
+      el('progress').hidden = true;
+      Module.startedAt = performance.now();
+      setTimeout(fetchTheRest, 0);
+    },
     // Called by the game when its run stops; anything but 0 failed.
     onGameExit: (status) => {
       Module.exitStatus = status;
       Module.setStatus('The game has ended. Reload the page to play again.');
-      if (status !== 0) problem('The game stopped: ' + (log.filter((l) => l.startsWith('zedway:')).pop() || 'status ' + status));
+      if (status === 0) return;
+      const said = log.filter((l) => l.startsWith('zedway:')).pop() || 'status ' + status;
+      // A browser whose WebGL 2 would not start for the game: said in the player's words.
+      problem(/OpenGL|WebGL|GL context/.test(said) ? kNoWebGl2 : 'The game stopped: ' + said);
     },
     syncData,
     dataSyncs: 0,
@@ -132,6 +303,10 @@
     dataHeldElsewhere: false,
     exitStatus: null,
     soundUnlocked: false,
+    gestures: 0,
+    fetchedPackages,
+    sceneFilesReady,
+    fullscreenTries: 0,
     log,
     // The running game's state dump (scene, player state...), parsed; null when not running.
     stateDump: () => JSON.parse(UTF8ToString(Module._zedway_state_dump())),
@@ -144,4 +319,5 @@
     },
   };
   window.addEventListener('error', (e) => problem(String(e.message)));
+  boot();
 })();

@@ -2,6 +2,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -12,6 +13,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace zw {
 
@@ -41,6 +44,12 @@ void tick(void*) {
 
 void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits limits,
                                  std::function<int(const RunResult&)> finished) {
+    // Scenes after the menu arrive as the page fetches them: a switch waits for their files.
+    if (auto* scenes = world.system<SceneManager>())
+        scenes->setFilesReady([](const std::string& scene) {
+            return EM_ASM_INT({ return !Module.sceneFilesReady || Module.sceneFilesReady(UTF8ToString($0)) ? 1 : 0; },
+                              scene.c_str()) != 0;
+        });
     gLoop.world = &world;
     gLoop.driver = driver;
     gLoop.limits = limits;
@@ -72,11 +81,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_state_dump() {
 
 // Where a player would touch an active UI object named `name`: "[x, y]" in canvas pixels, y from
 // the bottom as the game counts it; "null" when there is no such object laid out. For tests
-// that touch the page as a player does.
+// that touch the page as a player does. "OnScreenKeyboard/KEY" names a key of the on-screen
+// keyboard while it is shown ("a", "7", "Shift", "Space", "Backspace", "Done").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_point(const char* name) {
     static std::string text;
     text = "null";
-    if (zw::gLoop.world && name) {
+    const std::string_view keyPrefix = "OnScreenKeyboard/";
+    if (zw::gLoop.world && name && std::string_view(name).starts_with(keyPrefix)) {
+        const zw::UiSystem* ui = zw::UiSystem::of(*zw::gLoop.world);
+        const zw::OnScreenKeyboard* keys = ui ? ui->shownKeyboard() : nullptr;
+        if (const zw::OnScreenKeyboard::Key* k = keys ? keys->find(name + keyPrefix.size()) : nullptr)
+            text = "[" + std::to_string(k->rect.center().x) + ", " + std::to_string(k->rect.center().y) + "]";
+    } else if (zw::gLoop.world && name) {
         if (zw::SceneObject* obj = zw::gLoop.world->find(name)) {
             if (const std::optional<zw::Vec2> p = zw::uiLocator()(*zw::gLoop.world, *obj))
                 text = "[" + std::to_string(p->x) + ", " + std::to_string(p->y) + "]";

@@ -133,7 +133,13 @@ Notice lastNotice() {
     return gNotice;
 }
 
-void quit() { gQuit = true; }
+void quit() {
+#ifdef __EMSCRIPTEN__
+    // A web page is left by closing its tab: a game that stopped itself would sit frozen there.
+#else
+    gQuit = true;
+#endif
+}
 
 namespace {
 void onTerminationSignal(int) { gQuit = true; } // a lock-free atomic store: signal-safe

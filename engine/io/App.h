@@ -35,7 +35,8 @@ Notice lastNotice();
 
 // ---- quitting ------------------------------------------------------------------------------
 
-// Asks the runner to stop after the current frame.
+// Asks the runner to stop after the current frame. Nothing in a browser, where the player
+// closes the tab instead.
 void quit();
 // From now on SIGTERM, SIGINT and SIGHUP ask to quit as quit() does, so a game told to end by
 // the system still ends its run properly (and keeps what it must).

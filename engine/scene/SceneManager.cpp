@@ -24,6 +24,7 @@ struct SceneManager::Pending {
     std::atomic<bool> parsed{false};
     std::shared_ptr<SceneDesc> desc; // written by the worker before `parsed`
     std::string error;
+    std::function<void()> readLater; // the read, held back until the scene's files are there
 
     ~Pending() {
         if (worker.joinable()) worker.join();
@@ -271,6 +272,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadInBackground(const std::st
         p.progress = 0.9f;
         p.parsed = true;
     };
+    if (filesReady_ && !filesReady_(name)) {
+        p.readLater = std::move(read);
+        return op;
+    }
 #ifdef __EMSCRIPTEN__
     // The browser build has no threads: read and parse now; the switch still waits for the end
     // of the frame, as it does once a worker has finished.
@@ -285,6 +290,13 @@ void SceneManager::endFrame(World& w) {
     world_ = &w;
     if (!pending_) return;
     Pending& p = *pending_;
+    if (filesReady_ && isPlainFileName(p.name) && !filesReady_(p.name)) return; // still on their way
+    if (p.readLater) {
+        // Here now: read on this thread, in one go (a file just fetched is in memory anyway).
+        const std::function<void()> read = std::move(p.readLater);
+        p.readLater = nullptr;
+        read();
+    }
     if (p.worker.joinable()) {
         if (!p.parsed && !blocking_) {
             if (p.op) p.op->progress = p.progress;

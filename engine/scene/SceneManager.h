@@ -2,6 +2,7 @@
 // and the template cache. A System, so the switch happens in the end-of-frame phase.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -55,6 +56,10 @@ public:
     std::shared_ptr<SceneLoadOperation> loadInBackground(const std::string& name);
     // Headless runs wait for the worker so the switch always lands on the same frame.
     void setBlockingBackgroundLoads(bool on) { blocking_ = on; }
+    // Where a scene's files arrive late (a web page fetches each level's when it is wanted):
+    // a switch to a scene for which this says false waits, frame by frame, until it says true,
+    // and only then reads the scene. Asked again each frame; none set means always there.
+    void setFilesReady(std::function<bool(const std::string& scene)> ready) { filesReady_ = std::move(ready); }
 
     const std::string& activeName() const;
     // The error of the last failed switch ("" if none).
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<Pending> pending_;
     World* world_ = nullptr;
     bool blocking_ = false;
+    std::function<bool(const std::string&)> filesReady_;
     std::string lastError_;
     bool lastErrorMissing_ = false;
 };

@@ -21,6 +21,9 @@
 //   DropDown         options, value()/setValue, caption()/setCaption, ClearOptions, AddOptions,
 //                    expanded(), addListener
 //   TextInput        text, placeholder, focused(), caret(), characterLimit, addSubmitListener
+// Platforms
+//   PlatformOnly     desktop, browser: the object is switched off on a platform set false
+//   OnScreenKeyboard the keys a finger types with; UiSystem::shownKeyboard() while it is up
 // Pointers
 //   Component::onPointerDown / onPointerUp  the top-most raycast target under a pointer
 //   ManualUiInput    tests and automation: press, moveTo, release, tap, hover, type, submit
@@ -31,6 +34,8 @@
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NineSlice.h"
+#include "engine/ui/OnScreenKeyboard.h"
+#include "engine/ui/PlatformOnly.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"

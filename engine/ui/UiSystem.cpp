@@ -229,6 +229,20 @@ TextInput* UiSystem::focusedInput() const {
 
 bool UiSystem::wantsTextInput() const { return focusedInput() != nullptr; }
 
+const OnScreenKeyboard* UiSystem::shownKeyboard() const { return keyboardShown_ ? &keyboard_ : nullptr; }
+
+void UiSystem::followKeyboard() {
+    const TextInput* field = touchTyping_ ? focusedInput() : nullptr;
+    keyboardShown_ = field != nullptr;
+    if (!field) {
+        keyboardFor_ = nullptr;
+        return;
+    }
+    keyboard_.layout(screen_);
+    if (field != keyboardFor_) keyboard_.start(*field);
+    keyboardFor_ = field;
+}
+
 namespace {
 
 // Components of an object, as refs: a hook may destroy its neighbours.
@@ -245,6 +259,17 @@ bool isOver(SceneObject* hit, SceneObject& target) {
 } // namespace
 
 void UiSystem::pointerDown(const PointerSample& s) {
+    if (keyboardShown_ && keyboard_.area().contains(s.position)) {
+        // The keyboard's own: nothing under it hears this pointer, and the field keeps the focus.
+        const OnScreenKeyboard::Key* key = keyboard_.keyAt(s.position);
+        Press press;
+        press.at = s.position;
+        press.key = key ? static_cast<int>(key - keyboard_.keys().data()) : -2;
+        presses_[s.id] = press;
+        keyboard_.setHeld(key);
+        return;
+    }
+    touchTyping_ = s.id != 0;
     SceneObject* hit = hitTest(s.position);
     // A press anywhere else closes open lists and takes the focus from text fields.
     for (const Entry& e : entries_) {
@@ -267,6 +292,7 @@ void UiSystem::pointerDown(const PointerSample& s) {
 void UiSystem::pointerHeld(const PointerSample& s) {
     auto it = presses_.find(s.id);
     if (it == presses_.end() || !it->second.target) return;
+    if (it->second.key != -1) return;
     SceneObject* target = it->second.target.get();
     if (!target->activeInHierarchy() || !takesEvents(*target)) return;
     const Pointer p{s.id, s.position, it->second.at};
@@ -279,6 +305,16 @@ void UiSystem::pointerUp(const PointerSample& s) {
     if (it == presses_.end()) return;
     const Press press = it->second;
     presses_.erase(it);
+    if (press.key != -1) {
+        keyboard_.setHeld(nullptr);
+        // A key counts when the finger comes up on the key it went down on.
+        const OnScreenKeyboard::Key* key = keyboardShown_ ? keyboard_.keyAt(s.position) : nullptr;
+        TextInput* field = focusedInput();
+        if (key && press.key >= 0 && key == &keyboard_.keys()[static_cast<std::size_t>(press.key)] && field &&
+            field->interactable)
+            keyboard_.apply(*key, *field);
+        return;
+    }
     SceneObject* target = press.target.get();
     // A switched-off or destroyed object hears nothing more from this pointer.
     if (!target || !target->activeInHierarchy()) return;
@@ -296,7 +332,7 @@ void UiSystem::pointerUp(const PointerSample& s) {
 void UiSystem::route(World& w, const PointerSample& s) {
     (void)w;
     if (s.id == 0) {
-        SceneObject* over = hitTest(s.position);
+        SceneObject* over = keyboardShown_ && keyboard_.area().contains(s.position) ? nullptr : hitTest(s.position);
         hovered_ = over && takesEvents(*over) ? over : nullptr;
     }
     if (s.down) pointerDown(s);
@@ -307,6 +343,7 @@ void UiSystem::route(World& w, const PointerSample& s) {
 void UiSystem::applyText(const UiInputFrame& f) {
     // Most frames bring no typing: spare the search for the focused field.
     if (f.text.empty() && !f.backspaces && !f.deletes && !f.caretMoves && !f.submit) return;
+    touchTyping_ = false; // a physical keyboard: the screen's one goes away
     TextInput* t = focusedInput();
     if (!t || !t->interactable) return;
     for (int i = 0; i < f.backspaces; ++i) t->backspace();
@@ -356,11 +393,13 @@ void UiSystem::pollInput(World& w) {
     }
     applyText(frame);
     refreshControlStates();
+    followKeyboard();
 }
 
 void UiSystem::render(World& w) {
     layout(w);
     refreshControlStates();
+    followKeyboard();
     // Nobody will look at the quads; pointers need only the layout.
     if (w.overlay().unseen) return;
     std::vector<Quad2D> onTop;
@@ -391,6 +430,8 @@ void UiSystem::render(World& w) {
         for (std::size_t i = firstOnTop; i < onTop.size(); ++i) turnQuad(onTop[i]);
     }
     out.quads.insert(out.quads.end(), onTop.begin(), onTop.end());
+    if (keyboardShown_)
+        if (const TextInput* field = focusedInput()) keyboard_.draw(out, *field, w.time().unscaledNow);
 }
 
 } // namespace zw

@@ -12,6 +12,10 @@
 // included (dial needles); hit tests follow the turned shape. Controls that read where the
 // pointer is (slider, drop-down list) read it as laid out, unturned.
 //
+// Text fields by touch: while a field has the focus and the last pointer that went down was a
+// finger, the on-screen keyboard lies over the bottom of the screen and takes the pointers that
+// go down on it; typing on a physical keyboard puts it away (a tap on the field brings it back).
+//
 // Register it before the renderer, so the overlay is filled before the renderer draws it.
 #pragma once
 
@@ -26,6 +30,7 @@
 #include "engine/core/Pointer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/ui/OnScreenKeyboard.h"
 #include "engine/ui/Rect2D.h"
 #include "engine/ui/UiInput.h"
 
@@ -62,6 +67,8 @@ public:
     bool wantsTextInput() const;
     // The text field that has the focus, or null.
     TextInput* focusedInput() const;
+    // The on-screen keyboard when it is shown (laid out for this screen), else null.
+    const OnScreenKeyboard* shownKeyboard() const;
 
     // Routing one pointer sample by hand (what pollInput does for each).
     void route(World& w, const PointerSample& sample);
@@ -98,6 +105,7 @@ private:
     struct Press {
         Ref<SceneObject> target; // empty: went down on nothing, or on something that takes no events
         Vec2 at;
+        int key = -1; // went down on the on-screen keyboard: the key's index (-2: between keys)
     };
     void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& turn);
     // Whether a component's class draws (Graphic) or takes input (Selectable), worked out once
@@ -121,8 +129,16 @@ private:
     // No typing, no button, and the mouse (if any) where it was last seen.
     bool quiet(const UiInputFrame& frame) const;
 
+    // The keyboard shows (and is laid out) when a field has the focus and typing is by touch;
+    // a field that just got it starts the keyboard afresh.
+    void followKeyboard();
+
     UiInputSource* input_ = nullptr;
     Vec2 screen_{1280, 720};
+    OnScreenKeyboard keyboard_;
+    bool touchTyping_ = false;           // the last pointer down was a finger
+    const TextInput* keyboardFor_ = nullptr; // the field it was last started on; compared, never used
+    bool keyboardShown_ = false;
     Vec2 canvasOrigin_; // world position of the canvas being laid out
     std::vector<Entry> entries_; // draw order
     std::size_t used_ = 0;       // entries filled by the layout under way

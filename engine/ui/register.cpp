@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DropDown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PlatformOnly.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
@@ -22,6 +23,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<Slider>();
     registry.add<DropDown>();
     registry.add<TextInput>();
+    registry.add<PlatformOnly>();
     Assets::registerLoader(Picture::kAssetKind, [](const std::string& path, std::string& error) {
         return std::static_pointer_cast<const void>(Picture::load(path, error));
     });

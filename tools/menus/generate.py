@@ -160,8 +160,11 @@ def menu():
         button("OptionsButton", "Options", left(40 + 80), [show("@options")]),
         button("ExtrasButton", "Extras", left(40), [show("@extras")]),
     ]
+    # A web page is closed, not quit.
+    desktop_only = {"type": "PlatformOnly", "browser": False}
     quit_button = button("QuitButton", "Quit", rect((1, 0), pivot=(1, 0), pos=(-40, 40), size=(220, 64)),
                          [call("@loader", "LoaderControl.QuitGame")])
+    quit_button["components"] = [desktop_only]
     player_card = {"name": "PlayerCard", "components": [
         rect((1, 1), pivot=(1, 1), pos=(-40, -40), size=(380, 128)),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE}], "children": [
@@ -323,7 +326,7 @@ def menu():
                                                 {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
                 player_card, quit_button] + col + [
                 label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True)]},
+                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True, more=[desktop_only])]},
             choose, create, options, extras]},
     ])
 

@@ -75,6 +75,29 @@ Pixmap logo() {
     return img;
 }
 
+Pixmap appIcon(int size) {
+    // Drawn on a 512 grid and sampled at the size asked for; distances shrink with it, so edges
+    // stay one pixel soft at every size.
+    const float k = 512.0f / static_cast<float>(size);
+    const auto at = [k](const Shape& s) { return Shape([s, k](Vec2 p) { return s(p * k) / k; }); };
+    Pixmap img(size, size, rgb(0x0e1218));
+    const Box all{0, 0, static_cast<float>(size), static_cast<float>(size)};
+    // The logo's road slash and its leaning Z, kept inside the middle four fifths, which a
+    // home screen's mask never cuts.
+    const Shape road = rotated(roundBox({256, 330}, {200, 40}, 10), {256, 330}, -0.08f);
+    fill(img, at(grow(road, 6)), rgb(0x05070a), all);
+    fill(img, at(road), rgb(0x33373e), all);
+    for (int i = 0; i < 4; ++i) {
+        const float x = 120 + static_cast<float>(i) * 90;
+        fill(img, at(rotated(roundBox({x, 330}, {22, 5}, 3), {256, 330}, -0.08f)), rgb(0xf2c230), all);
+    }
+    const Shape z = letterShape(kZ, {150, 110}, {200, 250}, 30);
+    const Shape leaning = [z](Vec2 p) { return z(Vec2{p.x + (p.y - 300) * 0.18f, p.y}); };
+    fill(img, at(grow(leaning, 12)), rgb(0x05070a), all);
+    fill(img, at(leaning), [k](Vec2 p) { return mix(rgb(0xffe27a), rgb(0xe08a12), (p.y * k - 110) / 250); }, all);
+    return img;
+}
+
 Pixmap levelMap(const std::vector<Vec2>& stops) {
     constexpr int W = 1024, H = 576;
     Pixmap img(W, H);

@@ -58,6 +58,8 @@ std::vector<Output> uiOutputs() {
     out.push_back({"ui/level_map.png", [] { return levelMap(mapStops(levelTable())); }, 3, {}});
     out.push_back({"ui/photo_male.png", photoMale, 4, {}});
     out.push_back({"ui/photo_female.png", photoFemale, 4, {}});
+    // The browser build's home-screen icons: served beside the page, not read by the game.
+    for (int size : {192, 512}) out.push_back({"web/icon-" + std::to_string(size) + ".png", [size] { return appIcon(size); }, 3, {}});
     return out;
 }
 

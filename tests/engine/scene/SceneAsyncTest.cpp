@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -108,4 +109,43 @@ TEST(SceneAsync, AFailedBackgroundLoadReportsAndKeepsTheScene) {
     EXPECT_NE(op->error.find("scenes/Missing.json"), std::string::npos) << op->error;
     EXPECT_EQ(scenes.activeName(), "Start");
     EXPECT_NE(w.find("Sign"), nullptr);
+}
+
+// A scene whose files are still on their way: both kinds of switch wait, the old scene staying
+// and the load not done, until the files are said to be there; other scenes are not held up.
+TEST(SceneAsync, ASwitchWaitsUntilTheScenesFilesAreThere) {
+    zwtest::registerSceneProbes();
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "loadInBackground" : "load");
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(kFixtures);
+        scenes.setBlockingBackgroundLoads(true);
+        std::string err;
+        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
+        std::vector<std::string> asked;
+        bool arrived = false;
+        scenes.setFilesReady([&](const std::string& s) {
+            asked.push_back(s);
+            return s != "Track" || arrived;
+        });
+        ASSERT_TRUE(scenes.loadNow(w, "Start", &err)) << err;
+        std::shared_ptr<SceneLoadOperation> op;
+        if (background) op = scenes.loadInBackground("Track");
+        else scenes.load("Track");
+        for (int i = 0; i < 5; ++i) w.frame(1 / 60.f);
+        EXPECT_EQ(scenes.activeName(), "Start");
+        EXPECT_NE(w.find("Sign"), nullptr);
+        if (op) {
+            EXPECT_FALSE(op->done);
+        }
+        EXPECT_GE(std::count(asked.begin(), asked.end(), "Track"), 5) << "asked again each frame";
+        arrived = true;
+        w.frame(1 / 60.f);
+        EXPECT_EQ(scenes.activeName(), "Track");
+        if (op) {
+            EXPECT_TRUE(op->done && op->error.empty()) << op->error;
+        }
+        EXPECT_NE(w.find("Race"), nullptr);
+        waitForDisposals();
+    }
 }

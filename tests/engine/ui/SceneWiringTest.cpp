@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DropDown.h"
+#include "engine/ui/PlatformOnly.h"
 #include "engine/ui/register.h"
 
 using namespace zw;
@@ -54,4 +55,34 @@ TEST(SceneWiring, ButtonFromASceneFileCallsItsWiredMethods) {
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(glyph);
+}
+
+// Objects kept to some platforms: switched off as the scene starts elsewhere, and again when
+// game code switches them on later.
+TEST(SceneWiring, PlatformOnlyKeepsObjectsToTheirPlatforms) {
+    registerUiTypes();
+    for (const Platform p : {Platform::Desktop, Platform::Browser}) {
+        PlatformOnly::setCurrent(p);
+        World w;
+        SceneManager& scenes = w.addSystem<SceneManager>(here());
+        std::string error;
+        ASSERT_TRUE(scenes.loadNow(w, "Platforms", &error)) << error;
+        w.frame(1.0f / 60);
+        const bool browser = p == Platform::Browser;
+        SCOPED_TRACE(browser ? "browser" : "desktop");
+        auto object = [&](const char* name) -> SceneObject* {
+            for (SceneObject* r : w.roots())
+                if (r->name() == name) return r;
+            return nullptr;
+        };
+        auto active = [&](const char* name) { return object(name) && object(name)->activeSelf(); };
+        EXPECT_TRUE(active("Everywhere"));
+        EXPECT_EQ(active("DesktopOnly"), !browser);
+        EXPECT_EQ(active("BrowserOnly"), browser);
+        ASSERT_NE(object("LaterDesktopOnly"), nullptr);
+        object("LaterDesktopOnly")->setActive(true);
+        w.frame(1.0f / 60);
+        EXPECT_EQ(active("LaterDesktopOnly"), !browser);
+    }
+    PlatformOnly::setCurrent(Platform::Desktop);
 }

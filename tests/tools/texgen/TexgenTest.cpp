@@ -93,6 +93,10 @@ TEST(TexgenOutputs, EveryOutputIsTheSameOnEachRun) {
         // pictures (logo, map) are drawn at the size they are shown.
         if (o.path == "ui/logo.png" || o.path == "ui/level_map.png") {
             EXPECT_LE(std::max(a.width, a.height), 1024);
+        } else if (o.path.starts_with("web/icon-")) {
+            // Home-screen icons: square, at the size their name gives.
+            EXPECT_EQ(a.width, a.height);
+            EXPECT_EQ(o.path, "web/icon-" + std::to_string(a.width) + ".png");
         } else if (o.channels == 3) {
             EXPECT_TRUE(a.width == 256 || a.width == 512) << a.width;
             EXPECT_EQ(a.width, a.height);
