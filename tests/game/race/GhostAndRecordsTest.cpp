@@ -133,8 +133,8 @@ protected:
     }
     void end(Race& race) {
         world.destroyImmediate(*race.rc->StartPosition);
+        if (zw::SceneObject* shown = race.ghost->ghost()) world.destroyImmediate(*shown);
         world.destroyImmediate(race.ghost->object());
-        if (race.ghost->ghost()) world.destroyImmediate(*race.ghost->ghost());
         world.destroyImmediate(race.rc->object());
         world.destroyImmediate(*world.find("CarMarker"));
         keys->release(zw::Key::Up);
