@@ -2,6 +2,7 @@
 // `--play` for automated play. Exit status: 0 done, 1 a failed run (script step, no window,
 // screenshot), 2 a bad command line or bad assets.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -36,6 +37,30 @@
 #include "game/register.h"
 
 namespace {
+
+// The frames' averages as one JSON object: fragments the 3D view wrote per frame, those over its
+// pixels (the overdraw: 1 is every pixel shaded once), triangles, batches and objects drawn.
+bool writeFrameStats(const std::string& path, const zw::RenderSystem& render, std::string& error) {
+    const zw::RenderSystem::Totals& t = render.totals();
+    const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
+    const double counted = t.countedFrames ? static_cast<double>(t.countedFrames) : 1.0;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\": %llu, \"render_scale\": %.3f, \"fragments_per_frame\": %.0f, \"overdraw\": %.3f, "
+                  "\"triangles_per_frame\": %.0f, \"batches_per_frame\": %.1f, \"drawn_per_frame\": %.1f}\n",
+                  static_cast<unsigned long long>(t.frames), render.renderScale(), t.fragments / counted,
+                  t.viewPixels > 0 ? t.fragments / t.viewPixels : 0.0, t.triangles / frames, t.batches / frames,
+                  t.drawn / frames);
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f || std::fputs(text, f) < 0) {
+        if (f) std::fclose(f);
+        error = path + ": cannot write the file";
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
 
 using namespace zw;
 
@@ -181,6 +206,7 @@ int run(const RunOptions& o) {
     wo.headless = o.headless;
     wo.width = o.width; // a headless run lays its UI out for this screen
     wo.height = o.height;
+    wo.renderScale = o.renderScale;
     if (!o.headless) {
         int w = 0, h = 0;
         desktop.drawableSize(w, h);
@@ -243,6 +269,8 @@ int run(const RunOptions& o) {
         int status = kOk;
         if (!o.screenshotFile.empty() && !render.screenshot(o.screenshotFile, err))
             status = problem(kRunFailed, "--screenshot: " + err);
+        if (!o.frameStatsFile.empty() && !writeFrameStats(o.frameStatsFile, render, err))
+            status = problem(kRunFailed, "--frame-stats: " + err);
         if (!o.dumpStateFile.empty() && !writeStateDump(o.dumpStateFile, world, TypeRegistry::global(), err))
             status = problem(kRunFailed, err);
         if (player) {

@@ -111,6 +111,17 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
             }
             out.width = static_cast<int>(*w);
             out.height = static_cast<int>(*h);
+        } else if (opt == "--render-scale") {
+            std::string v;
+            if (!value(v)) return false;
+            auto s = parseFloat(v);
+            if (!s || *s < 0.25f || *s > 1) {
+                error = "--render-scale: \"" + v + "\" is not a scale from 0.25 to 1";
+                return false;
+            }
+            out.renderScale = *s;
+        } else if (opt == "--frame-stats") {
+            if (!value(out.frameStatsFile)) return false;
         } else if (opt == "--dt") {
             std::string v;
             if (!value(v)) return false;
@@ -159,6 +170,8 @@ const char* usageText() {
            "  --replay FILE       play a --record file back headless, with its scene and frame time\n"
            "  --dump-state FILE   write the active scene and the class-wide state as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
+           "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's size; the HUD stays sharp\n"
+           "  --frame-stats FILE  write what the frames drew on average (fragments, overdraw, triangles) as JSON at exit\n"
            "  --help              print this text\n"
            "A headless run goes on until --frames, the end of a --play script, or the game quits.\n";
 }

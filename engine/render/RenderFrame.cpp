@@ -81,6 +81,12 @@ bool mergeable(const MeshRenderer& r) {
     return true;
 }
 
+// How far the camera is from the middle of a box: opaque batches draw nearest first, so the
+// depth test turns away what lies behind before it is shaded. The middle, not the nearest
+// corner: the ground under the camera reaches far off and is mostly covered by what stands on
+// it, so it comes after the near things that stand in front of it.
+float boxDistance(const Vec3& eye, const Vec3& lo, const Vec3& hi) { return ((lo + hi) * 0.5f - eye).magnitude(); }
+
 std::uint64_t materialIds(const MeshRenderer& r) {
     std::uint64_t h = r.materials.size();
     for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
@@ -210,22 +216,28 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             }
             const BatchKey key{meshPtr->id, mat->id, s};
             auto [it, fresh] = index.try_emplace(key, out.opaque.size());
-            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, 0});
-            appendInstance(out.opaque[it->second].instances, place);
+            const float near = boxDistance(out.position, place.boundsMin, place.boundsMax);
+            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near});
+            DrawBatch& batch = out.opaque[it->second];
+            batch.sortDistance = std::min(batch.sortDistance, near);
+            appendInstance(batch.instances, place);
         }
     }
     if (statics) {
         static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
         for (const StaticScenery::Chunk& c : statics->chunks()) {
             if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
-            DrawBatch b{c.mesh, 0, c.material, {}, 0};
+            DrawBatch b{c.mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax)};
             appendInstance(b.instances, identity);
             stats.triangles += c.mesh->triangleCount();
             ++stats.staticChunks;
             out.opaque.push_back(std::move(b));
         }
     }
+    // Nearest first (each batch by its nearest object); ties, such as every chunk the camera
+    // stands in, by mesh then material.
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.sortDistance != b.sortDistance) return a.sortDistance < b.sortDistance;
         if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         return a.material->id < b.material->id;

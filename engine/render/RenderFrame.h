@@ -37,7 +37,9 @@ struct DrawBatch {
     std::uint32_t subMesh = 0;
     std::shared_ptr<const Material> material;
     std::vector<float> instances; // kInstanceFloats per object
-    float sortDistance = 0;       // transparent batches draw far to near
+    // Transparent batches draw far to near by it (their centre along the view); opaque ones
+    // near to far (the distance from the camera to their nearest object's bounds).
+    float sortDistance = 0;
     std::size_t instanceCount() const { return instances.size() / kInstanceFloats; }
 };
 
@@ -57,7 +59,7 @@ struct CameraView {
     bool clearColorBuffer = true;
     bool drawSky = false; // the sky dome instead of the clear colour
     Color clearColor;
-    std::vector<DrawBatch> opaque;      // sorted by mesh then material
+    std::vector<DrawBatch> opaque;      // nearest first; the sky follows them
     std::vector<DrawBatch> transparent; // one object each, far to near
     std::vector<BillboardVertex> particles; // four per particle (a quad facing the camera)
 };
