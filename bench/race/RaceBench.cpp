@@ -405,10 +405,14 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // --benchmark_format=json (or csv) asks for Google Benchmark's own output, counters and all.
+    bool ownFormat = false;
+    for (int i = 1; i < argc; ++i) ownFormat |= std::string(argv[i]).rfind("--benchmark_format", 0) == 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CounterLines reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (ownFormat) benchmark::RunSpecifiedBenchmarks();
+    else benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -161,6 +161,7 @@ public:
     }
 
     void onStart() override;
+    void onPhysicsStep() override;
     void onUpdate() override;
     void reflect(zw::Reflect& r) override;
 
@@ -192,6 +193,11 @@ private:
     mutable zw::Ref<zw::SceneObject> anchorCar_;
     mutable zw::Ref<CarCameraControl> anchors_;
     static void cullChildren(const std::vector<zw::Ref<zw::SceneObject>>& groups, float z, float distance);
+    // The three passes once before the first physics step, so what lies far off never joins the
+    // physics only to leave it again when the routines first run, after that step.
+    void cullAll();
+    void cullZombies(float z);
+    bool culledBeforePhysics_ = false;
 
     // The result screen (RaceControlResults.cpp).
     void showRaceResults();

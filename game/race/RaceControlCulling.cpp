@@ -30,12 +30,28 @@ void RaceControl::cullChildren(const std::vector<zw::Ref<zw::SceneObject>>& grou
     }
 }
 
+void RaceControl::cullZombies(float z) {
+    for (const auto& zombie : zombieObjetcs) // knocked-down zombies destroy themselves
+        if (zombie) zombie->setActive(std::fabs(zombie->transform().position().z - z) < ZombieClipping);
+}
+
+void RaceControl::cullAll() {
+    float z = 0;
+    if (!referenceZ(z)) return;
+    cullZombies(z);
+    cullChildren(trackObjects, z, ObjectClipping);
+    cullChildren(terrains, z, TerrainClipping);
+    culledBeforePhysics_ = true;
+}
+
+void RaceControl::onPhysicsStep() {
+    if (!culledBeforePhysics_) cullAll();
+}
+
 zw::Routine RaceControl::CheckZombies() {
     for (;;) {
         float z = 0;
-        if (referenceZ(z))
-            for (const auto& zombie : zombieObjetcs) // knocked-down zombies destroy themselves
-                if (zombie) zombie->setActive(std::fabs(zombie->transform().position().z - z) < ZombieClipping);
+        if (referenceZ(z)) cullZombies(z);
         co_await zw::nextFrame();
     }
 }
