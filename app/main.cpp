@@ -32,6 +32,7 @@
 #include "engine/io/App.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/register.h"
@@ -111,6 +112,9 @@ int run(const RunOptions& o) {
     const std::string assets = o.assetsDir.empty() ? std::string(ZEDWAY_DEFAULT_ASSETS_DIR) : o.assetsDir;
     if (!std::filesystem::is_directory(assets)) return problem(kBadInput, "no assets folder at " + assets);
     Assets::setRoot(assets);
+#ifdef ZEDWAY_MESH_CACHE_DIR
+    Mesh::setBinaryCache(ZEDWAY_MESH_CACHE_DIR); // by content, so right for any assets folder
+#endif
     if (!o.dataDir.empty()) App::setDataDir(o.dataDir);
     // One run per data folder: each run saves its whole progress, so a second one would silently
     // throw away what the first saved. Taken before any scene loads, and declared before the world

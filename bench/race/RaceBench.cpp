@@ -26,6 +26,7 @@
 #include "engine/input/scripted/ScriptedInputBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/register.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/register.h"
@@ -113,6 +114,8 @@ void registerOnce() {
     r.add<FirstClock>();
     r.add<LastClock>();
     Assets::setRoot(ZEDWAY_ASSETS_DIR);
+    // As the game runs: meshes from their binary forms (ZW_JSON_MESHES=1 parses the JSON).
+    if (!std::getenv("ZW_JSON_MESHES")) Mesh::setBinaryCache(ZEDWAY_MESH_CACHE_DIR);
 }
 
 // The game's systems as the headless executable sets them up, the accelerator held.
@@ -122,7 +125,7 @@ struct Race {
     std::unique_ptr<InputUiSource> uiSource;
     Split split;
 
-    explicit Race(int level = 1) {
+    explicit Race(int level = 1, double* loadMs = nullptr) {
         registerOnce();
         gSplit = &split;
         auto backend = std::make_unique<ScriptedInputBackend>();
@@ -141,7 +144,10 @@ struct Race {
         world.addSystem<RenderSystem>(std::make_unique<NullRenderer>());
         SceneManager& scenes = world.addSystem<SceneManager>(std::string(ZEDWAY_ASSETS_DIR));
         scenes.setBlockingBackgroundLoads(true);
-        if (!scenes.loadBuildList(&error) || !scenes.loadNow(world, "Level_" + std::to_string(level), &error)) fail(error);
+        if (!scenes.loadBuildList(&error)) fail(error);
+        const auto t0 = Clock::now();
+        if (!scenes.loadNow(world, "Level_" + std::to_string(level), &error)) fail(error);
+        if (loadMs) *loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         SceneObject& clocks = world.create("BenchClocks");
         clocks.add<FirstClock>();
         clocks.add<LastClock>();
@@ -357,6 +363,27 @@ void BM_Level(benchmark::State& state) {
     state.counters["ended_early"] = endedEarly ? 1 : 0;
 }
 BENCHMARK(BM_Level)->Name("Level")->DenseRange(1, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Loading a level the way a fresh process does (nothing decoded or parsed yet): the scene file,
+// its templates, meshes and textures, the objects built and switched to. `load_ms` is that
+// load alone, the world and its systems made beforehand.
+void BM_LevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Assets::clearCache();
+        double ms = 0;
+        state.ResumeTiming();
+        auto race = std::make_unique<Race>(level, &ms);
+        state.PauseTiming();
+        total += ms;
+        race.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelLoad)->Name("LevelLoad")->DenseRange(1, 5)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The three culling passes over the level's lists, each list repeated `range(0)` times, the car
 // standing at the start: one pass of each routine per frame and nothing else moving much.

@@ -66,6 +66,8 @@ struct GlRenderer::Impl {
     static constexpr int kQueries = 4;
     GLuint queries[kQueries] = {};
     bool queryPending[kQueries] = {};
+    std::uint64_t querySeq[kQueries] = {}; // the frame each counted
+    std::uint64_t lastSeq = 0;
     int queryNext = 0;
     double lastFragments = -1;
 
@@ -99,12 +101,15 @@ struct GlRenderer::Impl {
             if (!ready) continue;
             GLuint64 n = 0;
             glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &n);
-            lastFragments = static_cast<double>(n);
             queryPending[i] = false;
+            if (querySeq[i] < lastSeq) continue; // the newest finished count is kept
+            lastSeq = querySeq[i];
+            lastFragments = static_cast<double>(n);
         }
         if (queryPending[queryNext]) return; // all still in flight: this frame goes uncounted
         glBeginQuery(GL_SAMPLES_PASSED, queries[queryNext]);
         queryPending[queryNext] = true;
+        querySeq[queryNext] = frames + 1;
         counting = true;
 #endif
     }

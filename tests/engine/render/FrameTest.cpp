@@ -194,6 +194,27 @@ TEST(Batching, TransparentObjectsDrawAfterOpaqueOnesFarthestFirst) {
     EXPECT_NEAR(f.views[0].transparent[0].sortDistance, 20, 1e-3f);
 }
 
+// Opaque batches draw nearest first (the depth test then turns away what lies behind before it
+// is shaded), each batch as near as its nearest object.
+TEST(Batching, OpaqueBatchesDrawNearestFirst) {
+    Fixture fx;
+    fx.add("cube", {0, 0, 40}, fx.red);
+    fx.add("sphere", {0, 0, 10}, fx.red);
+    fx.add("cube", {0, 0, 25}, fx.white);
+    fx.add("cube", {0, 0, 5}, fx.white); // pulls the white cubes' batch to the front
+    fx.add("capsule", {0, 0, 60}, fx.red);
+    const FrameData f = fx.build();
+    const auto& opaque = f.views[0].opaque;
+    ASSERT_EQ(opaque.size(), 4u);
+    EXPECT_EQ(opaque[0].material, fx.white);
+    EXPECT_EQ(opaque[0].instanceCount(), 2u);
+    EXPECT_EQ(opaque[1].mesh.get(), Mesh::primitive("sphere").get());
+    EXPECT_EQ(opaque[2].material, fx.red);
+    EXPECT_EQ(opaque[2].mesh.get(), Mesh::primitive("cube").get());
+    EXPECT_EQ(opaque[3].mesh.get(), Mesh::primitive("capsule").get());
+    for (std::size_t i = 1; i < opaque.size(); ++i) EXPECT_LT(opaque[i - 1].sortDistance, opaque[i].sortDistance);
+}
+
 TEST(Frame, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsUnder) {
     Fixture fx;
     SceneObject& o = fx.world.create("Overlay camera");
