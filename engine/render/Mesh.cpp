@@ -41,13 +41,14 @@ std::shared_ptr<const Mesh> Mesh::primitive(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> made;
     std::lock_guard lock(mutex);
     if (auto it = made.find(name); it != made.end()) return it->second;
-    std::shared_ptr<const Mesh> m;
+    std::shared_ptr<Mesh> m;
+    // Far off, a round shape is a few dozen pixels across: half the segments and rings do.
     if (name == "cube") m = primitives::cube();
-    else if (name == "cylinder") m = primitives::cylinder();
-    else if (name == "sphere") m = primitives::sphere();
-    else if (name == "capsule") m = primitives::capsule();
+    else if (name == "cylinder") (m = primitives::cylinder())->lowDetail = primitives::cylinder(8);
+    else if (name == "sphere") (m = primitives::sphere())->lowDetail = primitives::sphere(8, 6);
+    else if (name == "capsule") (m = primitives::capsule())->lowDetail = primitives::capsule(8, 2);
     else if (name == "plane") m = primitives::plane();
-    else if (name == "wheel") m = primitives::wheel();
+    else if (name == "wheel") (m = primitives::wheel())->lowDetail = primitives::wheel(10);
     else return nullptr;
     made.emplace(std::string(name), m);
     return m;

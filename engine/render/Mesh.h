@@ -36,6 +36,9 @@ public:
     std::vector<SubMesh> subMeshes;       // never empty once built
     Vec3 boundsMin, boundsMax;            // local axis-aligned box around every vertex
     std::uint64_t id;                     // unique per mesh, for GPU caches
+    // A cheaper stand-in with the same sub-meshes, drawn instead where the mesh is far off
+    // (RenderSettings::lowDetailDistance); null: none. The round primitives have one.
+    std::shared_ptr<const Mesh> lowDetail;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     void computeBounds();
