@@ -40,7 +40,8 @@
 namespace {
 
 // The frames' averages as one JSON object: fragments the 3D view wrote per frame, those over its
-// pixels (the overdraw: 1 is every pixel shaded once), triangles, batches and objects drawn.
+// pixels (the overdraw: 1 is every pixel shaded once), triangles, batches and objects drawn, and
+// how often the static scenery was merged anew.
 bool writeFrameStats(const std::string& path, const zw::RenderSystem& render, std::string& error) {
     const zw::RenderSystem::Totals& t = render.totals();
     const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
@@ -48,10 +49,10 @@ bool writeFrameStats(const std::string& path, const zw::RenderSystem& render, st
     char text[512];
     std::snprintf(text, sizeof text,
                   "{\"frames\": %llu, \"render_scale\": %.3f, \"fragments_per_frame\": %.0f, \"overdraw\": %.3f, "
-                  "\"triangles_per_frame\": %.0f, \"batches_per_frame\": %.1f, \"drawn_per_frame\": %.1f}\n",
+                  "\"triangles_per_frame\": %.0f, \"batches_per_frame\": %.1f, \"drawn_per_frame\": %.1f, \"static_merges\": %llu}\n",
                   static_cast<unsigned long long>(t.frames), render.renderScale(), t.fragments / counted,
                   t.viewPixels > 0 ? t.fragments / t.viewPixels : 0.0, t.triangles / frames, t.batches / frames,
-                  t.drawn / frames);
+                  t.drawn / frames, static_cast<unsigned long long>(render.staticScenery().rebuilds()));
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f || std::fputs(text, f) < 0) {
         if (f) std::fclose(f);
