@@ -147,44 +147,60 @@ void StaticScenery::update(World& world) {
             dst.indices.push_back(vi->second);
         }
     };
-    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh || !mergeable(*r)) continue;
-        const Mesh& src = *r->mesh.get();
-        const Mesh* low = src.lowDetail && src.lowDetail->subMeshes.size() == src.subMeshes.size() ? src.lowDetail.get() : nullptr;
-        const auto& place = r->placement();
-        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
-        // Regions centred on the origin, where scenes are laid out around, not split across it.
-        const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
-        const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
-        for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
-            std::shared_ptr<const Material> mat;
-            if (!r->materials.empty())
-                mat = std::static_pointer_cast<const Material>(r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
-            if (!mat) mat = defaultMaterial();
-            auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
-            if (fresh) {
-                for (auto* list : {&merged, &mergedLow}) {
+    // Two passes: the full merges, then low-detail merges only for the chunks that have
+    // something with a stand-in (the rest draw their full merge at any distance).
+    for (const bool lowPass : {false, true}) {
+        for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+            if (!r->mesh || !mergeable(*r)) continue;
+            const Mesh& src = *r->mesh.get();
+            const Mesh* low =
+                src.lowDetail && src.lowDetail->subMeshes.size() == src.subMeshes.size() ? src.lowDetail.get() : nullptr;
+            const auto& place = r->placement();
+            const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+            // Regions centred on the origin, where scenes are laid out around, not split across it.
+            const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
+            const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
+            for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
+                std::shared_ptr<const Material> mat;
+                if (!r->materials.empty())
+                    mat = std::static_pointer_cast<const Material>(
+                        r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
+                if (!mat) mat = defaultMaterial();
+                if (lowPass) {
+                    const std::size_t at = index.at(Key{cx, cz, mat->id});
+                    if (!anyLow[at]) continue;
+                    if (!mergedLow[at]) {
+                        mergedLow[at] = std::make_shared<Mesh>();
+                        mergedLow[at]->name = "static " + mat->name + " (far)";
+                        mergedLow[at]->subMeshes.push_back({});
+                    }
+                    append(*mergedLow[at], low ? *low : src, (low ? *low : src).subMeshes[s], place);
+                    continue;
+                }
+                auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+                if (fresh) {
                     auto m = std::make_shared<Mesh>();
                     m->name = "static " + mat->name;
                     m->subMeshes.push_back({});
-                    list->push_back(m);
+                    merged.push_back(m);
+                    mergedLow.push_back(nullptr);
+                    anyLow.push_back(false);
+                    chunks_.push_back({nullptr, mat, nullptr});
                 }
-                anyLow.push_back(false);
-                chunks_.push_back({nullptr, mat, nullptr});
+                append(*merged[it->second], src, src.subMeshes[s], place);
+                if (low) anyLow[it->second] = true;
             }
-            append(*merged[it->second], src, src.subMeshes[s], place);
-            append(*mergedLow[it->second], low ? *low : src, (low ? *low : src).subMeshes[s], place);
-            if (low) anyLow[it->second] = true;
         }
+        if (std::find(anyLow.begin(), anyLow.end(), true) == anyLow.end()) break;
     }
     for (std::size_t i = 0; i < merged.size(); ++i) {
-        for (auto* list : {&merged, &mergedLow}) {
-            Mesh& m = *(*list)[i];
-            m.subMeshes[0].indexCount = static_cast<std::uint32_t>(m.indices.size());
-            m.computeBounds();
+        for (const auto& m : {merged[i], mergedLow[i]}) {
+            if (!m) continue;
+            m->subMeshes[0].indexCount = static_cast<std::uint32_t>(m->indices.size());
+            m->computeBounds();
         }
         chunks_[i].mesh = merged[i];
-        if (anyLow[i]) chunks_[i].lowDetail = mergedLow[i];
+        chunks_[i].lowDetail = mergedLow[i];
     }
 }
 
