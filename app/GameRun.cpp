@@ -1,6 +1,7 @@
 #include "app/GameRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -16,6 +17,7 @@
 #include "engine/input/sdl/SdlInputBackend.h"
 #include "engine/io/App.h"
 #include "engine/io/Files.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/register.h"
@@ -77,6 +79,9 @@ bool GameRun::findAssets() {
     if (!std::filesystem::is_directory(assets_, noFolder))
         return stop(kBadInput, "no assets folder at " + printablePath(assets_));
     Assets::setRoot(assets_);
+#ifdef ZEDWAY_MESH_CACHE_DIR
+    Mesh::setBinaryCache(ZEDWAY_MESH_CACHE_DIR); // by content, so right for any assets folder
+#endif
     if (!o_.dataDir.empty()) App::setDataDir(o_.dataDir);
     return true;
 }
@@ -206,6 +211,7 @@ WorldOptions GameRun::worldOptions() {
     wo.headless = o_.headless;
     wo.width = o_.width; // a headless run lays its UI out for this screen
     wo.height = o_.height;
+    wo.renderScale = o_.renderScale;
     if (!o_.headless) {
         int w = 0, h = 0;
         desktop_.drawableSize(w, h);
@@ -288,6 +294,7 @@ int GameRun::finish(const RunResult& result) {
     if (!watch_.error.empty()) return reportSceneError();
     int status = kOk;
     if (!writeLastFrame()) status = kRunFailed;
+    if (!writeFrameStatsFile()) status = kRunFailed;
     if (!writeStateDumpFile()) status = kRunFailed;
     if (const int script = reportScript(result); script != kOk) status = script;
     return status;
@@ -308,6 +315,29 @@ int GameRun::reportSceneError() const {
 bool GameRun::writeLastFrame() {
     if (!o_.screenshotFile.empty() && !game_->render().screenshot(o_.screenshotFile, err_))
         return stop(kRunFailed, "--screenshot: " + err_);
+    return true;
+}
+
+// The frames' averages as one JSON object: fragments the 3D view wrote per frame, those over its
+// pixels (the overdraw: 1 is every pixel shaded once), triangles, batches and objects drawn, and
+// how often the static scenery was merged anew.
+bool GameRun::writeFrameStatsFile() {
+    if (o_.frameStatsFile.empty()) return true;
+    const RenderSystem& render = game_->render();
+    const RenderSystem::Totals& t = render.totals();
+    const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
+    const double counted = t.countedFrames ? static_cast<double>(t.countedFrames) : 1.0;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\": %llu, \"render_scale\": %.3f, \"fragments_per_frame\": %.0f, \"overdraw\": %.3f, "
+                  "\"triangles_per_frame\": %.0f, \"batches_per_frame\": %.1f, \"drawn_per_frame\": %.1f, \"static_merges\": %llu}\n",
+                  static_cast<unsigned long long>(t.frames), render.renderScale(), t.fragments / counted,
+                  t.viewPixels > 0 ? t.fragments / t.viewPixels : 0.0, t.triangles / frames, t.batches / frames,
+                  t.drawn / frames, static_cast<unsigned long long>(render.staticScenery().rebuilds()));
+    std::FILE* f = std::fopen(o_.frameStatsFile.c_str(), "w");
+    const bool written = f && std::fputs(text, f) >= 0;
+    if (f) std::fclose(f);
+    if (!written) return stop(kRunFailed, "--frame-stats: " + o_.frameStatsFile + ": cannot write the file");
     return true;
 }
 

@@ -73,6 +73,7 @@ private:
     bool finishRecording(const RunResult& result);
     int reportSceneError() const;
     bool writeLastFrame();
+    bool writeFrameStatsFile();
     bool writeStateDumpFile();
     int reportScript(const RunResult& result) const;
 

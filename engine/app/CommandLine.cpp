@@ -57,6 +57,16 @@ bool readSize(const std::string& v, RunOptions& out, std::string& error) {
     return true;
 }
 
+bool readRenderScale(const std::string& v, RunOptions& out, std::string& error) {
+    auto s = parseFloat(v);
+    if (!s || *s < 0.25f || *s > 1) {
+        error = "--render-scale: \"" + printableName(v) + "\" is not a scale from 0.25 to 1";
+        return false;
+    }
+    out.renderScale = *s;
+    return true;
+}
+
 bool readDt(const std::string& v, RunOptions& out, std::string& error) {
     auto s = parseFloat(v);
     // Beyond a third of a second the world caps the frame anyway.
@@ -94,6 +104,7 @@ constexpr TextOption kTexts[] = {
     {"--replay", &RunOptions::replayFile},
     {"--dump-state", &RunOptions::dumpStateFile},
     {"--screenshot", &RunOptions::screenshotFile},
+    {"--frame-stats", &RunOptions::frameStatsFile},
 };
 
 // A value read as text first, then checked and stored by its reader.
@@ -105,6 +116,7 @@ constexpr NumberOption kNumbers[] = {
     {"--frames", readFrames},
     {"--size", readSize},
     {"--dt", readDt},
+    {"--render-scale", readRenderScale},
 };
 
 template <typename Option, std::size_t N>
@@ -230,6 +242,8 @@ const char* usageText() {
            "  --replay FILE       play a --record file back headless, with its scene and frame time\n"
            "  --dump-state FILE   write the active scene and the class-wide state as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
+           "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's size; the HUD stays sharp\n"
+           "  --frame-stats FILE  write what the frames drew on average (fragments, overdraw, triangles) as JSON at exit\n"
            "  --help              print this text\n"
            "A headless run goes on until --frames, the end of a --play script, or the game quits.\n";
 }

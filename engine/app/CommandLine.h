@@ -28,6 +28,8 @@ struct RunOptions {
     std::string replayFile;   // --replay: a recording played back headless
     std::string dumpStateFile;  // --dump-state: state as JSON at exit
     std::string screenshotFile; // --screenshot: PNG of the last frame
+    float renderScale = 1;      // --render-scale: the 3D views' size over the window's (HUD at full size)
+    std::string frameStatsFile; // --frame-stats: what the frames drew on average, as JSON at exit
     bool help = false;          // --help
 };
 

@@ -61,6 +61,7 @@ GameWorld::GameWorld(WorldOptions o) {
         }
         render_ = &world_.addSystem<RenderSystem>(std::move(gl));
     }
+    render_->setRenderScale(o.renderScale);
     // Shadows and dust find the ground through the physics, skipping the caster's own body.
     render_->setGroundProbe([physics = physics_](const SceneObject& caster, const Vec3& from, float maxDistance,
                                                  GroundHit& out) {

@@ -38,6 +38,7 @@ struct WorldOptions {
     // device, if there is one.
     bool headless = true;
     int width = 1280, height = 720; // the GL drawable, in pixels
+    float renderScale = 1;          // the 3D views' size over the drawable's (see RenderSystem)
 };
 
 class GameWorld {

@@ -53,7 +53,7 @@ bool PhysicsSettings::parse(const std::string& text, const std::string& fileName
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("expected an object with \"layers\" and \"ignore\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "layers" && it.key() != "ignore") return fail("unknown key \"" + it.key().substr(0, 40) + "\"");
+        if (it.key() != "layers" && it.key() != "ignore" && it.key() != "sleepAfter") return fail("unknown key \"" + it.key().substr(0, 40) + "\"");
 
     PhysicsSettings next;
     if (auto it = doc.find("layers"); it != doc.end()) {
@@ -80,6 +80,11 @@ bool PhysicsSettings::parse(const std::string& text, const std::string& fileName
             if (!b) return fail(where + why);
             next.matrix.set(*a, *b, false);
         }
+    }
+    if (auto it = doc.find("sleepAfter"); it != doc.end()) {
+        if (!it->is_number() || !(it->get<double>() >= 0.05 && it->get<double>() <= 10))
+            return fail("\"sleepAfter\" must be a number of seconds from 0.05 to 10");
+        next.sleepAfter = it->get<float>();
     }
     *this = next;
     return true;

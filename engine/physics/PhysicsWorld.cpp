@@ -83,6 +83,7 @@ bool PhysicsWorld::loadSettings(const std::string& path, std::string* error) {
     if (!settings.loadFile(path, error)) return false;
     setLayerNames(settings.layers);
     setCollisionMatrix(settings.matrix);
+    setSleepAfter(settings.sleepAfter);
     return true;
 }
 
@@ -95,6 +96,8 @@ void PhysicsWorld::addedTo(World& world) {
 
 std::size_t PhysicsWorld::objectCount() const { return static_cast<std::size_t>(impl_->world.getNumCollisionObjects()); }
 std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+float PhysicsWorld::sleepAfter() const { return impl_->sleepAfter; }
+void PhysicsWorld::setSleepAfter(float seconds) { impl_->sleepAfter = std::clamp(seconds, 0.01f, 1e6f); }
 
 void PhysicsWorld::physicsStep(World&, float dt) {
     Impl& physics = *impl_;
@@ -110,6 +113,8 @@ void PhysicsWorld::physicsStep(World&, float dt) {
     for (std::size_t i = 0; i < wheelBody.size(); ++i)
         physics.wheels[i]->step(*this, dt, wheelBody[i], wheelBody[i] ? wheelBody[i]->state().wheelCount : 1);
     physics.applyForces(dt);
+    // Bullet keeps the time to sleep in one global; each world sets its own before it steps.
+    gDeactivationTime = physics.sleepAfter;
     physics.world.stepSimulation(dt, 0);
     physics.applyDrag(dt);
     physics.inStep = false;

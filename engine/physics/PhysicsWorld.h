@@ -48,8 +48,12 @@ public:
     // settings (see LayerNames.h).
     const LayerNames& layerNames() const;
     void setLayerNames(const LayerNames& names);
-    // Reads a settings file (assets/physics.json, see PhysicsSettings.h): the layer names and
-    // the matrix. False and `error` when it is bad; both are kept as they were then.
+    // Seconds a moving body must rest (Bullet's thresholds: 0.8 units/s, 1 rad/s) before it
+    // sleeps; 2 by default.
+    float sleepAfter() const;
+    void setSleepAfter(float seconds);
+    // Reads a settings file (assets/physics.json, see PhysicsSettings.h): the layer names, the
+    // matrix and the time to sleep. False and `error` when it is bad; both are kept as they were then.
     bool loadSettings(const std::string& path, std::string* error);
 
     // Every collider on the layers of `layerMask` whose shape really overlaps the sphere,

@@ -124,13 +124,11 @@ std::shared_ptr<Material> Material::parse(const std::string& text, const std::st
                 continue;
             }
             std::string why;
-            auto img = loadImageFile(full, why);
-            if (!img) {
+            auto tex = loadTextureFile(full, m->texturePath, why);
+            if (!tex) {
                 error = file + ": \"texture\": " + why;
                 return nullptr;
             }
-            auto tex = Texture::fromPixels(img->width, img->height, std::move(img->rgba));
-            tex->path = m->texturePath;
             m->texture = std::move(tex);
         } else {
             // A misspelt key would otherwise silently leave the default look.

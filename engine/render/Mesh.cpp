@@ -1,6 +1,8 @@
 #include "engine/render/Mesh.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -39,13 +41,14 @@ std::shared_ptr<const Mesh> Mesh::primitive(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> made;
     std::lock_guard lock(mutex);
     if (auto it = made.find(name); it != made.end()) return it->second;
-    std::shared_ptr<const Mesh> m;
+    std::shared_ptr<Mesh> m;
+    // Far off, a round shape is a few dozen pixels across: half the segments and rings do.
     if (name == "cube") m = primitives::cube();
-    else if (name == "cylinder") m = primitives::cylinder();
-    else if (name == "sphere") m = primitives::sphere();
-    else if (name == "capsule") m = primitives::capsule();
+    else if (name == "cylinder") (m = primitives::cylinder())->lowDetail = primitives::cylinder(8);
+    else if (name == "sphere") (m = primitives::sphere())->lowDetail = primitives::sphere(8, 6);
+    else if (name == "capsule") (m = primitives::capsule())->lowDetail = primitives::capsule(8, 2);
     else if (name == "plane") m = primitives::plane();
-    else if (name == "wheel") m = primitives::wheel();
+    else if (name == "wheel") (m = primitives::wheel())->lowDetail = primitives::wheel(10);
     else return nullptr;
     made.emplace(std::string(name), m);
     return m;
@@ -137,15 +140,141 @@ std::shared_ptr<Mesh> Mesh::parse(const std::string& text, const std::string& fi
     return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::load(const std::string& path, std::string& error) {
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'W', 'M', 'E', 'S', 'H', '1', '\0'};
+struct BinaryHeader {
+    char magic[8];
+    std::uint64_t sourceHash;
+    std::uint32_t vertexCount, indexCount, subMeshCount, reserved;
+};
+static_assert(sizeof(BinaryHeader) == 32);
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "vertices are stored as eight floats");
+
+bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = std::move(ss).str();
+    return true;
+}
+
+std::mutex cacheMutex;
+std::string& cacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+} // namespace
+
+std::uint64_t Mesh::sourceHash(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+std::string Mesh::toBinary(std::uint64_t hash) const {
+    BinaryHeader head{};
+    std::memcpy(head.magic, kMagic, sizeof kMagic);
+    head.sourceHash = hash;
+    head.vertexCount = static_cast<std::uint32_t>(vertices.size());
+    head.indexCount = static_cast<std::uint32_t>(indices.size());
+    head.subMeshCount = static_cast<std::uint32_t>(subMeshes.size());
+    std::string out;
+    auto put = [&out](const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); };
+    put(&head, sizeof head);
+    put(vertices.data(), vertices.size() * sizeof(MeshVertex));
+    put(indices.data(), indices.size() * sizeof(std::uint32_t));
+    put(subMeshes.data(), subMeshes.size() * sizeof(SubMesh));
+    put(&boundsMin, sizeof boundsMin);
+    put(&boundsMax, sizeof boundsMax);
+    return out;
+}
+
+std::shared_ptr<Mesh> Mesh::parseBinary(const std::string& bytes, const std::string& file, std::string& error,
+                                        std::uint64_t* hash) {
+    BinaryHeader head{};
+    if (bytes.size() < sizeof head || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        error = file + ": not a binary mesh file";
+        return nullptr;
+    }
+    std::memcpy(&head, bytes.data(), sizeof head);
+    const std::uint64_t need = sizeof head + std::uint64_t(head.vertexCount) * sizeof(MeshVertex) +
+                               std::uint64_t(head.indexCount) * 4 + std::uint64_t(head.subMeshCount) * sizeof(SubMesh) +
+                               2 * sizeof(Vec3);
+    if (bytes.size() != need) {
+        error = file + ": a binary mesh file of the wrong length for its counts";
+        return nullptr;
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = file;
+    const char* at = bytes.data() + sizeof head;
+    auto take = [&at](void* p, std::size_t n) {
+        if (n) std::memcpy(p, at, n);
+        at += n;
+    };
+    mesh->vertices.resize(head.vertexCount);
+    take(mesh->vertices.data(), mesh->vertices.size() * sizeof(MeshVertex));
+    mesh->indices.resize(head.indexCount);
+    take(mesh->indices.data(), mesh->indices.size() * 4);
+    mesh->subMeshes.resize(head.subMeshCount);
+    take(mesh->subMeshes.data(), mesh->subMeshes.size() * sizeof(SubMesh));
+    take(&mesh->boundsMin, sizeof(Vec3));
+    take(&mesh->boundsMax, sizeof(Vec3));
+    // The same promises the JSON reader makes: triangles, vertices that exist, ranges inside.
+    if (head.indexCount % 3 != 0 || mesh->subMeshes.empty()) {
+        error = file + ": a binary mesh file without whole triangles or sub-meshes";
+        return nullptr;
+    }
+    for (std::uint32_t i : mesh->indices)
+        if (i >= head.vertexCount) {
+            error = file + ": \"indices\" names a vertex that does not exist";
+            return nullptr;
+        }
+    for (const SubMesh& s : mesh->subMeshes)
+        if (s.firstIndex % 3 != 0 || s.indexCount % 3 != 0 || std::uint64_t(s.firstIndex) + s.indexCount > head.indexCount) {
+            error = file + ": \"subMeshes\" has a range outside the triangles";
+            return nullptr;
+        }
+    if (hash) *hash = head.sourceHash;
+    return mesh;
+}
+
+void Mesh::setBinaryCache(const std::string& dir) {
+    std::lock_guard lock(cacheMutex);
+    cacheDir() = dir;
+}
+const std::string& Mesh::binaryCache() { return cacheDir(); }
+
+std::string Mesh::binaryCachePath(const std::string& dir, std::uint64_t hash) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%016llx.zwm", static_cast<unsigned long long>(hash));
+    return dir + name;
+}
+
+std::shared_ptr<Mesh> Mesh::load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!readFile(path, text)) {
         error = path + ": cannot open mesh file";
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    const bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".zwm") == 0;
+    if (binary) return parseBinary(text, path, error);
+    std::string dir;
+    {
+        std::lock_guard lock(cacheMutex);
+        dir = cacheDir();
+    }
+    if (!dir.empty()) {
+        const std::uint64_t hash = sourceHash(text);
+        std::string bytes, ignored;
+        std::uint64_t madeFrom = 0;
+        if (readFile(binaryCachePath(dir, hash), bytes))
+            if (auto m = parseBinary(bytes, path, ignored, &madeFrom); m && madeFrom == hash) return m;
+        // Missing or unreadable: the JSON says the same, only slower.
+    }
+    return parse(text, path, error);
 }
 
 } // namespace zw

@@ -36,6 +36,9 @@ public:
     std::vector<SubMesh> subMeshes;       // never empty once built
     Vec3 boundsMin, boundsMax;            // local axis-aligned box around every vertex
     std::uint64_t id;                     // unique per mesh, for GPU caches
+    // A cheaper stand-in with the same sub-meshes, drawn instead where the mesh is far off
+    // (RenderSettings::lowDetailDistance); null: none. The round primitives have one.
+    std::shared_ptr<const Mesh> lowDetail;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     void computeBounds();
@@ -50,7 +53,24 @@ public:
     // "indices": [...], "subMeshes": [[first, count], ...] (optional)}. Null and a one-line
     // error naming the file and the field when it is not that.
     static std::shared_ptr<Mesh> parse(const std::string& text, const std::string& file, std::string& error);
+    // A mesh file: a ".zwm" file is the binary form, anything else JSON. With a binary cache
+    // set, a JSON file whose binary form is there (found by the JSON's contents, so it is never
+    // stale) is read from that instead, which skips the JSON parse.
     static std::shared_ptr<Mesh> load(const std::string& path, std::string& error);
+
+    // The compact binary form: a header ("ZWMESH1", the 64-bit hash of the JSON it was made
+    // from, the counts), then the vertices (position, normal, uv as floats), the indices, the
+    // sub-meshes and the bounds, in the machine's byte order (little-endian everywhere we run).
+    std::string toBinary(std::uint64_t sourceHash = 0) const;
+    static std::shared_ptr<Mesh> parseBinary(const std::string& bytes, const std::string& file, std::string& error,
+                                             std::uint64_t* sourceHash = nullptr);
+    // FNV-1a over a mesh file's text: the name of its binary form in the cache.
+    static std::uint64_t sourceHash(const std::string& text);
+    // Where binary forms of JSON meshes are looked for (empty: nowhere), and the file there for
+    // a JSON text.
+    static void setBinaryCache(const std::string& dir);
+    static const std::string& binaryCache();
+    static std::string binaryCachePath(const std::string& dir, std::uint64_t hash);
 };
 
 } // namespace zw

@@ -16,6 +16,11 @@ public:
     // False for the null renderer: the frame is then not even worked out.
     virtual bool draws() const = 0;
     virtual void draw(const FrameData& frame) = 0;
+    // Draws the 3D views into a buffer `scale` times the window's size (1 = the window itself)
+    // and stretches it over the window before the overlay, which stays at full size.
+    virtual void setRenderScale(float /*scale*/) {}
+    // Fragments the 3D views of a recent frame wrote (depth test passed), or -1 when unknown.
+    virtual double fragmentsDrawn() const { return -1; }
     // Reads back the last drawn frame and writes it as a PNG; false and `error` if it cannot.
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
 };

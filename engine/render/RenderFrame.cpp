@@ -81,6 +81,20 @@ bool mergeable(const MeshRenderer& r) {
     return true;
 }
 
+// How far the camera is from the middle of a box: opaque batches draw nearest first, so the
+// depth test turns away what lies behind before it is shaded. The middle, not the nearest
+// corner: the ground under the camera reaches far off and is mostly covered by what stands on
+// it, so it comes after the near things that stand in front of it.
+float boxDistance(const Vec3& eye, const Vec3& lo, const Vec3& hi) { return ((lo + hi) * 0.5f - eye).magnitude(); }
+
+// How far the nearest point of a box is (0 inside it): past the low-detail distance all of it is.
+float nearestDistance(const Vec3& eye, const Vec3& lo, const Vec3& hi) {
+    const float dx = std::max({lo.x - eye.x, 0.0f, eye.x - hi.x});
+    const float dy = std::max({lo.y - eye.y, 0.0f, eye.y - hi.y});
+    const float dz = std::max({lo.z - eye.z, 0.0f, eye.z - hi.z});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 std::uint64_t materialIds(const MeshRenderer& r) {
     std::uint64_t h = r.materials.size();
     for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
@@ -112,58 +126,87 @@ void StaticScenery::update(World& world) {
         }
     };
     std::unordered_map<Key, std::size_t, KeyHash> index;
-    std::vector<std::shared_ptr<Mesh>> merged;
-    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh || !mergeable(*r)) continue;
-        const Mesh& src = *r->mesh.get();
-        const auto& place = r->placement();
-        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
-        // Regions centred on the origin, where scenes are laid out around, not split across it.
-        const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
-        const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
+    std::vector<std::shared_ptr<Mesh>> merged, mergedLow;
+    std::vector<bool> anyLow;
+    // Each sub-mesh copies only the vertices its triangles use.
+    auto append = [](Mesh& dst, const Mesh& src, const SubMesh& sm, const MeshRenderer::Placement& place) {
         const auto& n = place.normal;
-        for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
-            std::shared_ptr<const Material> mat;
-            if (!r->materials.empty())
-                mat = std::static_pointer_cast<const Material>(r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
-            if (!mat) mat = defaultMaterial();
-            auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
-            if (fresh) {
-                auto m = std::make_shared<Mesh>();
-                m->name = "static " + mat->name;
-                m->subMeshes.push_back({});
-                merged.push_back(m);
-                chunks_.push_back({nullptr, mat});
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        for (std::uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
+            const std::uint32_t v = src.indices[i];
+            auto [vi, added] = remap.try_emplace(v, static_cast<std::uint32_t>(dst.vertices.size()));
+            if (added) {
+                const MeshVertex& sv = src.vertices[v];
+                const Vec3 p = place.world.transformPoint(sv.position);
+                const Vec3 nn = Vec3{n[0] * sv.normal.x + n[3] * sv.normal.y + n[6] * sv.normal.z,
+                                     n[1] * sv.normal.x + n[4] * sv.normal.y + n[7] * sv.normal.z,
+                                     n[2] * sv.normal.x + n[5] * sv.normal.y + n[8] * sv.normal.z}
+                                    .normalized();
+                dst.vertices.push_back({p, nn, sv.uv});
             }
-            Mesh& dst = *merged[it->second];
-            const SubMesh& sm = src.subMeshes[s];
-            // Each sub-mesh copies only the vertices its triangles use.
-            std::unordered_map<std::uint32_t, std::uint32_t> remap;
-            for (std::uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
-                const std::uint32_t v = src.indices[i];
-                auto [vi, added] = remap.try_emplace(v, static_cast<std::uint32_t>(dst.vertices.size()));
-                if (added) {
-                    const MeshVertex& sv = src.vertices[v];
-                    const Vec3 p = place.world.transformPoint(sv.position);
-                    const Vec3 nn = Vec3{n[0] * sv.normal.x + n[3] * sv.normal.y + n[6] * sv.normal.z,
-                                         n[1] * sv.normal.x + n[4] * sv.normal.y + n[7] * sv.normal.z,
-                                         n[2] * sv.normal.x + n[5] * sv.normal.y + n[8] * sv.normal.z}
-                                        .normalized();
-                    dst.vertices.push_back({p, nn, sv.uv});
+            dst.indices.push_back(vi->second);
+        }
+    };
+    // Two passes: the full merges, then low-detail merges only for the chunks that have
+    // something with a stand-in (the rest draw their full merge at any distance).
+    for (const bool lowPass : {false, true}) {
+        for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+            if (!r->mesh || !mergeable(*r)) continue;
+            const Mesh& src = *r->mesh.get();
+            const Mesh* low =
+                src.lowDetail && src.lowDetail->subMeshes.size() == src.subMeshes.size() ? src.lowDetail.get() : nullptr;
+            const auto& place = r->placement();
+            const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+            // Regions centred on the origin, where scenes are laid out around, not split across it.
+            const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
+            const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
+            for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
+                std::shared_ptr<const Material> mat;
+                if (!r->materials.empty())
+                    mat = std::static_pointer_cast<const Material>(
+                        r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
+                if (!mat) mat = defaultMaterial();
+                if (lowPass) {
+                    const std::size_t at = index.at(Key{cx, cz, mat->id});
+                    if (!anyLow[at]) continue;
+                    if (!mergedLow[at]) {
+                        mergedLow[at] = std::make_shared<Mesh>();
+                        mergedLow[at]->name = "static " + mat->name + " (far)";
+                        mergedLow[at]->subMeshes.push_back({});
+                    }
+                    append(*mergedLow[at], low ? *low : src, (low ? *low : src).subMeshes[s], place);
+                    continue;
                 }
-                dst.indices.push_back(vi->second);
+                auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+                if (fresh) {
+                    auto m = std::make_shared<Mesh>();
+                    m->name = "static " + mat->name;
+                    m->subMeshes.push_back({});
+                    merged.push_back(m);
+                    mergedLow.push_back(nullptr);
+                    anyLow.push_back(false);
+                    chunks_.push_back({nullptr, mat, nullptr});
+                }
+                append(*merged[it->second], src, src.subMeshes[s], place);
+                if (low) anyLow[it->second] = true;
             }
         }
+        if (std::find(anyLow.begin(), anyLow.end(), true) == anyLow.end()) break;
     }
     for (std::size_t i = 0; i < merged.size(); ++i) {
-        merged[i]->subMeshes[0].indexCount = static_cast<std::uint32_t>(merged[i]->indices.size());
-        merged[i]->computeBounds();
+        for (const auto& m : {merged[i], mergedLow[i]}) {
+            if (!m) continue;
+            m->subMeshes[0].indexCount = static_cast<std::uint32_t>(m->indices.size());
+            m->computeBounds();
+        }
         chunks_[i].mesh = merged[i];
+        chunks_[i].lowDetail = mergedLow[i];
     }
 }
 
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,
-               const StaticScenery* statics) {
+               const StaticScenery* statics, float lowDetailDistance) {
+    const bool lowDetailOn = lowDetailDistance > 0;
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
     out.projection = camera.projectionMatrix();
@@ -193,7 +236,11 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
         }
         ++stats.drawn;
         r->markSeen(world.time().frameCount);
-        const auto& meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
+        std::shared_ptr<const Mesh> meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
+        const float near = boxDistance(out.position, place.boundsMin, place.boundsMax);
+        if (lowDetailOn && meshPtr->lowDetail && meshPtr->lowDetail->subMeshes.size() == meshPtr->subMeshes.size() &&
+            nearestDistance(out.position, place.boundsMin, place.boundsMax) > lowDetailDistance)
+            meshPtr = meshPtr->lowDetail;
         for (std::uint32_t s = 0; s < meshPtr->subMeshes.size(); ++s) {
             std::shared_ptr<const Material> mat;
             if (!r->materials.empty())
@@ -210,22 +257,30 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             }
             const BatchKey key{meshPtr->id, mat->id, s};
             auto [it, fresh] = index.try_emplace(key, out.opaque.size());
-            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, 0});
-            appendInstance(out.opaque[it->second].instances, place);
+            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near});
+            DrawBatch& batch = out.opaque[it->second];
+            batch.sortDistance = std::min(batch.sortDistance, near);
+            appendInstance(batch.instances, place);
         }
     }
     if (statics) {
         static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
         for (const StaticScenery::Chunk& c : statics->chunks()) {
             if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
-            DrawBatch b{c.mesh, 0, c.material, {}, 0};
+            const bool far = lowDetailOn && c.lowDetail &&
+                             nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
+            const std::shared_ptr<const Mesh>& mesh = far ? c.lowDetail : c.mesh;
+            DrawBatch b{mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax)};
             appendInstance(b.instances, identity);
-            stats.triangles += c.mesh->triangleCount();
+            stats.triangles += mesh->triangleCount();
             ++stats.staticChunks;
             out.opaque.push_back(std::move(b));
         }
     }
+    // Nearest first (each batch by its nearest object); ties, such as every chunk the camera
+    // stands in, by mesh then material.
     std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        if (a.sortDistance != b.sortDistance) return a.sortDistance < b.sortDistance;
         if (a.mesh->id != b.mesh->id) return a.mesh->id < b.mesh->id;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         return a.material->id < b.material->id;
@@ -336,6 +391,7 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
         l.skyHorizon = s->fog ? s->fogColor : s->skyHorizonColor;
         const float radius = std::clamp(s->sunDiscSize, 0.0f, 30.0f) * 0.5f * kPi / 180.0f;
         l.sunDiscCos = s->sunDiscSize > 0 ? std::cos(radius) : 2.0f; // above 1: no disc
+        l.lowDetailDistance = std::max(s->lowDetailDistance, 0.0f);
     }
 
     std::vector<const Camera*> cameras;
@@ -344,7 +400,7 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
     if (statics && !cameras.empty()) statics->update(world);
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics, l.lowDetailDistance);
     if (cameras.empty()) out.shadows.clear();
     else buildShadows(world, out.shadows, out.stats, probe);
 }

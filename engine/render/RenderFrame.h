@@ -37,7 +37,9 @@ struct DrawBatch {
     std::uint32_t subMesh = 0;
     std::shared_ptr<const Material> material;
     std::vector<float> instances; // kInstanceFloats per object
-    float sortDistance = 0;       // transparent batches draw far to near
+    // Transparent batches draw far to near by it (their centre along the view); opaque ones
+    // near to far (the distance from the camera to their nearest object's bounds).
+    float sortDistance = 0;
     std::size_t instanceCount() const { return instances.size() / kInstanceFloats; }
 };
 
@@ -57,7 +59,7 @@ struct CameraView {
     bool clearColorBuffer = true;
     bool drawSky = false; // the sky dome instead of the clear colour
     Color clearColor;
-    std::vector<DrawBatch> opaque;      // sorted by mesh then material
+    std::vector<DrawBatch> opaque;      // nearest first; the sky follows them
     std::vector<DrawBatch> transparent; // one object each, far to near
     std::vector<BillboardVertex> particles; // four per particle (a quad facing the camera)
 };
@@ -73,17 +75,23 @@ struct SceneLighting {
     Color skyZenith{0.24f, 0.42f, 0.72f, 1};
     Color skyHorizon{0.68f, 0.76f, 0.85f, 1};    // already the fog colour when fog is on
     float sunDiscCos = 0.99991f;                 // cosine of the disc's angular radius
+    float lowDetailDistance = 80;                // see RenderSettings; 0: full meshes only
 };
 
 // Static renderers merged per material and region, rebuilt only when one of them is added,
 // removed, moved or given another mesh or material. Kept by the RenderSystem across frames.
 class StaticScenery {
 public:
-    static constexpr float kRegionSize = 200; // metres of ground per merged mesh, for culling
+    // Metres of ground per merged mesh: small enough that most of what a camera sees lies in
+    // chunks wholly past the low-detail distance, large enough for few draws.
+    static constexpr float kRegionSize = 100;
 
     struct Chunk {
         std::shared_ptr<const Mesh> mesh; // world-space vertices
         std::shared_ptr<const Material> material;
+        // The same from the meshes' low-detail stand-ins, for a chunk that is all far off; null
+        // when none of its meshes has one.
+        std::shared_ptr<const Mesh> lowDetail;
     };
     // Checks the world's static renderers against the last merge and merges anew if they differ.
     void update(World& world);
@@ -129,8 +137,10 @@ struct FrameData {
 void buildFrame(World& world, int width, int height, FrameData& out, const GroundProbe* probe = nullptr,
                 StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
+// Objects (and static chunks) whose bounds lie wholly beyond `lowDetailDistance` (0: none) draw
+// their meshes' low-detail stand-ins.
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
-               const StaticScenery* statics = nullptr);
+               const StaticScenery* statics = nullptr, float lowDetailDistance = 0);
 // The blob shadows of the world as ground quads.
 void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 

@@ -12,6 +12,7 @@ void RenderSettings::reflect(Reflect& r) {
     r.field("skyZenithColor", skyZenithColor);
     r.field("skyHorizonColor", skyHorizonColor);
     r.field("sunDiscSize", sunDiscSize);
+    r.field("lowDetailDistance", lowDetailDistance);
 }
 
 } // namespace zw

@@ -24,6 +24,9 @@ public:
     Color skyZenithColor{0.24f, 0.42f, 0.72f, 1};  // straight up
     Color skyHorizonColor{0.68f, 0.76f, 0.85f, 1}; // at eye level (the fog colour when fog is on)
     float sunDiscSize = 1.5f;                      // degrees across; 0 hides the disc
+    // Beyond this distance (units from the camera to the nearest point of an object's bounds)
+    // meshes with a low-detail stand-in draw that instead; 0 always draws the full mesh.
+    float lowDetailDistance = 80;
 
     void reflect(Reflect& r) override;
 };

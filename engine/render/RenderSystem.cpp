@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 namespace zw {
@@ -19,6 +21,16 @@ void RenderSystem::renderFrame(World& w) {
         frame_.overlay = &w.overlay();
         frame_.stats.overlayQuads = w.overlay().quads.size();
         backend_->draw(frame_);
+        ++totals_.frames;
+        totals_.triangles += static_cast<double>(frame_.stats.triangles);
+        totals_.batches += static_cast<double>(frame_.stats.batches);
+        totals_.drawn += static_cast<double>(frame_.stats.drawn);
+        const double fragments = backend_->fragmentsDrawn();
+        if (fragments >= 0 && !frame_.views.empty()) {
+            ++totals_.countedFrames;
+            totals_.fragments += fragments;
+            totals_.viewPixels += std::round(backend_->width() * renderScale_) * std::round(backend_->height() * renderScale_);
+        }
     }
     w.overlay().clear();
 }

@@ -31,7 +31,12 @@ public:
     void resize(int width, int height) { backend_->resize(width, height); }
     // Resolution scale reported by Camera::scaledPixelWidth (1 = full size).
     float renderScale() const { return renderScale_; }
-    void setRenderScale(float s) { renderScale_ = s > 0.01f ? s : 0.01f; }
+    // Below 1 the 3D views are drawn smaller and stretched over the window; the HUD and
+    // screenshots keep the window's size.
+    void setRenderScale(float s) {
+        renderScale_ = s > 0.01f ? (s < 1 ? s : 1.0f) : 0.01f;
+        backend_->setRenderScale(renderScale_);
+    }
 
     // Works out and draws one frame, then clears the world's overlay.
     void renderFrame(World& w);
@@ -50,12 +55,23 @@ public:
     // What the last frame drew (empty with the null renderer).
     const FrameStats& lastStats() const { return frame_.stats; }
 
+    // Sums over the frames drawn so far: how much each frame cost the rasteriser on average.
+    struct Totals {
+        std::uint64_t frames = 0;
+        std::uint64_t countedFrames = 0; // those with a fragment count
+        double fragments = 0;            // written by the 3D views, depth test passed
+        double viewPixels = 0;           // the 3D views' pixels (scaled), over the counted frames
+        double triangles = 0, batches = 0, drawn = 0;
+    };
+    const Totals& totals() const { return totals_; }
+
 private:
     std::unique_ptr<RenderBackend> backend_;
     FrameData frame_;
     GroundProbe probe_;
     StaticScenery statics_;
     float renderScale_ = 1;
+    Totals totals_;
 };
 
 } // namespace zw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include <stb_image.h>
 
@@ -90,5 +92,42 @@ std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& err
     stbi_image_free(px);
     return img;
 }
+
+namespace {
+std::mutex& textureCacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::atomic<std::uint64_t> decodedCount{0};
+} // namespace
+
+std::shared_ptr<const Texture> loadTextureFile(const std::string& fullPath, const std::string& path, std::string& error) {
+    // Weak entries: a texture nothing uses any more is freed, and decoded again if named again.
+    static std::unordered_map<std::string, std::weak_ptr<const Texture>> cache;
+    {
+        std::lock_guard lock(textureCacheMutex());
+        if (auto it = cache.find(fullPath); it != cache.end())
+            if (auto held = it->second.lock()) return held;
+    }
+    // Decoded outside the lock, so background loads of other pictures go on meanwhile; two
+    // loads of one picture at once both decode, and the first kept wins.
+    auto img = loadImageFile(fullPath, error);
+    if (!img) return nullptr;
+    auto tex = Texture::fromPixels(img->width, img->height, std::move(img->rgba));
+    if (!tex) {
+        error = fullPath + ": an empty picture";
+        return nullptr;
+    }
+    tex->path = path;
+    ++decodedCount;
+    std::lock_guard lock(textureCacheMutex());
+    std::weak_ptr<const Texture>& slot = cache[fullPath];
+    if (auto held = slot.lock()) return held;
+    std::shared_ptr<const Texture> made = std::move(tex);
+    slot = made;
+    return made;
+}
+
+std::uint64_t texturesDecoded() { return decodedCount.load(); }
 
 } // namespace zw

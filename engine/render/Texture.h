@@ -43,4 +43,11 @@ std::vector<std::pair<int, int>> mipChainSizes(int width, int height);
 // Decodes a PNG (or any image stb_image reads) into RGBA8 rows from the top.
 std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& error);
 
+// The texture of an image file with its mipmap chain, decoded once while anything holds it: the
+// materials that name one picture share one Texture (and so one GPU upload). `path` is what
+// the texture records as its name.
+std::shared_ptr<const Texture> loadTextureFile(const std::string& fullPath, const std::string& path, std::string& error);
+// Pictures decoded by loadTextureFile so far in this process (each once while it was held).
+std::uint64_t texturesDecoded();
+
 } // namespace zw

@@ -241,14 +241,13 @@ private:
         const json* obj;    // an object whose keys are field names
         const json* single; // or one value (a list element), taken by the next visit
         bool taken;
-        std::size_t used;   // used_[used + i]: the object's i-th key was read
+        std::size_t used;   // used_[used …]: the values of the object's keys read so far
         const char* name;   // the field this frame is, for messages ("Type.field[2].inner")
         long index;         // list element number, or -1
     };
 
     void pushObject(const json& obj, const char* name) {
         frames_.push_back(Frame{&obj, nullptr, false, used_.size(), name, -1});
-        used_.resize(used_.size() + obj.size(), 0);
     }
     void popFrame() {
         used_.resize(frames_.back().used);
@@ -262,15 +261,13 @@ private:
             f.taken = true;
             return f.single;
         }
-        // Entries hold a handful of keys: a scan beats building a std::string key for find().
-        const std::string_view want(name);
-        std::size_t i = 0;
-        for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i)
-            if (it.key() == want) {
-                used_[f.used + i] = 1;
-                return &*it;
-            }
-        return nullptr;
+        // Looked up by a view of the name (the object's keys compare transparently), no string built.
+        const auto it = f.obj->find(std::string_view(name));
+        if (it == f.obj->end()) return nullptr;
+        const json* value = &*it;
+        if (std::find(used_.begin() + static_cast<std::ptrdiff_t>(f.used), used_.end(), value) == used_.end())
+            used_.push_back(value);
+        return value;
     }
     // Built only for messages.
     std::string framePath() const {
@@ -293,11 +290,17 @@ private:
     void checkLeftovers(std::initializer_list<std::string_view> skip) {
         const Frame& f = frames_.back();
         if (!f.obj) return;
-        std::size_t i = 0;
-        for (auto it = f.obj->begin(); it != f.obj->end(); ++it, ++i) {
+        const auto usedFrom = used_.begin() + static_cast<std::ptrdiff_t>(f.used);
+        std::size_t skipped = 0;
+        for (std::string_view s : skip)
+            if (const auto it = f.obj->find(s); it != f.obj->end() && std::find(usedFrom, used_.end(), &*it) == used_.end())
+                ++skipped;
+        // Every key read or skipped: nothing left over (the common case, without a walk).
+        if (static_cast<std::size_t>(used_.end() - usedFrom) + skipped == f.obj->size()) return;
+        for (auto it = f.obj->begin(); it != f.obj->end(); ++it) {
             const std::string& key = it.key();
             if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-            if (used_[f.used + i]) continue;
+            if (std::find(usedFrom, used_.end(), &*it) != used_.end()) continue;
             if (failed_.empty()) failed_ = framePath() + "." + cutForMessage(key) + ": no such field";
         }
     }
@@ -305,7 +308,7 @@ private:
     Context& ctx_;
     std::string_view typeName_;
     std::vector<Frame> frames_;
-    std::vector<unsigned char> used_; // one flag per key of every open object frame, in frame order
+    std::vector<const json*> used_; // the values read, of every open object frame, in frame order
     std::string failed_;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/Enums.h"
+#include "game/race/DistanceCuller.h"
 #include "game/vehicle/CarPhysicsControl.h"
 
 class CarCameraControl;
@@ -161,6 +162,7 @@ public:
     }
 
     void onStart() override;
+    void onPhysicsStep() override;
     void onUpdate() override;
     void reflect(zw::Reflect& r) override;
 
@@ -191,7 +193,14 @@ private:
     // The car the anchor was found on, and the anchor: three passes a frame ask for it.
     mutable zw::Ref<zw::SceneObject> anchorCar_;
     mutable zw::Ref<CarCameraControl> anchors_;
-    static void cullChildren(const std::vector<zw::Ref<zw::SceneObject>>& groups, float z, float distance);
+    // The three passes once before the first physics step, so what lies far off never joins the
+    // physics only to leave it again when the routines first run, after that step.
+    void cullAll();
+    void cullZombies(float z);
+    void cullGroups(DistanceCuller& culler, const std::vector<zw::Ref<zw::SceneObject>>& groups, float z, float distance);
+    bool culledBeforePhysics_ = false;
+    // Each list sorted along the track, so a pass looks only near the car (DistanceCuller.h).
+    DistanceCuller zombieCuller_, objectCuller_, terrainCuller_;
 
     // The result screen (RaceControlResults.cpp).
     void showRaceResults();

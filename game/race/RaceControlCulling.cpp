@@ -1,7 +1,9 @@
 // Distance culling: zombies, track objects and terrain pieces stay switched on only while they
 // lie within their distance of the car along the track (world z). Three endless routines, one
-// full pass each per frame; they stop when the result screen takes over.
+// pass each per frame, which looks at what is on and what lies near the car (DistanceCuller);
+// they stop when the result screen takes over.
 #include <cmath>
+#include <functional>
 
 #include "engine/core/SceneObject.h"
 #include "game/race/RaceControl.h"
@@ -19,23 +21,47 @@ bool RaceControl::referenceZ(float& z) const {
     return true;
 }
 
-void RaceControl::cullChildren(const std::vector<zw::Ref<zw::SceneObject>>& groups, float z, float distance) {
-    for (const auto& group : groups) {
-        if (!group) continue;
-        zw::Transform& t = group->transform();
-        for (std::size_t i = 0; i < t.childCount(); ++i) {
-            zw::Transform& item = t.child(i);
-            item.object().setActive(std::fabs(item.position().z - z) < distance);
-        }
-    }
+void RaceControl::cullZombies(float z) {
+    zombieCuller_.pass(zombieObjetcs.size(),
+                       [this](const std::function<void(zw::SceneObject&)>& each) {
+                           for (const auto& zombie : zombieObjetcs) // knocked-down zombies destroy themselves
+                               if (zombie) each(*zombie);
+                       },
+                       z, static_cast<float>(ZombieClipping));
+}
+
+void RaceControl::cullGroups(DistanceCuller& culler, const std::vector<zw::Ref<zw::SceneObject>>& groups, float z,
+                             float distance) {
+    std::size_t size = 0;
+    for (const auto& group : groups) size += group ? group->transform().childCount() + 1 : 0;
+    culler.pass(size,
+                [&groups](const std::function<void(zw::SceneObject&)>& each) {
+                    for (const auto& group : groups) {
+                        if (!group) continue;
+                        zw::Transform& t = group->transform();
+                        for (std::size_t i = 0; i < t.childCount(); ++i) each(t.child(i).object());
+                    }
+                },
+                z, distance);
+}
+
+void RaceControl::cullAll() {
+    float z = 0;
+    if (!referenceZ(z)) return;
+    cullZombies(z);
+    cullGroups(objectCuller_, trackObjects, z, ObjectClipping);
+    cullGroups(terrainCuller_, terrains, z, TerrainClipping);
+    culledBeforePhysics_ = true;
+}
+
+void RaceControl::onPhysicsStep() {
+    if (!culledBeforePhysics_) cullAll();
 }
 
 zw::Routine RaceControl::CheckZombies() {
     for (;;) {
         float z = 0;
-        if (referenceZ(z))
-            for (const auto& zombie : zombieObjetcs) // knocked-down zombies destroy themselves
-                if (zombie) zombie->setActive(std::fabs(zombie->transform().position().z - z) < ZombieClipping);
+        if (referenceZ(z)) cullZombies(z);
         co_await zw::nextFrame();
     }
 }
@@ -43,7 +69,7 @@ zw::Routine RaceControl::CheckZombies() {
 zw::Routine RaceControl::CheckTrackObjects() {
     for (;;) {
         float z = 0;
-        if (referenceZ(z)) cullChildren(trackObjects, z, ObjectClipping);
+        if (referenceZ(z)) cullGroups(objectCuller_, trackObjects, z, ObjectClipping);
         co_await zw::nextFrame();
     }
 }
@@ -51,7 +77,7 @@ zw::Routine RaceControl::CheckTrackObjects() {
 zw::Routine RaceControl::CheckTerrains() {
     for (;;) {
         float z = 0;
-        if (referenceZ(z)) cullChildren(terrains, z, TerrainClipping);
+        if (referenceZ(z)) cullGroups(terrainCuller_, terrains, z, TerrainClipping);
         co_await zw::nextFrame();
     }
 }

@@ -99,6 +99,7 @@ struct PhysicsWorld::Impl {
     bool inStep = false;
     bool flushingForStep = false; // flush() runs just before a Bullet step
     std::uint64_t steps = 0;
+    float sleepAfter = 2.0f; // seconds at rest before a moving body sleeps
     int sleepers = -1; // whether a dynamic body sleeps, looked at once per flush; -1: not yet
 
     // --- Filing.cpp ---------------------------------------------------------------------------

@@ -59,6 +59,69 @@ struct GlRenderer::Impl {
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
     std::uint64_t frames = 0;
+    // The smaller buffer of a render scale below 1.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    // Fragments the 3D views wrote, counted by queries read a few frames later, when ready.
+    static constexpr int kQueries = 4;
+    GLuint queries[kQueries] = {};
+    bool queryPending[kQueries] = {};
+    std::uint64_t querySeq[kQueries] = {}; // the frame each counted
+    std::uint64_t lastSeq = 0;
+    int queryNext = 0;
+    double lastFragments = -1;
+
+    void ensureSceneBuffer(int w, int h) {
+        if (sceneFbo && sceneW == w && sceneH == h) return;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        sceneW = w;
+        sceneH = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Begins counting this frame's fragments; reads whichever earlier count has come in.
+    void beginCount() {
+#ifndef __EMSCRIPTEN__ // WebGL counts only whether any sample passed
+        if (!queries[0]) glGenQueries(kQueries, queries);
+        for (int i = 0; i < kQueries; ++i) {
+            if (!queryPending[i]) continue;
+            GLuint ready = 0;
+            glGetQueryObjectuiv(queries[i], GL_QUERY_RESULT_AVAILABLE, &ready);
+            if (!ready) continue;
+            GLuint64 n = 0;
+            glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &n);
+            queryPending[i] = false;
+            if (querySeq[i] < lastSeq) continue; // the newest finished count is kept
+            lastSeq = querySeq[i];
+            lastFragments = static_cast<double>(n);
+        }
+        if (queryPending[queryNext]) return; // all still in flight: this frame goes uncounted
+        glBeginQuery(GL_SAMPLES_PASSED, queries[queryNext]);
+        queryPending[queryNext] = true;
+        querySeq[queryNext] = frames + 1;
+        counting = true;
+#endif
+    }
+    void endCount() {
+#ifndef __EMSCRIPTEN__
+        if (!counting) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        counting = false;
+        queryNext = (queryNext + 1) % kQueries;
+#endif
+    }
+    bool counting = false;
 
     void ensureQuadIndices(std::size_t quads) {
         if (quads <= quadIndexCapacity) return;
@@ -363,6 +426,12 @@ GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()),
 }
 
 GlRenderer::~GlRenderer() {
+    if (impl_->sceneFbo) glDeleteFramebuffers(1, &impl_->sceneFbo);
+    if (impl_->sceneColor) glDeleteRenderbuffers(1, &impl_->sceneColor);
+    if (impl_->sceneDepth) glDeleteRenderbuffers(1, &impl_->sceneDepth);
+#ifndef __EMSCRIPTEN__
+    if (impl_->queries[0]) glDeleteQueries(Impl::kQueries, impl_->queries);
+#endif
     if (impl_->particleVao) glDeleteVertexArrays(1, &impl_->particleVao);
     if (impl_->overlayVao) glDeleteVertexArrays(1, &impl_->overlayVao);
     if (impl_->skyVao) glDeleteVertexArrays(1, &impl_->skyVao);
@@ -379,15 +448,37 @@ void GlRenderer::resize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
+void GlRenderer::setRenderScale(float scale) { scale_ = std::clamp(scale, 0.1f, 1.0f); }
+
+double GlRenderer::fragmentsDrawn() const { return impl_->lastFragments; }
+
 void GlRenderer::draw(const FrameData& frame) {
     if (!ok()) return;
-    glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     if (frame.views.empty()) {
+        glViewport(0, 0, width_, height_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // Drawn smaller, the 3D views shade fewer pixels; stretched over the window afterwards.
+    const int sw = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
+    const int sh = std::max(1, static_cast<int>(std::lround(height_ * scale_)));
+    const bool scaled = !frame.views.empty() && (sw != width_ || sh != height_);
+    if (scaled) {
+        impl_->ensureSceneBuffer(sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
+    }
+    glViewport(0, 0, scaled ? sw : width_, scaled ? sh : height_);
+    if (!frame.views.empty()) impl_->beginCount();
     for (const CameraView& v : frame.views) impl_->drawView(v, frame);
+    impl_->endCount();
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width_, height_);
     if (frame.overlay) impl_->drawOverlay(*frame.overlay, width_, height_);
     glBindVertexArray(0);
     if (++impl_->frames % 120 == 0) impl_->resources.sweep();

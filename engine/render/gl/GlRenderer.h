@@ -28,6 +28,8 @@ public:
     void resize(int width, int height) override;
     bool draws() const override { return true; }
     void draw(const FrameData& frame) override;
+    void setRenderScale(float scale) override;
+    double fragmentsDrawn() const override;
     // Reads the back buffer, so call it after draw and before the buffers are swapped.
     bool screenshot(const std::string& path, std::string& error) override;
     // The back buffer as RGBA rows from the top.
@@ -37,6 +39,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int width_, height_;
+    float scale_ = 1;
 };
 
 } // namespace zw

@@ -196,6 +196,10 @@ TEST(CommandLine, GoodOptions) {
     ASSERT_TRUE(parseCommandLine({"--dt", "0.02", "--record", "r.rec"}, o, error)) << error;
     EXPECT_EQ(o.recordFile, "r.rec");
 
+    ASSERT_TRUE(parseCommandLine({"--render-scale", "0.75", "--frame-stats", "f.json"}, o, error)) << error;
+    EXPECT_FLOAT_EQ(o.renderScale, 0.75f);
+    EXPECT_EQ(o.frameStatsFile, "f.json");
+
     ASSERT_TRUE(parseCommandLine({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
@@ -302,6 +306,10 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--help=1"}, "--help takes no value"},
         {{"--frames="}, "--frames needs a non-empty value"},
         {{"--size"}, "--size needs a value"},
+        {{"--render-scale", "0.1"}, "--render-scale: \"0.1\" is not a scale from 0.25 to 1"},
+        {{"--render-scale", "1.5"}, "--render-scale: \"1.5\""},
+        {{"--render-scale", "half"}, "--render-scale: \"half\""},
+        {{"--frame-stats"}, "--frame-stats needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -34,6 +34,9 @@ TEST(PhysicsSettingsTest, NumberedFileLoadsAndBadFilesSayWhatIsWrong) {
         {R"({"layers": {"": 3}})", "a layer name is empty"},
         {R"({"layers": {"car": 8}, "ignore": [["car", "debirs"]]})", "\"ignore\"[0] unknown layer \"debirs\""},
         {R"({"ignore": [["debris", 0]], "layers": {"debris": 10}})", ""}, // names may come after their use
+        {R"({"sleepAfter": 0.5})", ""},
+        {R"({"sleepAfter": 0})", "\"sleepAfter\" must be a number of seconds from 0.05 to 10"},
+        {R"({"sleepAfter": "1"})", "\"sleepAfter\" must be a number"},
     };
     for (const Bad& b : bad) {
         PhysicsSettings kept = settings;

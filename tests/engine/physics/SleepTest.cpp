@@ -163,5 +163,32 @@ TEST_F(SleepTest, ColliderOfAManyPartBodyChangedWhileAsleep) {
     EXPECT_EQ(physics.overlapSphere({3, 0, 0}, 0.2f), std::vector<Collider*>{right.get<Collider>()});
 }
 
+// A crate dropped on the triangle ground comes to rest within a second; how soon it then sleeps
+// is the world's sleepAfter, and two worlds in one process keep their own.
+TEST_F(SleepTest, RestingBodySleepsAfterTheWorldsTimeAtRest) {
+    ground();
+    RigidBody& crateBody = body(box("Crate", {0, 0.6f, 0}, {1, 1, 1}), 1);
+    World other;
+    PhysicsWorld& otherPhysics = other.addSystem<PhysicsWorld>();
+    EXPECT_FLOAT_EQ(otherPhysics.sleepAfter(), 2.0f) << "Bullet's own time by default";
+    physics.setSleepAfter(0.3f);
+    int asleepAt = -1;
+    for (int i = 1; i <= 200 && asleepAt < 0; ++i) {
+        steps(1);
+        other.frame(0.02f); // a world that keeps the default steps in between
+        if (crateBody.isSleeping()) asleepAt = i;
+    }
+    ASSERT_GT(asleepAt, 0) << "never fell asleep";
+    EXPECT_LE(asleepAt, 60) << "at rest after a short drop, asleep 0.3 s later: well within 1.2 s";
+    EXPECT_GE(asleepAt, 15) << "not before it has rested for 0.3 s";
+
+    physics.setSleepAfter(2.0f);
+    crateBody.wakeUp();
+    steps(60);
+    EXPECT_FALSE(crateBody.isSleeping()) << "with 2 s it is still counting its rest after 1.2 s";
+    steps(60);
+    EXPECT_TRUE(crateBody.isSleeping());
+}
+
 } // namespace
 } // namespace zw::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -309,6 +310,95 @@ TEST_F(Files, BadMeshFilesAreRefused) {
         EXPECT_FALSE(Assets::load<Mesh>(name, error)) << c.text;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " → " << error;
     }
+}
+
+// The binary form says what the JSON says; a JSON file is read from its binary form in the cache
+// when there is one made from that very text, and from itself when the text changed since.
+TEST_F(Files, BinaryMeshesMatchTheJsonAndTheCacheIsFoundByContent) {
+    const std::string text = R"({ "positions": [0,0,0, 2,0,0, 0,3,0, 0,0,1], "normals": [0,0,-1, 0,0,-1, 0,0,-1, 1,0,0],
+                                   "uvs": [0,0, 1,0, 0,1, 1,1], "indices": [0,1,2, 0,2,3], "subMeshes": [[0,3],[3,3]] })";
+    std::string error;
+    auto json = Mesh::parse(text, "m.json", error);
+    ASSERT_TRUE(json) << error;
+    auto back = Mesh::parseBinary(json->toBinary(42), "m.zwm", error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->vertices.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(back->vertices[i].position, json->vertices[i].position);
+        EXPECT_EQ(back->vertices[i].normal, json->vertices[i].normal);
+        EXPECT_EQ(back->vertices[i].uv, json->vertices[i].uv);
+    }
+    EXPECT_EQ(back->indices, json->indices);
+    ASSERT_EQ(back->subMeshes.size(), 2u);
+    EXPECT_EQ(back->subMeshes[1].firstIndex, 3u);
+    EXPECT_EQ(back->boundsMax, Vec3(2, 3, 1));
+
+    // A binary file named directly is read as one.
+    const std::string bytes = json->toBinary(Mesh::sourceHash(text));
+    std::ofstream(dir_ / "meshes/direct.zwm", std::ios::binary) << bytes;
+    auto direct = Mesh::load((dir_ / "meshes/direct.zwm").string(), error);
+    ASSERT_TRUE(direct) << error;
+    EXPECT_EQ(direct->triangleCount(), 2u);
+
+    // Through the cache: a cached binary that differs from the JSON shows which one was read.
+    const std::filesystem::path cache = dir_ / "cache";
+    std::filesystem::create_directories(cache);
+    Mesh marked = *json;
+    marked.vertices[1].position = {7, 0, 0};
+    std::ofstream(Mesh::binaryCachePath(cache.string(), Mesh::sourceHash(text)), std::ios::binary)
+        << marked.toBinary(Mesh::sourceHash(text));
+    write("meshes/quad.json", text);
+    Mesh::setBinaryCache(cache.string());
+    auto cached = Mesh::load((dir_ / "meshes/quad.json").string(), error);
+    ASSERT_TRUE(cached) << error;
+    EXPECT_EQ(cached->vertices[1].position, Vec3(7, 0, 0)) << "read from the binary made from this text";
+    write("meshes/quad.json", text + " ");
+    auto changed = Mesh::load((dir_ / "meshes/quad.json").string(), error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_EQ(changed->vertices[1].position, Vec3(2, 0, 0)) << "the text changed: its JSON is read";
+    Mesh::setBinaryCache("");
+}
+
+TEST_F(Files, BadBinaryMeshesAreRefused) {
+    std::string error;
+    auto json = Mesh::parse(R"({ "positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,1, 0,0,1], "indices": [0,1,2] })",
+                            "t.json", error);
+    ASSERT_TRUE(json) << error;
+    const std::string good = json->toBinary();
+    std::string badIndex = good;
+    const std::uint32_t nine = 9;
+    std::memcpy(&badIndex[32 + 3 * sizeof(MeshVertex)], &nine, 4); // the first index
+    struct Case {
+        std::string bytes;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"ZWMESH", "not a binary mesh"},
+        {"NOTAMESH" + good.substr(8), "not a binary mesh"},
+        {good.substr(0, good.size() - 1), "wrong length"},
+        {good + "x", "wrong length"},
+        {badIndex, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Mesh::parseBinary(c.bytes, "t.zwm", error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("t.zwm: ", 0), 0u) << error;
+    }
+}
+
+// Materials naming one picture share one decoded texture.
+TEST_F(Files, MaterialsNamingOnePictureShareItsTexture) {
+    std::filesystem::create_directories(dir_ / "textures");
+    std::filesystem::copy_file(std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/odd-5x3.png", dir_ / "textures/odd.png");
+    write("materials/a.json", R"({ "texture": "textures/odd.png" })");
+    write("materials/b.json", R"({ "texture": "textures/odd.png", "tiling": [2, 2] })");
+    std::string error;
+    const std::uint64_t before = texturesDecoded();
+    auto a = Assets::load<Material>("materials/a", error);
+    auto b = Assets::load<Material>("materials/b", error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_EQ(a->texture.get(), b->texture.get());
+    EXPECT_EQ(texturesDecoded() - before, 1u);
 }
 
 TEST(Register, SceneFilesCanNameEveryRenderType) {

@@ -194,6 +194,27 @@ TEST(Batching, TransparentObjectsDrawAfterOpaqueOnesFarthestFirst) {
     EXPECT_NEAR(f.views[0].transparent[0].sortDistance, 20, 1e-3f);
 }
 
+// Opaque batches draw nearest first (the depth test then turns away what lies behind before it
+// is shaded), each batch as near as its nearest object.
+TEST(Batching, OpaqueBatchesDrawNearestFirst) {
+    Fixture fx;
+    fx.add("cube", {0, 0, 40}, fx.red);
+    fx.add("sphere", {0, 0, 10}, fx.red);
+    fx.add("cube", {0, 0, 25}, fx.white);
+    fx.add("cube", {0, 0, 5}, fx.white); // pulls the white cubes' batch to the front
+    fx.add("capsule", {0, 0, 60}, fx.red);
+    const FrameData f = fx.build();
+    const auto& opaque = f.views[0].opaque;
+    ASSERT_EQ(opaque.size(), 4u);
+    EXPECT_EQ(opaque[0].material, fx.white);
+    EXPECT_EQ(opaque[0].instanceCount(), 2u);
+    EXPECT_EQ(opaque[1].mesh.get(), Mesh::primitive("sphere").get());
+    EXPECT_EQ(opaque[2].material, fx.red);
+    EXPECT_EQ(opaque[2].mesh.get(), Mesh::primitive("cube").get());
+    EXPECT_EQ(opaque[3].mesh.get(), Mesh::primitive("capsule").get());
+    for (std::size_t i = 1; i < opaque.size(); ++i) EXPECT_LT(opaque[i - 1].sortDistance, opaque[i].sortDistance);
+}
+
 TEST(Frame, CamerasDrawByDepthAndDepthOnlyKeepsWhatIsUnder) {
     Fixture fx;
     SceneObject& o = fx.world.create("Overlay camera");
@@ -368,6 +389,41 @@ TEST(Particles, SoftOnesLiftOutOfTheGroundAndCarryItsHeight) {
     }
 }
 
+// Far off, round meshes draw their low-detail stand-ins, one by one and in static merges; near
+// ones, meshes without a stand-in and a lowDetailDistance of 0 keep the full mesh.
+TEST(LowDetail, FarRoundMeshesDrawTheirStandInsAndNearOnesTheFullMesh) {
+    const Mesh& sphere = *Mesh::primitive("sphere");
+    ASSERT_TRUE(sphere.lowDetail);
+    EXPECT_LT(sphere.lowDetail->triangleCount() * 3, sphere.triangleCount());
+    EXPECT_EQ(sphere.lowDetail->subMeshes.size(), sphere.subMeshes.size());
+    EXPECT_EQ(Mesh::primitive("wheel")->lowDetail->subMeshes.size(), 2u) << "tyre and hub keep their materials";
+    EXPECT_FALSE(Mesh::primitive("cube")->lowDetail);
+
+    Fixture fx;
+    fx.camera->farClip = 500;
+    SceneObject& s = fx.world.create("Settings");
+    RenderSettings& settings = s.add<RenderSettings>();
+    settings.lowDetailDistance = 50;
+    fx.add("sphere", {0, 0, 20}, fx.red);
+    fx.add("sphere", {0, 0, 120}, fx.white);
+    fx.add("cube", {0, 0, 130}, fx.white);
+    StaticScenery statics;
+    fx.add("sphere", {2, 0, 15}, fx.red).isStatic = true;
+    fx.add("sphere", {2, 0, 330}, fx.red).isStatic = true; // a region of its own, far off
+    auto meshes = [&] {
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+        std::vector<std::size_t> tris;
+        for (const DrawBatch& b : f.views[0].opaque) tris.push_back(b.mesh->triangleCount());
+        return tris; // nearest first
+    };
+    const std::size_t full = sphere.triangleCount(), low = sphere.lowDetail->triangleCount();
+    EXPECT_EQ(meshes(), (std::vector<std::size_t>{full, full, low, 12, low}))
+        << "near static merge, near sphere, far sphere, the cube (no stand-in), the far static merge";
+    settings.lowDetailDistance = 0;
+    EXPECT_EQ(meshes(), (std::vector<std::size_t>{full, full, full, 12, full}));
+}
+
 TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
     Fixture fx;
     StaticScenery statics;
@@ -379,7 +435,7 @@ TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
                             &fx.add("cube", {0, 0, 12}, glass)})
         r->isStatic = true;
     fx.add("cube", {0, -2, 10}, fx.red);
-    fx.camera->farClip = 400;
+    fx.camera->farClip = 2 * StaticScenery::kRegionSize;
     FrameData f;
     buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
     ASSERT_EQ(statics.chunks().size(), 3u) << "red here, white here, red far away";

@@ -270,6 +270,48 @@ TEST_F(GlScene, FogCoversFarObjectsWithItsColour) {
     EXPECT_GE(fogged.g, 253);
 }
 
+// Below 1, the 3D view is drawn smaller and stretched over the window: about scale² of the
+// fragments, the same picture in the large, while the overlay keeps single pixels and the
+// screenshot the window's size.
+TEST_F(GlScene, RenderScaleShadesFewerFragmentsAndKeepsTheOverlaySharp) {
+    addCube({0, 0, 0}, "materials/red");
+    auto countAt = [&](float scale) {
+        RenderSystem::of(*world_)->setRenderScale(scale);
+        // Counts come in a few frames late: a read-back waits for the frame drawn after the
+        // change, and the next frame picks its count up.
+        frame();
+        pixel(0, 0);
+        frame();
+        return gl_->fragmentsDrawn();
+    };
+    const double full = countAt(1);
+    ASSERT_GT(full, 0) << "the cube's fragments are counted";
+    EXPECT_LT(full, W * H * 0.6) << "the clear is no fragment";
+    const double quarter = countAt(0.25f);
+    EXPECT_NEAR(quarter / full, 1.0 / 16, 0.03);
+
+    Quad2D line;
+    line.min = {80, 0};
+    line.max = {81, static_cast<float>(H)};
+    line.color = {0, 1, 0, 1};
+    world_->overlay().quads.push_back(line);
+    frame();
+    EXPECT_EQ(pixel(80, 10).g, 255);
+    EXPECT_EQ(pixel(79, 10).g, 0) << "one pixel wide at the window's size";
+    EXPECT_EQ(pixel(81, 10).g, 0);
+    const Rgb centre = pixel(W / 2 + 10, H / 2), corner = pixel(2, 2);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_EQ(corner.b, 255);
+    const auto file = tempDir("scaled") / "frame.png";
+    std::string error;
+    ASSERT_TRUE(RenderSystem::of(*world_)->screenshot(file.string(), error)) << error;
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(file.string().c_str(), &w, &h, &n));
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    std::filesystem::remove_all(file.parent_path());
+}
+
 TEST_F(GlScene, OverlayDrawsOverTheSceneInPixelsFromBottomLeftAndIsClearedAfter) {
     addCube({0, 0, 0}, "materials/red");
     auto& quads = world_->overlay().quads;
