@@ -37,7 +37,7 @@ import os
 import sys
 import time
 
-from driver import STEP, Driver, race, read_line
+from driver import STEP, Driver, narrowings, race, read_line
 from game import SETTLE, BotError, Game
 from garage import ROOT, buy, load_lists, pick_car
 from report import read_csv, tables, targets, targets_table, write_csv, write_plot
@@ -94,7 +94,7 @@ def play(exe, out_dir, max_races, data_dir, rows, say=print):
         if not start_race(game, level):
             outcome = "level %d completed; level %d cannot be raced" % (level - 1, level)
             break
-        ending, tips, restarts, x_range = race(game, SETTLE)
+        ending, tips, restarts, x_range = race(game, SETTLE, level)
         after = game.player()
         row = dict(race=len(rows) + 1, level=level, car=car, ending=ending,
                    progress=round(after["RESULTS_RACEPROGRESS_LAST_LEVEL%d" % level] * 100, 1), x_range=x_range,
@@ -126,7 +126,7 @@ def drive(exe, level, frames, script, log, window=False, shots=None, every=120):
     data_dir = os.path.join(os.path.dirname(os.path.abspath(script)), "drive-data-%d" % os.getpid())
     game = Game(exe, data_dir, log, scene=LEVEL_SCENES[level], window=window)
     game.send({"wait": 1})
-    driver = Driver(game, read_line(game))
+    driver = Driver(game, read_line(game), narrowings(level))
     game.sent = []  # the script starts with the level's first frame
     done = 0
     started = time.monotonic()
