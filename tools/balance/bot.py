@@ -14,15 +14,15 @@ state back with `query` steps (docs/automation.md).
   barricade through the open lane; burn NO2 on straights (driver.py).
 - Garage: spend the money greedily on the upgrade that gains most per coin for what ended the
   last race (cooling, motor and gearbox while the engine overheats, armor while the car breaks
-  down), clicking the garage's real buttons. At a new level, a newly unlocked car is taken if
-  it goes further as delivered than the current one does with its upgrades.
+  down), clicking the garage's real buttons. At a new level, the car the last level unlocked
+  is taken.
 - Then race again, and go on to the next level when one is completed, until the last level
   that can be raced is done or N races (default 150) have been run.
 
 Writes DIR/races.csv (one line per race: level, car, ending, progress, how far across x the
 car ranged (x_range, max x - min x), money spent in the garage before it, money earned, money
 after it, purchases, whether the tips showed, and how often the level was restarted because the
-car had left the world), DIR/progress.png (progress and money over the races, when matplotlib is
+car had left the world or was wedged), DIR/progress.png (progress and money over the races, when matplotlib is
 there) and DIR/game.log (the game's own log). Exits 1 with one line when the game fails or a step
 gives up, 2 on bad options.
 
