@@ -4,10 +4,12 @@ and the barricades, and holds the keys a plain player would.
 
 - It steers for a point on the road line a little ahead (further the faster it goes), so it
   follows the bends; for the nearest zombie or box on the road ahead that it can still reach,
-  instead; and round a barricade through the lane it leaves open.
+  instead; and round a barricade through the lane it leaves open. Into a narrowing it lines up
+  on the road's middle and keeps its targets inside the barriers.
 - It holds the gas, lifting off when the heading is far off where it wants to go, and burns the
   NO2, once bought, where the road runs straight.
-- Stuck against something with the gas held, it backs up for a second and tries again."""
+- Stuck against something with the gas held, it backs up for a second and tries again; wedged
+  for good (backed up again and again without getting farther), it restarts the race."""
 import json
 import math
 import os
