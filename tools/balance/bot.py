@@ -14,15 +14,15 @@ state back with `query` steps (docs/automation.md).
   barricade through the open lane; burn NO2 on straights (driver.py).
 - Garage: spend the money greedily on the upgrade that gains most per coin for what ended the
   last race (cooling, motor and gearbox while the engine overheats, armor while the car breaks
-  down), clicking the garage's real buttons. At a new level, a newly unlocked car is taken if
-  it goes further as delivered than the current one does with its upgrades.
+  down), clicking the garage's real buttons. At a new level, the car the last level unlocked
+  is taken.
 - Then race again, and go on to the next level when one is completed, until the last level
   that can be raced is done or N races (default 150) have been run.
 
 Writes DIR/races.csv (one line per race: level, car, ending, progress, how far across x the
 car ranged (x_range, max x - min x), money spent in the garage before it, money earned, money
 after it, purchases, whether the tips showed, and how often the level was restarted because the
-car had left the world), DIR/progress.png (progress and money over the races, when matplotlib is
+car had left the world or was wedged), DIR/progress.png (progress and money over the races, when matplotlib is
 there) and DIR/game.log (the game's own log). Exits 1 with one line when the game fails or a step
 gives up, 2 on bad options.
 
@@ -37,7 +37,7 @@ import os
 import sys
 import time
 
-from driver import STEP, Driver, race, read_line
+from driver import STEP, Driver, narrowings, race, read_line
 from game import SETTLE, BotError, Game
 from garage import ROOT, buy, load_lists, pick_car
 from report import read_csv, tables, targets, targets_table, write_csv, write_plot
@@ -94,7 +94,7 @@ def play(exe, out_dir, max_races, data_dir, rows, say=print):
         if not start_race(game, level):
             outcome = "level %d completed; level %d cannot be raced" % (level - 1, level)
             break
-        ending, tips, restarts, x_range = race(game, SETTLE)
+        ending, tips, restarts, x_range = race(game, SETTLE, level)
         after = game.player()
         row = dict(race=len(rows) + 1, level=level, car=car, ending=ending,
                    progress=round(after["RESULTS_RACEPROGRESS_LAST_LEVEL%d" % level] * 100, 1), x_range=x_range,
@@ -126,7 +126,7 @@ def drive(exe, level, frames, script, log, window=False, shots=None, every=120):
     data_dir = os.path.join(os.path.dirname(os.path.abspath(script)), "drive-data-%d" % os.getpid())
     game = Game(exe, data_dir, log, scene=LEVEL_SCENES[level], window=window)
     game.send({"wait": 1})
-    driver = Driver(game, read_line(game))
+    driver = Driver(game, read_line(game), narrowings(level))
     game.sent = []  # the script starts with the level's first frame
     done = 0
     started = time.monotonic()

@@ -4,13 +4,19 @@ and the barricades, and holds the keys a plain player would.
 
 - It steers for a point on the road line a little ahead (further the faster it goes), so it
   follows the bends; for the nearest zombie or box on the road ahead that it can still reach,
-  instead; and round a barricade through the lane it leaves open.
+  instead; and round a barricade through the lane it leaves open. Into a narrowing it lines up
+  on the road's middle and keeps its targets inside the barriers.
 - It holds the gas, lifting off when the heading is far off where it wants to go, and burns the
   NO2, once bought, where the road runs straight.
-- Stuck against something with the gas held, it backs up for a second and tries again."""
+- Stuck against something with the gas held, it backs up for a second and tries again; wedged
+  for good (backed up again and again without getting farther), it restarts the race."""
+import json
 import math
+import os
 
 from game import BotError
+
+LEVELS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "levels.json")
 
 STEP = 3             # frames between looks at the road while racing
 FELL_OUT = -80.0     # below this the car has left the world (the game ends such a race 50 below the start)
@@ -48,6 +54,14 @@ class Line:
         return math.degrees(math.atan2(self.x_at(z + 2) - self.x_at(z - 2), 4))
 
 
+def narrowings(level):
+    """The narrowings of a level as its table gives them: (start z, end z, half width)."""
+    with open(LEVELS) as f:
+        table = json.load(f)["levels"]
+    lv = next((lv for lv in table if lv["number"] == level), {})
+    return [tuple(n) for n in lv.get("road", {}).get("narrowings", [])]
+
+
 def read_line(game):
     found = game.query(names=["RoadLine"], components=["RoadLine"])["objects"]
     points = found[0].get("components", {}).get("RoadLine", {}).get("points", []) if found else []
@@ -65,10 +79,15 @@ class Driver:
     BARRIER_AHEAD = 40.0  # how far ahead a barricade makes the bot change lanes
     STUCK = 90          # frames below speed 1 with the gas held before the bot backs up
     BACK_UP = 60        # frames it backs up for
+    LINE_UP = 40.0      # how far before a narrowing the bot lines up on the road's middle
+    WEDGED = 3          # back-ups without getting 10 units farther: the car is wedged for good
 
-    def __init__(self, game, line):
+    def __init__(self, game, line, narrow=()):
         self.game = game
         self.line = line
+        self.narrow = list(narrow)
+        self.backups = 0
+        self.backup_z = None
         self.keys = set()
         self.last_yaw = None
         self.slow = 0
@@ -86,6 +105,16 @@ class Driver:
         self.keys = keys
         if steps:
             self.game.send(*steps)
+
+    def half(self, z, before=0.0):
+        """The half width of road the car can use at z: a narrowing's (from `before` units ahead of
+        it), or None on the open road."""
+        halves = [h for a, b, h in self.narrow if a - before <= z <= b]
+        return min(halves) if halves else None
+
+    def wedged(self):
+        """Backed up again and again without getting any farther: a player restarts the race."""
+        return self.backups >= self.WEDGED
 
     def barrier(self, car, barriers):
         """The side (-1, 1) of the road that the nearest barricade ahead closes, or 0."""
@@ -112,6 +141,9 @@ class Driver:
                 continue
             if closed and u * closed > -0.5:
                 continue  # on the side the barricade closes
+            narrow = self.half(z, self.LINE_UP)
+            if narrow is not None and (abs(u) > narrow - 1.0 or abs(cx - self.line.x_at(cz)) > 3.0):
+                continue  # past a narrowing's barriers, or the car is not yet lined up for it
             if abs(wrap(math.degrees(math.atan2(dx, dz)) - self.line.heading(z))) > self.MAX_TURN:
                 continue
             if best is None or dz < best[0]:
@@ -139,6 +171,9 @@ class Driver:
         self.slow = self.slow + STEP if speed < 1 and sim.get("timeBeforeBurnout", 1) > 0 else 0
         if self.slow > self.STUCK:
             self.slow, self.backing = 0, self.BACK_UP // STEP
+            if self.backup_z is None or cz > self.backup_z + 10:
+                self.backup_z, self.backups = cz, 0
+            self.backups += 1
             return {"Down"}
         closed = self.barrier(car, [o for o in answer["objects"] if o["tag"] == "Barrier"])
         t = self.target(car, [o for o in answer["objects"] if o["tag"] in ("Zombie", "Box")], closed)
@@ -147,12 +182,16 @@ class Driver:
             # narrow road to reach it.
             tz = cz + t[0]
             mid = self.line.x_at(tz)
-            tx = max(mid - self.LANE, min(mid + self.LANE, cx + t[1]))
+            narrow = self.half(tz, self.LINE_UP)
+            lane = self.LANE if narrow is None else min(self.LANE, narrow - 1.5)
+            tx = max(mid - lane, min(mid + lane, cx + t[1]))
             want = math.degrees(math.atan2(tx - cx, t[0]))
         else:
             # A point on the road ahead, in the open lane when a barricade closes the other.
+            # Into a narrowing, down its middle.
             ahead = 10 + 0.6 * speed
-            aim_x = self.line.x_at(cz + ahead) - closed * self.LANE
+            narrow = self.half(cz + ahead, self.LINE_UP)
+            aim_x = self.line.x_at(cz + ahead) - (closed * self.LANE if narrow is None else 0)
             want = math.degrees(math.atan2(aim_x - cx, ahead))
         want = road + max(-self.MAX_TURN, min(self.MAX_TURN, wrap(want - road)))
         # The wheels take a while to turn, so steer by where the heading is going.
@@ -173,12 +212,17 @@ class Driver:
         return round(max(self.xs) - min(self.xs), 1) if self.xs else 0.0
 
 
-def race(game, settle):
+WEDGED_RESTARTS = 2  # restarts of one race for a wedged car; after that it sits out the engine's clock
+
+
+def race(game, settle, level):
     """Drives one race to its result screen; returns how it ended, whether the tips showed, how
-    many times the level was restarted on the way because the car had left the world, and how
-    far across x the car ranged."""
+    many times the level was restarted on the way because the car had left the world or was
+    wedged for good, and how far across x the car ranged."""
     line = read_line(game)
-    driver = Driver(game, line)
+    narrow = narrowings(level)
+    driver = Driver(game, line, narrow)
+    wedged = 0
     watch = ["RaceResultsPanel"]
     comps = ["CarPhysicsControl", "ZombieControl", "BoxControl"]
     frames = restarts = 0
@@ -188,13 +232,16 @@ def race(game, settle):
         if any(o["name"] == "RaceResultsPanel" for o in answer["objects"]):
             break
         car = next((o for o in answer["objects"] if o["tag"] == "Car"), None)
-        if car and car["position"][1] < FELL_OUT:
-            # Still falling where the game should have called it broken: a player would
-            # restart the level from the pause menu, and so does the bot.
+        stuck = driver.wedged() and wedged < WEDGED_RESTARTS
+        if car and car["position"][1] < FELL_OUT or stuck:
+            # Still falling where the game should have called it broken, or wedged where backing
+            # up does not free it: a player would restart the level from the pause menu, and so
+            # does the bot.
+            wedged += stuck
             driver.set_keys(set())
             game.send({"hold": "Escape", "frames": 2}, {"click": "RestartButton"}, {"wait": settle})
             x_range = max(x_range, driver.x_range())
-            driver = Driver(game, line)
+            driver = Driver(game, line, narrow)
             frames, restarts = 0, restarts + 1
             continue
         driver.set_keys(driver.look(answer))

@@ -86,13 +86,6 @@ def buy(game, info, car, lists, need):
         info = after
 
 
-def reach(info, car, lists):
-    """How far the car goes before its engine overheats, at top speed: the bot's yardstick."""
-    car_lists = lists[CAR_KEY[car]]
-    return (car_lists["MaxVelocities"][car_level(info, car, "Transmission")] *
-            car_lists["TimesBeforeBurnout"][car_level(info, car, "Cooling")])
-
-
 def full_reach(car, lists):
     """How far the car goes at its last cooling and gearbox levels: what it can be made to do."""
     car_lists = lists[CAR_KEY[car]]
@@ -100,18 +93,16 @@ def full_reach(car, lists):
 
 
 def pick_car(game, info, lists, stuck=False):
-    """At a new level: the newly unlocked car if it goes further as delivered than the current
-    one with its upgrades, else the current one (a player keeps what they have paid for). Stuck
-    (the current car gets no farther and nothing is left to buy that helps): the unlocked car
-    that can be made to go farthest, if it beats the current one's best. The Truck is never
-    offered: the garage keeps it locked. Returns the car shown."""
+    """At a new level: the newest car unlocked (the result screen has just named it, and its
+    multiplier pays more for every box and zombie), else the current one. Stuck (the current
+    car gets no farther and nothing is left to buy that helps): the unlocked car that can be
+    made to go farthest, if it beats the current one's best. The Truck is never offered: the
+    garage keeps it locked. Returns the car shown."""
     best = info["CURRENT_CAR"]
     for car in CARS[1:4]:
         if not info["CAR_%s_ISAVAILABLE" % CAR_FIELD[car]]:
             continue
-        if stuck and full_reach(car, lists) > full_reach(best, lists):
-            best = car
-        elif not stuck and reach(info, car, lists) > reach(info, best, lists):
+        if not stuck or full_reach(car, lists) > full_reach(best, lists):
             best = car
     for _ in range(len(CARS)):
         if info["CURRENT_CAR"] == best:

@@ -383,5 +383,6 @@ def horizon_mesh(lv, theme, ground):
 
 
 def tile_count(ground):
-    return (ground.z1 - ground.z0) // TILE
+    # Rounded up: a length that is no whole number of tiles still has ground up to the end wall.
+    return -(-(ground.z1 - ground.z0) // TILE)
 
