@@ -123,6 +123,23 @@ try {
   check(kept === 'kept', 'a file in the data folder is there after a reload');
   await page.close();
 
+  // 2b. The graphics taken back mid-run: the page says so; given back, the game starts again.
+  const lostPage = await browser.newPage();
+  await lostPage.setViewport({ width: 1280, height: 720 });
+  await open(lostPage, 'scene=Level_1', 'window.Module && Module.calledRun && Module.startedAt', 240);
+  await new Promise((r) => setTimeout(r, 1500));
+  await lostPage.evaluate(() => { Module.loseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); Module.loseContext.loseContext(); });
+  await lostPage.waitForFunction('Module.contextLost === true', { timeout: 10000 });
+  const lostNote = await lostPage.evaluate(() => { const n = document.getElementById('lost'); return n.hidden ? '' : n.textContent; });
+  check(lostNote.includes('took the game\'s graphics back'), `a lost WebGL context is said on the page ("${lostNote}")`);
+  const reloaded = lostPage.waitForNavigation({ timeout: 60000 });
+  await lostPage.evaluate(() => Module.loseContext.restoreContext());
+  await reloaded;
+  await lostPage.waitForFunction('window.Module && Module.calledRun && Module.startedAt', { timeout: 240000, polling: 250 });
+  const again = await lostPage.evaluate(() => Module.stateDump());
+  check(again && again.scene, `given back, the game runs again (${again && again.scene})`);
+  await lostPage.close();
+
   // 3. How a run ends reaches the page: its exit status, and the game's own line when it failed.
   for (const [query, status, said] of [['scene=Splash&frames=30', 0, ''],
                                        ['scene=NoSuchScene', 2, 'NoSuchScene'],

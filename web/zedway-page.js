@@ -318,6 +318,20 @@
       return { x: p[0] * sx, y: (c.height - p[1]) * sy };
     },
   };
+  // The browser may take the graphics back (a phone short of memory, the GPU reset): the game's
+  // meshes, textures and shaders are gone with them. The page says so, keeps what was saved, and
+  // starts the game afresh once the browser gives them back.
+  el('canvas').addEventListener('webglcontextlost', (e) => {
+    e.preventDefault(); // so the browser offers the graphics back
+    Module.contextLost = true;
+    if (Module.calledRun) syncData();
+    el('lost').hidden = false;
+  });
+  el('canvas').addEventListener('webglcontextrestored', () => {
+    Module.contextRestored = true;
+    el('lost').textContent = 'The graphics are back: starting the game again…';
+    setTimeout(() => location.reload(), 300);
+  });
   window.addEventListener('error', (e) => problem(String(e.message)));
   boot();
 })();
