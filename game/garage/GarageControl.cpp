@@ -7,9 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/sound/SoundSource.h"
 #include "game/common/Format.h"
+#include "game/common/Switch.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/garage/GarageCameraControl.h"
 #include "game/profile/CarCatalogue.h"
+#include "game/profile/CarLocks.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
 #include "game/vehicle/CarCameraControl.h"
@@ -37,10 +39,6 @@ std::int32_t saturatedAdd(std::int32_t a, std::int32_t b) {
 void playSoundOf(const zw::Ref<zw::SceneObject>& holder) {
     if (!holder) return;
     if (auto* source = holder->get<zw::SoundSource>()) source->play();
-}
-
-void setActiveIfSet(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
 }
 
 zw::SceneObject* anchorAt(const std::vector<zw::Ref<zw::SceneObject>>& list, std::int32_t level) {
@@ -175,15 +173,14 @@ void GarageControl::onUpdate() {
 }
 
 void GarageControl::lockCheck(CarType type) {
-    const CarInfo* car = carInfo(type);
-    if (!car) return; // not one of the five: leave the screen as it is
-    const char* lock = car->lockText && !*car->available ? car->lockText : nullptr;
-    if (!lock) {
+    const std::optional<std::string> lock = carLockText(type);
+    if (!lock) return; // not one of the five: leave the screen as it is
+    if (lock->empty()) {
         setActiveIfSet(LockedPanel, false);
         setUIButtonsInteractive(true);
     } else {
         setActiveIfSet(LockedPanel, true);
-        if (LockedLabel) LockedLabel->text = lock;
+        if (LockedLabel) LockedLabel->text = *lock;
         setUIButtonsInteractive(false);
     }
 }

@@ -1,10 +1,12 @@
 #include "game/garage/GarageExtras.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/common/BackgroundLoader.h"
+#include "game/common/Switch.h"
 #include "game/garage/CarUpgradeControl.h"
 #include "game/garage/GarageControl.h"
 #include "game/profile/PlayerInfo.h"
@@ -41,18 +43,22 @@ void GarageAfford::onUpdate() {
     const bool locked = garage && garage->LockedPanel && garage->LockedPanel->activeSelf();
     for (const CarUpgradeControl::Kind& k : CarUpgradeControl::kinds()) {
         const auto i = static_cast<std::size_t>(k.type);
-        std::string text;
+        std::int64_t price = 0; // nothing to buy: bought out, or no car to buy for
         if (car && !locked) {
             const std::int64_t next = static_cast<std::int64_t>(car->*k.level) + 1;
             const std::vector<float>& prices = car->*k.prices;
             if (next >= 1 && next < static_cast<std::int64_t>(prices.size()) && std::isfinite(prices[next]))
-                text = missingText(static_cast<std::int64_t>(prices[static_cast<std::size_t>(next)]), PlayerInfo::MONEY);
+                price = static_cast<std::int64_t>(prices[static_cast<std::size_t>(next)]);
         }
-        const bool dim = !text.empty();
-        if (i < shades.size() && shades[i] && shades[i]->activeSelf() != dim) shades[i]->setActive(dim);
+        const std::int64_t missing = std::max<std::int64_t>(0, price - PlayerInfo::MONEY);
+        // The row changes only when the money, the car or its level does.
+        if (i >= shown_.size() || shown_[i] == missing) continue;
+        shown_[i] = missing;
+        const bool dim = missing > 0;
+        if (i < shades.size()) setActiveIfSet(shades[i], dim);
         if (i < missingTexts.size() && missingTexts[i]) {
-            if (missingTexts[i]->text != text) missingTexts[i]->text = text;
-            if (missingTexts[i]->object().activeSelf() != dim) missingTexts[i]->object().setActive(dim);
+            missingTexts[i]->text = missingText(price, PlayerInfo::MONEY);
+            missingTexts[i]->object().setActive(dim);
         }
     }
 }

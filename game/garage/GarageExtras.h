@@ -4,6 +4,7 @@
 //     a label of its own; the price label, "MAX" and the ticks stay as the garage sets them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,4 +43,7 @@ public:
 
     void onUpdate() override;
     void reflect(zw::Reflect& r) override;
+
+private:
+    std::array<std::int64_t, 8> shown_{-1, -1, -1, -1, -1, -1, -1, -1}; // money missing per kind, as shown
 };

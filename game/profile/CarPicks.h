@@ -3,10 +3,12 @@
 // button then does nothing.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/profile/CarCatalogue.h"
 
 namespace zw {
 class SceneObject;
@@ -29,4 +31,5 @@ public:
 
 private:
     void showLocks();
+    std::array<bool, kCarCount> shownLocked_{}; // as the buttons show them now
 };

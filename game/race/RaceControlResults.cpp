@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/Switch.h"
 #include "game/profile/LevelCatalogue.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/profile/SaveControl.h"
@@ -48,9 +49,6 @@ void showNumber(const zw::Ref<zw::TextLabel>& label, std::int32_t n) {
     if (label) label->text = std::to_string(n);
 }
 
-void switchObject(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 } // namespace
 
@@ -68,7 +66,7 @@ void RaceControl::showRaceResults() {
     }
     world().time().scale = kFrozenTimeScale;
     if (RaceResultLabel) RaceResultLabel->object().setActive(false);
-    switchObject(RaceResultsPanel, true);
+    setActiveIfSet(RaceResultsPanel, true);
     resutlIsShown = true;
 
     if (PlayerInfo::ACTIVE_LEVEL_SCENENUMBER == kFirstLevelScene && PlayerInfo::RESULTS_RACEPROGRESS_LAST_LEVEL1 == 0 &&
@@ -120,7 +118,7 @@ void RaceControl::placeProgressBar() {
     const LevelInfo* level = levelInfo(LevelMultiplier);
     float* last = level ? level->lastProgress : nullptr;
     const float m = last ? s + (f - s) * *last : 0.0f;
-    if (m <= 0) switchObject(LastRaceProgressLabel, false);
+    if (m <= 0) setActiveIfSet(LastRaceProgressLabel, false);
     else if (zw::UiRect* previous = rectOf(LastRaceProgressLabel)) placeMarker(*previous, m);
     if (last) *last = percentCompleted / 100.0f;
 }
@@ -165,7 +163,7 @@ void RaceControl::markBests() {
     };
     for (const Kind& k : kinds) {
         const bool better = k.count > k.best;
-        switchObject(k.mark, better);
+        setActiveIfSet(k.mark, better);
         if (better) k.best = k.count;
     }
 }

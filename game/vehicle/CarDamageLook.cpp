@@ -5,13 +5,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "game/common/Switch.h"
 #include "game/vehicle/CarPhysicsControl.h"
-
-namespace {
-void switchTo(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-} // namespace
 
 CarDamageLook::Look CarDamageLook::lookFor(float f) const {
     Look l;
@@ -32,9 +27,9 @@ void CarDamageLook::onUpdate() {
     const CarPhysicsControl* car = car_.get();
     const bool racing = car && car->maxHp > 0 && (car->controlIsActive || car->isBroken || car->isOverheated);
     const Look look = racing ? lookFor(std::max(0.0f, car->hp) / car->maxHp) : Look{};
-    switchTo(smoke, look.smoke);
-    switchTo(sparks, look.sparks);
-    switchTo(fire, look.fire);
+    setActiveIfSet(smoke, look.smoke);
+    setActiveIfSet(sparks, look.sparks);
+    setActiveIfSet(fire, look.fire);
     const zw::RigidBody* body = car ? car->carRigidbody.get() : nullptr;
     const float speed = body ? body->velocity().magnitude() : 0.0f;
     const float top = car && car->maxVelocity > 0 ? car->maxVelocity : 1.0f;
@@ -42,7 +37,7 @@ void CarDamageLook::onUpdate() {
     for (std::size_t i = 0; i < loosePanels.size(); ++i) {
         const zw::Ref<zw::SceneObject>& p = loosePanels[i];
         const bool shown = static_cast<int>(i) < look.panels;
-        switchTo(p, shown);
+        setActiveIfSet(p, shown);
         if (!shown || !p || i >= panelRest_.size()) continue;
         // A loose panel rattles faster and wider the faster the car goes.
         const float amount = panelShake * std::min(1.0f, speed / top);

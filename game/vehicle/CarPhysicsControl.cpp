@@ -8,14 +8,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/sound/SoundSource.h"
+#include "game/common/Switch.h"
 #include "game/vehicle/CarInputControl.h"
 #include "game/vehicle/CarParticlesControl.h"
 
 namespace {
-
-void setActive(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
 
 zw::ParticleEffect* effectOf(zw::SceneObject& o) { return o.getInChildren<zw::ParticleEffect>(true); }
 zw::SoundSource* soundOf(zw::SceneObject& o) { return o.getInChildren<zw::SoundSource>(true); }
@@ -112,10 +109,10 @@ void CarPhysicsControl::applyAntiRoll(const CornersDown& down) {
 void CarPhysicsControl::showDust(const CornersDown& down) {
     // Behind the wheels on the ground, only when rolling forward.
     const bool rolling = forwardVelocity() > 2;
-    setActive(DustFL, rolling && down.FL);
-    setActive(DustFR, rolling && down.FR);
-    setActive(DustRL, rolling && down.RL);
-    setActive(DustRR, rolling && down.RR);
+    setActiveIfSet(DustFL, rolling && down.FL);
+    setActiveIfSet(DustFR, rolling && down.FR);
+    setActiveIfSet(DustRL, rolling && down.RL);
+    setActiveIfSet(DustRR, rolling && down.RR);
 }
 
 void CarPhysicsControl::applyAirborne(float dt) {
@@ -134,8 +131,8 @@ void CarPhysicsControl::runEngineDown(float dt) {
     timeBeforeBurnout -= dt;
     const bool burnt = timeBeforeBurnout / maxTimeBeforeBurnout <= 0;
     if (auto* particles = get<CarParticlesControl>()) {
-        setActive(particles->OverheatingFire, burnt);
-        setActive(particles->OverheatingSmoke, burnt);
+        setActiveIfSet(particles->OverheatingFire, burnt);
+        setActiveIfSet(particles->OverheatingSmoke, burnt);
     }
     if (timeBeforeBurnout <= 0) {
         timeBeforeBurnout = 0;
@@ -197,7 +194,7 @@ void CarPhysicsControl::burnNO2(const CarInputControl* in, float dt) {
     if (in && in->isNO2) {
         for (const auto& nozzle : NO2Particles) {
             if (!nozzle) continue;
-            setActive(nozzle, true);
+            setActiveIfSet(nozzle, true);
             if (auto* fx = effectOf(*nozzle)) fx->play();
             if (auto* sound = soundOf(*nozzle); sound && !sound->playing()) sound->play();
         }

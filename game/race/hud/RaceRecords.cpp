@@ -2,15 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/common/Switch.h"
 #include "game/race/BoxControl.h"
 #include "game/race/ZombieControl.h"
 #include "game/race/hud/DrivenCar.h"
-
-namespace {
-void switchTo(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
-} // namespace
 
 void RaceRecords::onStart() {
     if (RaceControl* rc = hud::raceControlOn(raceController)) race_ = rc;
@@ -18,7 +13,7 @@ void RaceRecords::onStart() {
     if (level_.empty())
         if (auto* scenes = world().system<zw::SceneManager>()) level_ = scenes->activeName();
     for (const auto* m : {&zombiesMark, &homersMark, &woodenBoxesMark, &armyBoxesMark, &metalBoxesMark, &moneyMark})
-        switchTo(*m, false);
+        setActiveIfSet(*m, false);
 }
 
 void RaceRecords::onLateUpdate() {
@@ -37,12 +32,12 @@ void RaceRecords::onLateUpdate() {
     news_ = LevelRecords::book(level_, run);
     // A game-wide best says more than the level's record: where its mark shows, this one does not.
     const auto beside = [](const zw::Ref<zw::SceneObject>& best) { return !(best && best->activeSelf()); };
-    switchTo(zombiesMark, news_.zombies && beside(race->BestZombies));
-    switchTo(homersMark, news_.homers && beside(race->BestHomers));
-    switchTo(woodenBoxesMark, news_.woodenBoxes && beside(race->BestWoodenboxes));
-    switchTo(armyBoxesMark, news_.armyBoxes && beside(race->BestArmyboxes));
-    switchTo(metalBoxesMark, news_.metalBoxes && beside(race->BestMetalboxes));
-    switchTo(moneyMark, news_.money);
+    setActiveIfSet(zombiesMark, news_.zombies && beside(race->BestZombies));
+    setActiveIfSet(homersMark, news_.homers && beside(race->BestHomers));
+    setActiveIfSet(woodenBoxesMark, news_.woodenBoxes && beside(race->BestWoodenboxes));
+    setActiveIfSet(armyBoxesMark, news_.armyBoxes && beside(race->BestArmyboxes));
+    setActiveIfSet(metalBoxesMark, news_.metalBoxes && beside(race->BestMetalboxes));
+    setActiveIfSet(moneyMark, news_.money);
 }
 
 void RaceRecords::reflect(zw::Reflect& r) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/ControlBindings.h"
+#include "game/common/Switch.h"
 #include "game/profile/GameSettings.h"
 #include "game/race/CarControlButton.h"
 #include "game/race/RaceProgressControl.h"
@@ -208,7 +209,7 @@ void RaceScreen::onUpdate() {
 }
 
 void RaceScreen::showAsSet(const zw::Ref<zw::SceneObject>& part, bool show) {
-    if (part && part->activeSelf() != show) part->setActive(show);
+    setActiveIfSet(part, show);
 }
 
 void RaceScreen::placeDashboard(bool besideButtons) {

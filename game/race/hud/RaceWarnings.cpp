@@ -5,15 +5,12 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/common/Switch.h"
 #include "game/race/hud/DrivenCar.h"
 #include "game/vehicle/CarInputControl.h"
 
 namespace {
 constexpr float kTau = 6.2831853f;
-
-void switchTo(const zw::Ref<zw::SceneObject>& o, bool on) {
-    if (o && o->activeSelf() != on) o->setActive(on);
-}
 } // namespace
 
 float RaceWarnings::heatUsed(float timeLeft, float maxTime) {
@@ -24,8 +21,11 @@ float RaceWarnings::heatUsed(float timeLeft, float maxTime) {
 void RaceWarnings::onStart() {
     if (RaceControl* rc = hud::raceControlOn(raceController)) race_ = rc;
     if (temperatureGauge) gaugeScale_ = temperatureGauge->transform().localScale();
+    // The edge may be one image or several (a bar along each side): all of them beat.
+    edgeImages_.clear();
     if (redEdge)
-        if (auto* img = redEdge->get<zw::Image>()) edgeAlpha_ = img->color.a;
+        for (zw::Image* img : redEdge->getAllInChildren<zw::Image>(true)) edgeImages_.emplace_back(img);
+    if (!edgeImages_.empty()) edgeAlpha_ = edgeImages_.front()->color.a;
     quiet();
 }
 
@@ -33,8 +33,8 @@ void RaceWarnings::quiet() {
     pulsing_ = alarmed_ = false;
     stuckFor_ = 0;
     if (temperatureGauge) temperatureGauge->transform().setLocalScale(gaugeScale_);
-    switchTo(redEdge, false);
-    switchTo(backUpHint, false);
+    setActiveIfSet(redEdge, false);
+    setActiveIfSet(backUpHint, false);
 }
 
 void RaceWarnings::onUpdate() {
@@ -53,15 +53,17 @@ void RaceWarnings::onUpdate() {
 }
 
 void RaceWarnings::showHeat(float used, float now) {
-    pulsing_ = used >= pulseFrom;
     alarmed_ = used >= alarmFrom;
     const float phase = now * pulseRate;
     const float beat = 0.5f - 0.5f * std::cos(kTau * phase); // 0 … 1 … 0 once a beat
-    if (temperatureGauge)
+    const bool wasPulsing = pulsing_;
+    pulsing_ = used >= pulseFrom;
+    if (temperatureGauge && (pulsing_ || wasPulsing))
         temperatureGauge->transform().setLocalScale(pulsing_ ? gaugeScale_ * (1 + pulseSize * beat) : gaugeScale_);
-    switchTo(redEdge, alarmed_);
-    if (alarmed_ && redEdge)
-        if (auto* img = redEdge->get<zw::Image>()) img->color.a = edgeAlpha_ * (0.35f + 0.65f * beat);
+    setActiveIfSet(redEdge, alarmed_);
+    if (alarmed_)
+        for (const zw::Ref<zw::Image>& img : edgeImages_)
+            if (img) img->color.a = edgeAlpha_ * (0.35f + 0.65f * beat);
     const int beatIndex = static_cast<int>(std::floor(phase));
     if (alarmed_ && warningBeep && beatIndex != lastBeat_) warningBeep->play();
     lastBeat_ = alarmed_ ? beatIndex : -1;
@@ -69,7 +71,7 @@ void RaceWarnings::showHeat(float used, float now) {
 
 void RaceWarnings::showStuck(bool stuck, float dt) {
     stuckFor_ = stuck ? stuckFor_ + dt : 0;
-    switchTo(backUpHint, hintShown());
+    setActiveIfSet(backUpHint, hintShown());
 }
 
 void RaceWarnings::reflect(zw::Reflect& r) {

@@ -6,10 +6,13 @@
 // Everything stops once the race is over. All parts are optional settings of the race screen.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vec3.h"
+#include "engine/ui/Image.h"
 #include "engine/sound/SoundSource.h"
 #include "game/race/RaceControl.h"
 
@@ -46,6 +49,7 @@ private:
 
     zw::Ref<RaceControl> race_;
     zw::Vec3 gaugeScale_{1, 1, 1};
+    std::vector<zw::Ref<zw::Image>> edgeImages_;
     float edgeAlpha_ = 1;
     bool pulsing_ = false, alarmed_ = false;
     float stuckFor_ = 0;
