@@ -14,6 +14,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectEnum.h"
+#include "engine/core/ReflectList.h"
 #include "engine/core/Watched.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"

@@ -25,16 +25,11 @@ class TypeRegistry {
 public:
     static TypeRegistry& global();
 
-    template <class T>
+    // One or more component types, each under its kTypeName: r.add<RaceControl, ZombieControl>().
+    template <class... Ts>
+        requires(sizeof...(Ts) > 0)
     void add() {
-        TypeInfo info;
-        info.name = T::kTypeName;
-        info.executionOrder = detail::executionOrderOf<T>();
-        info.create = [] { return std::make_unique<T>(); };
-        T probe;
-        MethodCollector collector(info.methods);
-        probe.reflect(collector);
-        addType(std::move(info));
+        (addOne<Ts>(), ...);
     }
     const TypeInfo* find(std::string_view name) const;
     std::vector<std::string> typeNames() const;
@@ -44,6 +39,18 @@ public:
     const std::vector<std::pair<std::string, std::function<void(Reflect&)>>>& statics() const { return statics_; }
 
 private:
+    template <class T>
+    void addOne() {
+        TypeInfo info;
+        info.name = T::kTypeName;
+        info.executionOrder = detail::executionOrderOf<T>();
+        info.create = [] { return std::make_unique<T>(); };
+        T probe;
+        MethodCollector collector(info.methods);
+        probe.reflect(collector);
+        addType(std::move(info));
+    }
+
     // Collects methods only; ignores fields.
     class MethodCollector final : public Reflect {
     public:

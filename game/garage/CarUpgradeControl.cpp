@@ -188,59 +188,14 @@ const CarUpgradeControl::Kind& CarUpgradeControl::kind(UpgradeType type) {
 // ---- reflection ---------------------------------------------------------------------------
 
 void CarUpgradeControl::reflect(zw::Reflect& r) {
-    r.field("carPhysicsControl", carPhysicsControl);
-    r.field("carType", carType);
-    r.field("repeatLevelsAfterMaximal", repeatLevelsAfterMaximal);
-    r.field("LevelMotor", LevelMotor);
-    r.field("MotorTorques", MotorTorques);
-    r.field("PricesMotor", PricesMotor);
-    r.field("LevelTransmission", LevelTransmission);
-    r.field("MaxVelocities", MaxVelocities);
-    r.field("PricesTransmission", PricesTransmission);
-    r.field("levelCooling", levelCooling);
-    r.field("TimesBeforeBurnout", TimesBeforeBurnout);
-    r.field("PricesCooling", PricesCooling);
-    r.field("levelUndercarriage", levelUndercarriage);
-    r.field("SidewaysFrictions", SidewaysFrictions);
-    r.field("SuspensionDistances", SuspensionDistances);
-    r.field("SteeringAngles", SteeringAngles);
-    r.field("PricesUndercariage", PricesUndercariage);
-    r.field("levelArmor", levelArmor);
-    r.field("MaxHPs", MaxHPs);
-    r.field("PricesArmor", PricesArmor);
-    r.field("levelWeapons", levelWeapons);
-    r.field("VelocityDrops", VelocityDrops);
-    r.field("PricesWeapon", PricesWeapon);
-    r.field("levelAerodynamics", levelAerodynamics);
-    r.field("FloatingForces", FloatingForces);
-    r.field("PricesAerodynamics", PricesAerodynamics);
-    r.field("levelNO2", levelNO2);
-    r.field("NO2times", NO2times);
-    r.field("PricesNO2", PricesNO2);
-    r.field("ArmorToShow_1", ArmorToShow_1);
-    r.field("ArmorToShow_2", ArmorToShow_2);
-    r.field("ArmorToShow_3", ArmorToShow_3);
-    r.field("ArmorToShow_4", ArmorToShow_4);
-    r.field("ArmorToShow_5", ArmorToShow_5);
-    r.field("WeaponToShow_1", WeaponToShow_1);
-    r.field("WeaponToShow_2", WeaponToShow_2);
-    r.field("WeaponToShow_3", WeaponToShow_3);
-    r.field("WeaponToShow_4", WeaponToShow_4);
-    r.field("WeaponToShow_5", WeaponToShow_5);
-    r.field("EngineToShow_1", EngineToShow_1);
-    r.field("EngineToShow_2", EngineToShow_2);
-    r.field("EngineToShow_3", EngineToShow_3);
-    r.field("EngineToShow_4", EngineToShow_4);
-    r.field("EngineToShow_5", EngineToShow_5);
-    r.field("WheelsToShow_0", WheelsToShow_0);
-    r.field("WheelsToShow_1", WheelsToShow_1);
-    r.field("WheelsToShow_2", WheelsToShow_2);
-    r.field("WheelsToShow_3", WheelsToShow_3);
-    r.field("WheelsToShow_4", WheelsToShow_4);
-    r.field("WheelsToShow_5", WheelsToShow_5);
-    r.field("SpoilerToShow_1", SpoilerToShow_1);
-    r.field("SpoilerToShow_2", SpoilerToShow_2);
-    r.field("SpoilerToShow_3", SpoilerToShow_3);
-    r.field("SpoilerToShow_4", SpoilerToShow_4);
-    r.field("NO2ToShow", NO2ToShow);
+    ZW_FIELDS(r, carPhysicsControl, carType, repeatLevelsAfterMaximal, LevelMotor, MotorTorques, PricesMotor,
+              LevelTransmission, MaxVelocities, PricesTransmission, levelCooling, TimesBeforeBurnout,
+              PricesCooling, levelUndercarriage, SidewaysFrictions, SuspensionDistances, SteeringAngles,
+              PricesUndercariage, levelArmor, MaxHPs, PricesArmor, levelWeapons, VelocityDrops, PricesWeapon,
+              levelAerodynamics, FloatingForces, PricesAerodynamics, levelNO2, NO2times, PricesNO2,
+              ArmorToShow_1, ArmorToShow_2, ArmorToShow_3, ArmorToShow_4, ArmorToShow_5, WeaponToShow_1,
+              WeaponToShow_2, WeaponToShow_3, WeaponToShow_4, WeaponToShow_5, EngineToShow_1, EngineToShow_2,
+              EngineToShow_3, EngineToShow_4, EngineToShow_5, WheelsToShow_0, WheelsToShow_1, WheelsToShow_2,
+              WheelsToShow_3, WheelsToShow_4, WheelsToShow_5, SpoilerToShow_1, SpoilerToShow_2,
+              SpoilerToShow_3, SpoilerToShow_4, NO2ToShow);
 }

@@ -21,6 +21,5 @@ void ExtendedButton::setFlag(bool on) {
 }
 
 void ExtendedButton::reflect(zw::Reflect& r) {
-    r.field("cameraControl", cameraControl);
-    r.field("buttonCameraControlType", buttonCameraControlType);
+    ZW_FIELDS(r, cameraControl, buttonCameraControlType);
 }

@@ -35,14 +35,7 @@ void GARAGE_CameraControl::lookOnRotationCenter() {
 }
 
 void GARAGE_CameraControl::reflect(zw::Reflect& r) {
-    r.field("rotationCenter", rotationCenter);
-    r.field("rotationSpeed", rotationSpeed);
-    r.field("isRotatingLeft", isRotatingLeft);
-    r.field("isRotatingRight", isRotatingRight);
-    r.field("isRotatingUp", isRotatingUp);
-    r.field("isRotatingDown", isRotatingDown);
-    r.field("isZoomingIn", isZoomingIn);
-    r.field("isZoomingOut", isZoomingOut);
-    r.field("Current_camera", Current_camera);
+    ZW_FIELDS(r, rotationCenter, rotationSpeed, isRotatingLeft, isRotatingRight, isRotatingUp, isRotatingDown,
+              isZoomingIn, isZoomingOut, Current_camera);
     r.method("lookOnRotationCenter", &GARAGE_CameraControl::lookOnRotationCenter);
 }

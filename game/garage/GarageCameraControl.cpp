@@ -245,15 +245,7 @@ void GarageCameraControl::ShowShopMainCamera() {
 }
 
 void GarageCameraControl::reflect(zw::Reflect& r) {
-    r.field("ActiveCamera", ActiveCamera);
-    r.field("GarageController", GarageController);
-    r.field("CameraSpeed", CameraSpeed);
-    r.field("Radius", Radius);
-    r.field("CameraHeight", CameraHeight);
-    r.field("smooth", smooth);
-    r.field("showMainView", showMainView);
-    r.field("showStartRadiusPosition", showStartRadiusPosition);
-    r.field("showFinishRadiusPosition", showFinishRadiusPosition);
-    r.field("showFinishPosition", showFinishPosition);
+    ZW_FIELDS(r, ActiveCamera, GarageController, CameraSpeed, Radius, CameraHeight, smooth, showMainView,
+              showStartRadiusPosition, showFinishRadiusPosition, showFinishPosition);
     r.method("ShowShopMainCamera", &GarageCameraControl::ShowShopMainCamera);
 }

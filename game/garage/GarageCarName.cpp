@@ -13,6 +13,5 @@ void GarageCarName::onLateUpdate() {
 }
 
 void GarageCarName::reflect(zw::Reflect& r) {
-    r.field("GarageController", GarageController);
-    r.field("NameText", NameText);
+    ZW_FIELDS(r, GarageController, NameText);
 }

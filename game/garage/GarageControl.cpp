@@ -351,85 +351,22 @@ void GarageControl::ShowDonatePanel() { setActiveIfSet(DonatePanel, true); }
 void GarageControl::HideDonatePanel() { setActiveIfSet(DonatePanel, false); }
 
 void GarageControl::reflect(zw::Reflect& r) {
-    r.field("DeveloperMode", DeveloperMode);
-    r.field("SaveController", SaveController);
-    r.field("Money", Money);
-    r.field("CarPosition", CarPosition);
-    r.field("Car4x4", Car4x4);
-    r.field("CarAclass", CarAclass);
-    r.field("CarMuscle", CarMuscle);
-    r.field("CarMinivan", CarMinivan);
-    r.field("CarTruck", CarTruck);
-    r.field("LockedPanel", LockedPanel);
-    r.field("LockedLabel", LockedLabel);
-    r.field("BtnUpgradeMotor", BtnUpgradeMotor);
-    r.field("BtnUpgradeTransmission", BtnUpgradeTransmission);
-    r.field("BtnUpgradeCooling", BtnUpgradeCooling);
-    r.field("BtnUpgradeUndercarriage", BtnUpgradeUndercarriage);
-    r.field("BtnUpgradeArmor", BtnUpgradeArmor);
-    r.field("BtnUpgradeWeapon", BtnUpgradeWeapon);
-    r.field("BtnUpgradeNO2", BtnUpgradeNO2);
-    r.field("BtnUpgradeAerodynamics", BtnUpgradeAerodynamics);
-    r.field("BtnRaceStart", BtnRaceStart);
-    r.field("DonatePanel", DonatePanel);
-    r.field("TicksColor", TicksColor);
-    r.field("TicksDisabledColor", TicksDisabledColor);
-    r.field("TicksMotorUpgrades", TicksMotorUpgrades);
-    r.field("UpgradePriceMotor", UpgradePriceMotor);
-    r.field("TickTransmissionUpgrades", TickTransmissionUpgrades);
-    r.field("UpgradePriceTransmission", UpgradePriceTransmission);
-    r.field("TickCoolingUpgrades", TickCoolingUpgrades);
-    r.field("UpgradePriceColing", UpgradePriceColing);
-    r.field("TickUndercarriageUpgrades", TickUndercarriageUpgrades);
-    r.field("UpgradePriceUndercarriage", UpgradePriceUndercarriage);
-    r.field("TickArmorUpgrades", TickArmorUpgrades);
-    r.field("UpgradePriceArmor", UpgradePriceArmor);
-    r.field("TickWeaponUpgrades", TickWeaponUpgrades);
-    r.field("UpgradePriceWeapon", UpgradePriceWeapon);
-    r.field("TickNO2Upgrades", TickNO2Upgrades);
-    r.field("UpgradePriceNO2", UpgradePriceNO2);
-    r.field("TickAerodynamicsUpgrades", TickAerodynamicsUpgrades);
-    r.field("UpgradePriceAerodynamics", UpgradePriceAerodynamics);
-    r.field("Garage_1", Garage_1);
-    r.field("Garage_2", Garage_2);
-    r.field("Garage_3", Garage_3);
-    r.field("Garage_4", Garage_4);
-    r.field("Garage_5", Garage_5);
-    r.field("CameraController", CameraController);
-    r.field("UpgradeSound_Motor", UpgradeSound_Motor);
-    r.field("UpgradeSound_Transmission", UpgradeSound_Transmission);
-    r.field("UpgradeSound_Cooling", UpgradeSound_Cooling);
-    r.field("UpgradeSound_Wheels", UpgradeSound_Wheels);
-    r.field("UpgradeSound_Armor", UpgradeSound_Armor);
-    r.field("UpgradeSound_Weapon", UpgradeSound_Weapon);
-    r.field("UpgradeSound_Aerodynamics", UpgradeSound_Aerodynamics);
-    r.field("UpgradeSound_NO2", UpgradeSound_NO2);
-    r.field("UpgradeText_Motor", UpgradeText_Motor);
-    r.field("UpgradeText_Transmission", UpgradeText_Transmission);
-    r.field("UpgradeText_Cooling", UpgradeText_Cooling);
-    r.field("UpgradeText_Wheels", UpgradeText_Wheels);
-    r.field("UpgradeText_Armor", UpgradeText_Armor);
-    r.field("UpgradeText_Weapon", UpgradeText_Weapon);
-    r.field("UpgradeText_Aerodynamics", UpgradeText_Aerodynamics);
-    r.field("UpgradeText_NO2", UpgradeText_NO2);
-    r.field("UpgradeText_NoMoney", UpgradeText_NoMoney);
-    r.field("UpgradeText_MaxLevel", UpgradeText_MaxLevel);
-    r.field("NotEnoughMoneySound", NotEnoughMoneySound);
-    r.field("currentCar", currentCar);
-    r.field("TimerForUILock", TimerForUILock);
-    r.field("PlayerMessageText", PlayerMessageText);
-    r.field("PlayerMessagePanel", PlayerMessagePanel);
-    r.field("PlayerMessageDuration", PlayerMessageDuration);
-    r.method("UpgradeMotor", &GarageControl::UpgradeMotor);
-    r.method("UpgradeTransmission", &GarageControl::UpgradeTransmission);
-    r.method("UpgradeCooling", &GarageControl::UpgradeCooling);
-    r.method("UpgradeArmor", &GarageControl::UpgradeArmor);
-    r.method("UpgradeWeapon", &GarageControl::UpgradeWeapon);
-    r.method("UpgradeUndercarriage", &GarageControl::UpgradeUndercarriage);
-    r.method("UpgradeNO2", &GarageControl::UpgradeNO2);
-    r.method("UpgradeAerodynamics", &GarageControl::UpgradeAerodynamics);
-    r.method("ScrollCarLeft", &GarageControl::ScrollCarLeft);
-    r.method("ScrollCarRight", &GarageControl::ScrollCarRight);
-    r.method("ShowDonatePanel", &GarageControl::ShowDonatePanel);
-    r.method("HideDonatePanel", &GarageControl::HideDonatePanel);
+    ZW_FIELDS(r, DeveloperMode, SaveController, Money, CarPosition, Car4x4, CarAclass, CarMuscle, CarMinivan,
+              CarTruck, LockedPanel, LockedLabel, BtnUpgradeMotor, BtnUpgradeTransmission, BtnUpgradeCooling,
+              BtnUpgradeUndercarriage, BtnUpgradeArmor, BtnUpgradeWeapon, BtnUpgradeNO2,
+              BtnUpgradeAerodynamics, BtnRaceStart, DonatePanel, TicksColor, TicksDisabledColor,
+              TicksMotorUpgrades, UpgradePriceMotor, TickTransmissionUpgrades, UpgradePriceTransmission,
+              TickCoolingUpgrades, UpgradePriceColing, TickUndercarriageUpgrades, UpgradePriceUndercarriage,
+              TickArmorUpgrades, UpgradePriceArmor, TickWeaponUpgrades, UpgradePriceWeapon, TickNO2Upgrades,
+              UpgradePriceNO2, TickAerodynamicsUpgrades, UpgradePriceAerodynamics, Garage_1, Garage_2,
+              Garage_3, Garage_4, Garage_5, CameraController, UpgradeSound_Motor, UpgradeSound_Transmission,
+              UpgradeSound_Cooling, UpgradeSound_Wheels, UpgradeSound_Armor, UpgradeSound_Weapon,
+              UpgradeSound_Aerodynamics, UpgradeSound_NO2, UpgradeText_Motor, UpgradeText_Transmission,
+              UpgradeText_Cooling, UpgradeText_Wheels, UpgradeText_Armor, UpgradeText_Weapon,
+              UpgradeText_Aerodynamics, UpgradeText_NO2, UpgradeText_NoMoney, UpgradeText_MaxLevel,
+              NotEnoughMoneySound, currentCar, TimerForUILock, PlayerMessageText, PlayerMessagePanel,
+              PlayerMessageDuration);
+    ZW_METHODS(r, GarageControl, UpgradeMotor, UpgradeTransmission, UpgradeCooling, UpgradeArmor,
+               UpgradeWeapon, UpgradeUndercarriage, UpgradeNO2, UpgradeAerodynamics, ScrollCarLeft,
+               ScrollCarRight, ShowDonatePanel, HideDonatePanel);
 }

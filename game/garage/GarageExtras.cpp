@@ -24,8 +24,7 @@ void GarageBack::onUpdate() {
 }
 
 void GarageBack::reflect(zw::Reflect& r) {
-    r.field("LoaderController", LoaderController);
-    r.field("mapScene", mapScene);
+    ZW_FIELDS(r, LoaderController, mapScene);
     r.method("ToMap", &GarageBack::ToMap);
 }
 
@@ -64,7 +63,5 @@ void GarageAfford::onUpdate() {
 }
 
 void GarageAfford::reflect(zw::Reflect& r) {
-    r.field("GarageController", GarageController);
-    r.field("shades", shades);
-    r.field("missingTexts", missingTexts);
+    ZW_FIELDS(r, GarageController, shades, missingTexts);
 }

@@ -17,8 +17,5 @@ public:
 
     void onPointerDown(const zw::Pointer&) override { buttonPressed = true; }
     void onPointerUp(const zw::Pointer&) override { buttonPressed = false; }
-    void reflect(zw::Reflect& r) override {
-        r.field("buttonPressed", buttonPressed);
-        r.field("buttonControlType", buttonControlType);
-    }
+    void reflect(zw::Reflect& r) override { ZW_FIELDS(r, buttonPressed, buttonControlType); }
 };

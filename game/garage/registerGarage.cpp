@@ -11,14 +11,6 @@
 
 // UpgradesTable has no state and is not a component: nothing of it to register.
 void registerGarageTypes(zw::TypeRegistry& r) {
-    r.add<CarUpgradeControl>();
-    r.add<GarageControl>();
-    r.add<GarageBack>();
-    r.add<GarageAfford>();
-    r.add<GarageCameraControl>();
-    r.add<GARAGE_CameraControl>();
-    r.add<ExtendedButton>();
-    r.add<btnExtended>();
-    r.add<GarageCarName>();
-    r.add<GarageColdStart>();
+    r.add<CarUpgradeControl, GarageControl, GarageBack, GarageAfford, GarageCameraControl,
+          GARAGE_CameraControl, ExtendedButton, btnExtended, GarageCarName, GarageColdStart>();
 }

@@ -33,8 +33,5 @@ void CarPicks::onUpdate() {
 }
 
 void CarPicks::reflect(zw::Reflect& r) {
-    r.field("marks", marks);
-    r.field("buttons", buttons);
-    r.field("locks", locks);
-    r.field("lockTexts", lockTexts);
+    ZW_FIELDS(r, marks, buttons, locks, lockTexts);
 }

@@ -82,15 +82,11 @@ void MapControl::reflect(zw::Reflect& r) {
 #define ZW_REFLECT_BUTTON(n, ...) r.field("Level_" #n "_button", Level_##n##_button);
 #define ZW_REFLECT_LABEL(n, ...) r.field("label_Level_" #n, label_Level_##n);
     ZW_LEVEL_NUMBERS(ZW_REFLECT_STORY, ~)
-    r.field("PanelDonate", PanelDonate);
-    r.field("SaveController", SaveController);
-    r.field("LoaderController", LoaderController);
+    ZW_FIELDS(r, PanelDonate, SaveController, LoaderController);
     ZW_LEVEL_NUMBERS(ZW_REFLECT_BUTTON, ~)
     ZW_LEVEL_NUMBERS(ZW_REFLECT_LABEL, ~)
 #undef ZW_REFLECT_STORY
 #undef ZW_REFLECT_BUTTON
 #undef ZW_REFLECT_LABEL
-    r.method("SetActiveLevel", &MapControl::SetActiveLevel);
-    r.method("SetCurrentCar", &MapControl::SetCurrentCar);
-    r.method("ShowDonate", &MapControl::ShowDonate);
+    ZW_METHODS(r, MapControl, SetActiveLevel, SetCurrentCar, ShowDonate);
 }

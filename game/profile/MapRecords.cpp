@@ -19,7 +19,5 @@ void MapRecords::onStart() {
 }
 
 void MapRecords::reflect(zw::Reflect& r) {
-    r.field("levels", levels);
-    r.field("panels", panels);
-    r.field("texts", texts);
+    ZW_FIELDS(r, levels, panels, texts);
 }

@@ -197,13 +197,6 @@ void MenuStart::hidePanels() {
 }
 
 void MenuStart::reflect(zw::Reflect& r) {
-    r.method("startGame", &MenuStart::startGame);
-    r.method("loadPlayersList", &MenuStart::loadPlayersList);
-    r.method("playerChooseDialogShow", &MenuStart::playerChooseDialogShow);
-    r.method("choosePlayer", &MenuStart::choosePlayer);
-    r.method("showNewPlayerDialog", &MenuStart::showNewPlayerDialog);
-    r.method("setPhotoMale", &MenuStart::setPhotoMale);
-    r.method("setPhotoFemale", &MenuStart::setPhotoFemale);
-    r.method("createPlayer", &MenuStart::createPlayer);
-    r.method("exitGame", &MenuStart::exitGame);
+    ZW_METHODS(r, MenuStart, startGame, loadPlayersList, playerChooseDialogShow, choosePlayer,
+               showNewPlayerDialog, setPhotoMale, setPhotoFemale, createPlayer, exitGame);
 }

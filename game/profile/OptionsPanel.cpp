@@ -178,22 +178,8 @@ void OptionsPanel::onUpdate() {
 }
 
 void OptionsPanel::reflect(zw::Reflect& r) {
-    r.field("musicVolume", musicVolume);
-    r.field("effectsVolume", effectsVolume);
-    r.field("fullscreenText", fullscreenText);
-    r.field("drivingButtonsText", drivingButtonsText);
-    r.field("frameRateText", frameRateText);
-    r.field("ghostText", ghostText);
-    r.field("uiScaleText", uiScaleText);
-    r.field("keyTexts", keyTexts);
-    r.field("padTexts", padTexts);
-    r.field("controlsMessage", controlsMessage);
-    r.method("toggleFullscreen", &OptionsPanel::toggleFullscreen);
-    r.method("nextDrivingButtons", &OptionsPanel::nextDrivingButtons);
-    r.method("toggleFrameRate", &OptionsPanel::toggleFrameRate);
-    r.method("toggleGhost", &OptionsPanel::toggleGhost);
-    r.method("nextUiScale", &OptionsPanel::nextUiScale);
-    r.method("bindKey", &OptionsPanel::bindKey);
-    r.method("bindPad", &OptionsPanel::bindPad);
-    r.method("restoreDefaultControls", &OptionsPanel::restoreDefaultControls);
+    ZW_FIELDS(r, musicVolume, effectsVolume, fullscreenText, drivingButtonsText, frameRateText, ghostText,
+              uiScaleText, keyTexts, padTexts, controlsMessage);
+    ZW_METHODS(r, OptionsPanel, toggleFullscreen, nextDrivingButtons, toggleFrameRate, toggleGhost,
+               nextUiScale, bindKey, bindPad, restoreDefaultControls);
 }

@@ -105,32 +105,13 @@ void PlayerController::ResetPlayerInfo() {
 }
 
 void PlayerController::reflect(zw::Reflect& r) {
-    r.field("PlayerInfoPanel", PlayerInfoPanel);
-    r.field("PlayerResetPanel", PlayerResetPanel);
-    r.field("SaveController", SaveController);
-    r.field("MobileControl", MobileControl);
-    r.field("Zmoney", Zmoney);
-    r.field("ZmoneyEarned", ZmoneyEarned);
-    r.field("ZmoneySpent", ZmoneySpent);
-    r.field("RacesPlayed", RacesPlayed);
-    r.field("Zombies", Zombies);
-    r.field("Homers", Homers);
-    r.field("WoodenBoxes", WoodenBoxes);
-    r.field("ArmyBoxes", ArmyBoxes);
-    r.field("MetalBoxes", MetalBoxes);
+    ZW_FIELDS(r, PlayerInfoPanel, PlayerResetPanel, SaveController, MobileControl, Zmoney, ZmoneyEarned,
+              ZmoneySpent, RacesPlayed, Zombies, Homers, WoodenBoxes, ArmyBoxes, MetalBoxes);
 #define ZW_REFLECT_LEVEL_STATUS(n, ...) r.field("LevelStatus_" #n, LevelStatus_##n);
     ZW_LEVEL_NUMBERS(ZW_REFLECT_LEVEL_STATUS, ~)
 #undef ZW_REFLECT_LEVEL_STATUS
-    r.field("Car_Muscle", Car_Muscle);
-    r.field("Car_4X4", Car_4X4);
-    r.field("Car_Miniwan", Car_Miniwan);
-    r.field("Car_Truck", Car_Truck);
-    r.field("Color_StatusAvailable", Color_StatusAvailable);
-    r.field("Color_StatusClosed", Color_StatusClosed);
-    r.field("Color_StatusInFullVersion", Color_StatusInFullVersion);
-    r.method("ShowPlayerInfo", &PlayerController::ShowPlayerInfo);
-    r.method("HidePlayerInfo", &PlayerController::HidePlayerInfo);
-    r.method("ShowPlayerResetMessage", &PlayerController::ShowPlayerResetMessage);
-    r.method("HidePlayerResetMessage", &PlayerController::HidePlayerResetMessage);
-    r.method("ResetPlayerInfo", &PlayerController::ResetPlayerInfo);
+    ZW_FIELDS(r, Car_Muscle, Car_4X4, Car_Miniwan, Car_Truck, Color_StatusAvailable, Color_StatusClosed,
+              Color_StatusInFullVersion);
+    ZW_METHODS(r, PlayerController, ShowPlayerInfo, HidePlayerInfo, ShowPlayerResetMessage,
+               HidePlayerResetMessage, ResetPlayerInfo);
 }

@@ -88,9 +88,6 @@ void SaveControl::onStart() {
 }
 
 void SaveControl::reflect(zw::Reflect& r) {
-    r.field("FileName", FileName);
-    r.field("LoadDataWhenStart", LoadDataWhenStart);
-    r.field("DeveloperMode", DeveloperMode);
-    r.method("LoadPlayer", &SaveControl::LoadPlayer);
-    r.method("SavePlayer", &SaveControl::SavePlayer);
+    ZW_FIELDS(r, FileName, LoadDataWhenStart, DeveloperMode);
+    ZW_METHODS(r, SaveControl, LoadPlayer, SavePlayer);
 }

@@ -11,16 +11,8 @@
 #include "game/profile/SaveControl.h"
 
 void registerProfileTypes(zw::TypeRegistry& r) {
-    r.add<SaveControl>();
-    r.add<GlobalParameters>();
-    r.add<PlayerInformation>();
-    r.add<MenuStart>();
-    r.add<MapControl>();
-    r.add<MapRecords>();
-    r.add<PlayerController>();
-    r.add<OptionsPanel>();
-    r.add<CarPicks>();
-    r.add<SettingsControl>();
+    r.add<SaveControl, GlobalParameters, PlayerInformation, MenuStart, MapControl, MapRecords,
+          PlayerController, OptionsPanel, CarPicks, SettingsControl>();
 
     // The class-wide state that the automation harness dumps at exit.
     r.addStatics("PlayerInfo", reflectPlayerInfo);

@@ -39,7 +39,5 @@ void Barrel::onTriggerEnter(zw::Collider& other) {
 }
 
 void Barrel::reflect(zw::Reflect& r) {
-    r.field("ExplosionEffect", ExplosionEffect);
-    r.field("radius", radius);
-    r.field("soundOnBrake", soundOnBrake);
+    ZW_FIELDS(r, ExplosionEffect, radius, soundOnBrake);
 }

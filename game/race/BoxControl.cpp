@@ -56,10 +56,5 @@ void BoxControl::finish(zw::SceneObject* copy) {
 }
 
 void BoxControl::reflect(zw::Reflect& r) {
-    r.field("boxType", boxType);
-    r.field("brokenOne", brokenOne);
-    r.field("soundOnBrake", soundOnBrake);
-    r.field("isHit", isHit);
-    r.field("Damage", Damage);
-    r.field("VelocityDrop", VelocityDrop);
+    ZW_FIELDS(r, boxType, brokenOne, soundOnBrake, isHit, Damage, VelocityDrop);
 }

@@ -9,6 +9,5 @@ void CameraControl::onLateUpdate() {
 }
 
 void CameraControl::reflect(zw::Reflect& r) {
-    r.field("player", player);
-    r.field("offset", offset);
+    ZW_FIELDS(r, player, offset);
 }

@@ -40,12 +40,6 @@ void CameraShake::onLateUpdate() {
 }
 
 void CameraShake::reflect(zw::Reflect& r) {
-    r.field("RaceController", RaceController);
-    r.field("shakePerHitPoint", shakePerHitPoint);
-    r.field("shakePerSpeedLoss", shakePerSpeedLoss);
-    r.field("speedLossFloor", speedLossFloor);
-    r.field("maxShake", maxShake);
-    r.field("decay", decay);
-    r.field("frequency", frequency);
-    r.field("amplitude", amplitude);
+    ZW_FIELDS(r, RaceController, shakePerHitPoint, shakePerSpeedLoss, speedLossFloor, maxShake, decay,
+              frequency, amplitude);
 }

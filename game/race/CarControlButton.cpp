@@ -40,6 +40,5 @@ void CarControlButton::onUpdate() {
 }
 
 void CarControlButton::reflect(zw::Reflect& r) {
-    r.field("carControlType", carControlType);
-    r.field("raceController", raceController);
+    ZW_FIELDS(r, carControlType, raceController);
 }

@@ -37,6 +37,5 @@ void FadeAway::onUpdate() {
 }
 
 void FadeAway::reflect(zw::Reflect& r) {
-    r.field("after", after);
-    r.field("over", over);
+    ZW_FIELDS(r, after, over);
 }

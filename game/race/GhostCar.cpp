@@ -124,8 +124,5 @@ void GhostCar::onLateUpdate() {
 }
 
 void GhostCar::reflect(zw::Reflect& r) {
-    r.field("raceController", raceController);
-    r.field("ghostMaterial", ghostMaterial);
-    r.field("showGhost", showGhost);
-    r.field("levelName", levelName);
+    ZW_FIELDS(r, raceController, ghostMaterial, showGhost, levelName);
 }

@@ -14,6 +14,5 @@ void MenuButtonScript::HideMenu() {
 
 void MenuButtonScript::reflect(zw::Reflect& r) {
     r.field("MenuPanel", MenuPanel);
-    r.method("ShowMenu", &MenuButtonScript::ShowMenu);
-    r.method("HideMenu", &MenuButtonScript::HideMenu);
+    ZW_METHODS(r, MenuButtonScript, ShowMenu, HideMenu);
 }

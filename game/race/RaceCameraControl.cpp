@@ -24,11 +24,5 @@ void RaceCameraControl::onLateUpdate() {
 }
 
 void RaceCameraControl::reflect(zw::Reflect& r) {
-    r.field("MainCamera", MainCamera);
-    r.field("RaceController", RaceController);
-    r.field("getStartPosition", getStartPosition);
-    r.field("dz", dz);
-    r.field("height", height);
-    r.field("targetPosition", targetPosition);
-    r.field("cameraPosition", cameraPosition);
+    ZW_FIELDS(r, MainCamera, RaceController, getStartPosition, dz, height, targetPosition, cameraPosition);
 }

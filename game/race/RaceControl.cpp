@@ -270,68 +270,16 @@ void RaceControl::HideMenu() {
 }
 
 void RaceControl::reflect(zw::Reflect& r) {
-    r.field("LevelMultiplier", LevelMultiplier);
-    r.field("StartPosition", StartPosition);
-    r.field("FinishPosition", FinishPosition);
-    r.field("TipsPanel", TipsPanel);
-    r.field("SaveController", SaveController);
-    r.field("UnlockedText", UnlockedText);
-    r.field("ZombieCounter", ZombieCounter);
-    r.field("HomerText", HomerText);
-    r.field("HomerMinNormal", HomerMinNormal);
-    r.field("HomerMaxNormal", HomerMaxNormal);
-    r.field("HomerMinBlink", HomerMinBlink);
-    r.field("HomerMaxBlink", HomerMaxBlink);
-    r.field("Fader", Fader);
-    r.field("StartPositionLabel", StartPositionLabel);
-    r.field("FinishPositionLabel", FinishPositionLabel);
-    r.field("CurrentRaceProgressLabel", CurrentRaceProgressLabel);
-    r.field("LastRaceProgressLabel", LastRaceProgressLabel);
-    r.field("currentCar", currentCar);
-    r.field("RaceResultsPanel", RaceResultsPanel);
-    r.field("MenuPanel", MenuPanel);
-    r.field("StatsRaceResult", StatsRaceResult);
-    r.field("StatsZombies", StatsZombies);
-    r.field("BestZombies", BestZombies);
-    r.field("StatsHomers", StatsHomers);
-    r.field("BestHomers", BestHomers);
-    r.field("StatsWoodenboxes", StatsWoodenboxes);
-    r.field("BestWoodenboxes", BestWoodenboxes);
-    r.field("StatsArmyboxes", StatsArmyboxes);
-    r.field("BestArmyboxes", BestArmyboxes);
-    r.field("StatsMetalboxes", StatsMetalboxes);
-    r.field("BestMetalboxes", BestMetalboxes);
-    r.field("StatsCarLevelMultiplier", StatsCarLevelMultiplier);
-    r.field("StatsLevelMultiplier", StatsLevelMultiplier);
-    r.field("StatsMoneyEarned", StatsMoneyEarned);
-    r.field("TextZombiePrice", TextZombiePrice);
-    r.field("TextHomersPrice", TextHomersPrice);
-    r.field("TextWoodenBoxesPrice", TextWoodenBoxesPrice);
-    r.field("TextArmyBoxesPrice", TextArmyBoxesPrice);
-    r.field("TextMetalBoxesPrice", TextMetalBoxesPrice);
-    r.field("RaceResultLabel", RaceResultLabel);
-    r.field("CarNameText", CarNameText);
-    r.field("LevelNameText", LevelNameText);
-    r.field("LevelName", LevelName);
-    r.field("PriceZombies", PriceZombies);
-    r.field("PriceHomers", PriceHomers);
-    r.field("PriceWoodenBoxes", PriceWoodenBoxes);
-    r.field("PriceArmyBoxes", PriceArmyBoxes);
-    r.field("PriceMetalBoxes", PriceMetalBoxes);
-    r.field("BtnNextLevel", BtnNextLevel);
-    r.field("BtnToGarage", BtnToGarage);
-    r.field("BtnNO2", BtnNO2);
-    r.field("LevelToUnlock", LevelToUnlock);
-    r.field("CarToUnlock", CarToUnlock);
-    r.field("percentCompleted", percentCompleted);
-    r.field("ObjectClipping", ObjectClipping);
-    r.field("TerrainClipping", TerrainClipping);
-    r.field("zombieObjetcs", zombieObjetcs);
-    r.field("trackObjects", trackObjects);
-    r.field("terrains", terrains);
-    r.field("highlightTimerLimit", highlightTimerLimit);
-    r.field("homerSignCounterLimit", homerSignCounterLimit);
-    r.method("HideTips", &RaceControl::HideTips);
-    r.method("ShowMenu", &RaceControl::ShowMenu);
-    r.method("HideMenu", &RaceControl::HideMenu);
+    ZW_FIELDS(r, LevelMultiplier, StartPosition, FinishPosition, TipsPanel, SaveController, UnlockedText,
+              ZombieCounter, HomerText, HomerMinNormal, HomerMaxNormal, HomerMinBlink, HomerMaxBlink, Fader,
+              StartPositionLabel, FinishPositionLabel, CurrentRaceProgressLabel, LastRaceProgressLabel,
+              currentCar, RaceResultsPanel, MenuPanel, StatsRaceResult, StatsZombies, BestZombies,
+              StatsHomers, BestHomers, StatsWoodenboxes, BestWoodenboxes, StatsArmyboxes, BestArmyboxes,
+              StatsMetalboxes, BestMetalboxes, StatsCarLevelMultiplier, StatsLevelMultiplier,
+              StatsMoneyEarned, TextZombiePrice, TextHomersPrice, TextWoodenBoxesPrice, TextArmyBoxesPrice,
+              TextMetalBoxesPrice, RaceResultLabel, CarNameText, LevelNameText, LevelName, PriceZombies,
+              PriceHomers, PriceWoodenBoxes, PriceArmyBoxes, PriceMetalBoxes, BtnNextLevel, BtnToGarage,
+              BtnNO2, LevelToUnlock, CarToUnlock, percentCompleted, ObjectClipping, TerrainClipping,
+              zombieObjetcs, trackObjects, terrains, highlightTimerLimit, homerSignCounterLimit);
+    ZW_METHODS(r, RaceControl, HideTips, ShowMenu, HideMenu);
 }

@@ -41,14 +41,6 @@ void RaceProgressControl::onUpdate() {
 }
 
 void RaceProgressControl::reflect(zw::Reflect& r) {
-    r.field("StartPositionLabel", StartPositionLabel);
-    r.field("FinishPositionLabel", FinishPositionLabel);
-    r.field("RaceController", RaceController);
-    r.field("startPosition", startPosition);
-    r.field("finishPosition", finishPosition);
-    r.field("currentCar", currentCar);
-    r.field("fullWayInGame", fullWayInGame);
-    r.field("fullWayInUI", fullWayInUI);
-    r.field("progressPercentageInGame", progressPercentageInGame);
-    r.field("carLabelPosition", carLabelPosition);
+    ZW_FIELDS(r, StartPositionLabel, FinishPositionLabel, RaceController, startPosition, finishPosition,
+              currentCar, fullWayInGame, fullWayInUI, progressPercentageInGame, carLabelPosition);
 }

@@ -69,9 +69,5 @@ void ZombieControl::settle() {
 }
 
 void ZombieControl::reflect(zw::Reflect& r) {
-    r.field("anim", anim);
-    r.field("Weight", Weight);
-    r.field("isPlayed", isPlayed);
-    r.field("isHomer", isHomer);
-    r.field("soundOnBrake", soundOnBrake);
+    ZW_FIELDS(r, anim, Weight, isPlayed, isHomer, soundOnBrake);
 }

@@ -42,35 +42,11 @@ void reflectKnockDownCounters(zw::Reflect& r) {
 } // namespace
 
 void registerRaceTypes(zw::TypeRegistry& r) {
-    r.add<RaceControl>();
-    r.add<ZombieControl>();
-    r.add<BoxControl>();
-    r.add<Barrel>();
-    r.add<BrakeBox>();
-    r.add<BrakeTheFence>();
-    r.add<RaceCameraControl>();
-    r.add<CameraControl>();
-    r.add<RaceProgressControl>();
-    r.add<CarControlButton>();
-    r.add<MenuButtonScript>();
-    r.add<RestartLevel>();
-    r.add<RoadLine>();
-    r.add<CameraShake>();
-    r.add<SpeedmeterScript>();
-    r.add<SpeedArrowScript>();
-    r.add<TArrowScript>();
-    r.add<NO2ArrowScript>();
-    r.add<HPBarScript>();
-    r.add<CheckEngineLampScript>();
-    r.add<OverheatedLampScript>();
-    r.add<FPSMeter>();
-    r.add<TemperatureArrowScript>();
-    r.add<UI_main_script>();
-    r.add<RaceScreen>();
-    r.add<RaceWarnings>();
-    r.add<FadeAway>();
-    r.add<GhostCar>();
-    r.add<RaceRecords>();
+    r.add<RaceControl, ZombieControl, BoxControl, Barrel, BrakeBox, BrakeTheFence, RaceCameraControl,
+          CameraControl, RaceProgressControl, CarControlButton, MenuButtonScript, RestartLevel, RoadLine,
+          CameraShake, SpeedmeterScript, SpeedArrowScript, TArrowScript, NO2ArrowScript, HPBarScript,
+          CheckEngineLampScript, OverheatedLampScript, FPSMeter, TemperatureArrowScript, UI_main_script,
+          RaceScreen, RaceWarnings, FadeAway, GhostCar, RaceRecords>();
 
     // The knock-down counters, for the automation harness's state dump.
     r.addStatics("KnockDownCounters", reflectKnockDownCounters);

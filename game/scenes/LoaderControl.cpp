@@ -61,12 +61,6 @@ zw::Routine LoaderControl::loading(std::shared_ptr<zw::SceneLoadOperation> op) {
 }
 
 void LoaderControl::reflect(zw::Reflect& r) {
-    r.field("loadingPanel", loadingPanel);
-    r.field("slider", slider);
-    r.field("MessageText", MessageText);
-    r.field("Messages", Messages);
-    r.method("LoadScene", &LoaderControl::LoadScene);
-    r.method("LoadCurrentLevel", &LoaderControl::LoadCurrentLevel);
-    r.method("QuitGame", &LoaderControl::QuitGame);
-    r.method("OpenLink", &LoaderControl::OpenLink);
+    ZW_FIELDS(r, loadingPanel, slider, MessageText, Messages);
+    ZW_METHODS(r, LoaderControl, LoadScene, LoadCurrentLevel, QuitGame, OpenLink);
 }

@@ -56,7 +56,6 @@ zw::Routine SceneLoader::load(std::string sceneName) {
 }
 
 void SceneLoader::reflect(zw::Reflect& r) {
-    r.field("progressBar", progressBar);
-    r.field("loadingCanvas", loadingCanvas);
+    ZW_FIELDS(r, progressBar, loadingCanvas);
     r.method("loadScene", &SceneLoader::loadScene);
 }

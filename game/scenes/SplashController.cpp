@@ -38,8 +38,5 @@ void SplashController::onUpdate() {
 }
 
 void SplashController::reflect(zw::Reflect& r) {
-    r.field("LoaderController", LoaderController);
-    r.field("SplashRampUp", SplashRampUp);
-    r.field("SplashRampDown", SplashRampDown);
-    r.field("SplashPresenceTime", SplashPresenceTime);
+    ZW_FIELDS(r, LoaderController, SplashRampUp, SplashRampDown, SplashPresenceTime);
 }

@@ -86,11 +86,6 @@ void TestGroundControl::onLateUpdate() {
 }
 
 void TestGroundControl::reflect(zw::Reflect& r) {
-    r.field("Cars", Cars);
-    r.field("StartPosition", StartPosition);
-    r.field("FollowCamera", FollowCamera);
-    r.field("FollowSmoothTime", FollowSmoothTime);
-    r.field("BackScene", BackScene);
-    r.field("NO2Level", NO2Level);
+    ZW_FIELDS(r, Cars, StartPosition, FollowCamera, FollowSmoothTime, BackScene, NO2Level);
     r.method("SwapCar", &TestGroundControl::SwapCar);
 }

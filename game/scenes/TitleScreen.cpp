@@ -21,7 +21,6 @@ void TitleScreen::onUpdate() {
 }
 
 void TitleScreen::reflect(zw::Reflect& r) {
-    r.field("QuitOnEscape", QuitOnEscape);
-    r.field("dialogs", dialogs);
+    ZW_FIELDS(r, QuitOnEscape, dialogs);
     r.method("Quit", &TitleScreen::Quit);
 }

@@ -9,12 +9,6 @@
 #include "game/scenes/TitleScreen.h"
 
 void registerSceneFlowTypes(zw::TypeRegistry& r) {
-    r.add<TitleScreen>();
-    r.add<LoaderControl>();
-    r.add<SceneLoader>();
-    r.add<SplashController>();
-    r.add<StartGame>();
-    r.add<MusicController>();
-    r.add<Test>();
-    r.add<TestGroundControl>();
+    r.add<TitleScreen, LoaderControl, SceneLoader, SplashController, StartGame, MusicController, Test,
+          TestGroundControl>();
 }

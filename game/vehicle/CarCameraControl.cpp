@@ -14,28 +14,9 @@ void CarCameraControl::onStart() {
 }
 
 void CarCameraControl::reflect(zw::Reflect& r) {
-    r.field("EngineCamPositions", EngineCamPositions);
-    r.field("EngineCamTargets", EngineCamTargets);
-    r.field("TransmissionCamPosition", TransmissionCamPosition);
-    r.field("TransmissionCamTarget", TransmissionCamTarget);
-    r.field("CoolingCamPosition", CoolingCamPosition);
-    r.field("CoolingCamTarget", CoolingCamTarget);
-    r.field("WheelsCamPosition", WheelsCamPosition);
-    r.field("WheelsCamTarget", WheelsCamTarget);
-    r.field("ArmorCamPositions", ArmorCamPositions);
-    r.field("ArmorCamTargets", ArmorCamTargets);
-    r.field("WeaponCamPosition", WeaponCamPosition);
-    r.field("WeaponCamTarget", WeaponCamTarget);
-    r.field("SpoilerCamPosition", SpoilerCamPosition);
-    r.field("SpoilerCamTarget", SpoilerCamTarget);
-    r.field("NO2CamPosition", NO2CamPosition);
-    r.field("NO2CamTarget", NO2CamTarget);
-    r.field("Height", Height);
-    r.field("Distance", Distance);
-    r.field("GameLookAtHeight", GameLookAtHeight);
-    r.field("GarageMainCameraPosition", GarageMainCameraPosition);
-    r.field("GarageMainCameraTarget", GarageMainCameraTarget);
-    r.field("GameCameraPosition", GameCameraPosition);
-    r.field("GameCameraTarget", GameCameraTarget);
-    r.field("CameraRadiusInShop", CameraRadiusInShop);
+    ZW_FIELDS(r, EngineCamPositions, EngineCamTargets, TransmissionCamPosition, TransmissionCamTarget,
+              CoolingCamPosition, CoolingCamTarget, WheelsCamPosition, WheelsCamTarget, ArmorCamPositions,
+              ArmorCamTargets, WeaponCamPosition, WeaponCamTarget, SpoilerCamPosition, SpoilerCamTarget,
+              NO2CamPosition, NO2CamTarget, Height, Distance, GameLookAtHeight, GarageMainCameraPosition,
+              GarageMainCameraTarget, GameCameraPosition, GameCameraTarget, CameraRadiusInShop);
 }

@@ -47,12 +47,5 @@ void CarDamageLook::onUpdate() {
 }
 
 void CarDamageLook::reflect(zw::Reflect& r) {
-    r.field("smoke", smoke);
-    r.field("sparks", sparks);
-    r.field("fire", fire);
-    r.field("loosePanels", loosePanels);
-    r.field("panelsBelow", panelsBelow);
-    r.field("smokeBelow", smokeBelow);
-    r.field("fireBelow", fireBelow);
-    r.field("panelShake", panelShake);
+    ZW_FIELDS(r, smoke, sparks, fire, loosePanels, panelsBelow, smokeBelow, fireBelow, panelShake);
 }

@@ -17,15 +17,6 @@ void CarInputControl::merge() {
 void CarInputControl::onUpdate() { merge(); }
 
 void CarInputControl::reflect(zw::Reflect& r) {
-    r.field("isGas", isGas);
-    r.field("isBrake", isBrake);
-    r.field("isSteerLeft", isSteerLeft);
-    r.field("isSteerRight", isSteerRight);
-    r.field("isNO2", isNO2);
-    r.field("MOBILE_BUTTON_isGas", MOBILE_BUTTON_isGas);
-    r.field("MOBILE_BUTTON_isBrake", MOBILE_BUTTON_isBrake);
-    r.field("MOBILE_BUTTON_isSteerLeft", MOBILE_BUTTON_isSteerLeft);
-    r.field("MOBILE_BUTTON_isSteerRight", MOBILE_BUTTON_isSteerRight);
-    r.field("MOBILE_BUTTON_isNO2", MOBILE_BUTTON_isNO2);
-    r.field("KeyboardControl", KeyboardControl);
+    ZW_FIELDS(r, isGas, isBrake, isSteerLeft, isSteerRight, isNO2, MOBILE_BUTTON_isGas, MOBILE_BUTTON_isBrake,
+              MOBILE_BUTTON_isSteerLeft, MOBILE_BUTTON_isSteerRight, MOBILE_BUTTON_isNO2, KeyboardControl);
 }

@@ -34,8 +34,5 @@ void CarLightsControl::onUpdate() {
 }
 
 void CarLightsControl::reflect(zw::Reflect& r) {
-    r.field("BackLights", BackLights);
-    r.field("StopLightMaterial", StopLightMaterial);
-    r.field("BackLightMaterial", BackLightMaterial);
-    r.field("DisabledLightMaterial", DisabledLightMaterial);
+    ZW_FIELDS(r, BackLights, StopLightMaterial, BackLightMaterial, DisabledLightMaterial);
 }

@@ -1,6 +1,5 @@
 #include "game/vehicle/CarParticlesControl.h"
 
 void CarParticlesControl::reflect(zw::Reflect& r) {
-    r.field("OverheatingFire", OverheatingFire);
-    r.field("OverheatingSmoke", OverheatingSmoke);
+    ZW_FIELDS(r, OverheatingFire, OverheatingSmoke);
 }

@@ -307,47 +307,11 @@ void CarPhysicsControl::placeWheelMeshes() {
 }
 
 void CarPhysicsControl::reflect(zw::Reflect& r) {
-    r.field("carInputControl", carInputControl);
-    r.field("DustFL", DustFL);
-    r.field("DustFR", DustFR);
-    r.field("DustRL", DustRL);
-    r.field("DustRR", DustRR);
-    r.field("NO2Particles", NO2Particles);
-    r.field("wheelColliders", wheelColliders);
-    r.field("wheelCollidersSteering", wheelCollidersSteering);
-    r.field("wheelCollidersTorque", wheelCollidersTorque);
-    r.field("AntiRoll", AntiRoll);
-    r.field("wheelFL", wheelFL);
-    r.field("wheelFR", wheelFR);
-    r.field("wheelRL", wheelRL);
-    r.field("wheelRR", wheelRR);
-    r.field("downForce", downForce);
-    r.field("wheelMeshes", wheelMeshes);
-    r.field("centerOfMass", centerOfMass);
-    r.field("motorTorque", motorTorque);
-    r.field("deltaTorque", deltaTorque);
-    r.field("steeringAngle", steeringAngle);
-    r.field("steeringRate", steeringRate);
-    r.field("currentTorque", currentTorque);
-    r.field("carRigidbody", carRigidbody);
-    r.field("maxVelocity", maxVelocity);
-    r.field("canBeOverheated", canBeOverheated);
-    r.field("isOverheated", isOverheated);
-    r.field("maxTimeBeforeBurnout", maxTimeBeforeBurnout);
-    r.field("timeBeforeBurnout", timeBeforeBurnout);
-    r.field("canBeBroken", canBeBroken);
-    r.field("isBroken", isBroken);
-    r.field("hp", hp);
-    r.field("maxHp", maxHp);
-    r.field("controlIsActive", controlIsActive);
-    r.field("velocityDrop", velocityDrop);
-    r.field("NO2TimeMax", NO2TimeMax);
-    r.field("NO2Time", NO2Time);
-    r.field("NO2isEquipped", NO2isEquipped);
-    r.field("NO2Power", NO2Power);
-    r.field("floatingForce", floatingForce);
-    r.field("LevelIsComplete", LevelIsComplete);
-    r.field("torqueApplyPosition", torqueApplyPosition);
-    r.field("speedForSlowMovement", speedForSlowMovement);
-    r.field("steeringAngleAtZeroSpeed", steeringAngleAtZeroSpeed);
+    ZW_FIELDS(r, carInputControl, DustFL, DustFR, DustRL, DustRR, NO2Particles, wheelColliders,
+              wheelCollidersSteering, wheelCollidersTorque, AntiRoll, wheelFL, wheelFR, wheelRL, wheelRR,
+              downForce, wheelMeshes, centerOfMass, motorTorque, deltaTorque, steeringAngle, steeringRate,
+              currentTorque, carRigidbody, maxVelocity, canBeOverheated, isOverheated, maxTimeBeforeBurnout,
+              timeBeforeBurnout, canBeBroken, isBroken, hp, maxHp, controlIsActive, velocityDrop, NO2TimeMax,
+              NO2Time, NO2isEquipped, NO2Power, floatingForce, LevelIsComplete, torqueApplyPosition,
+              speedForSlowMovement, steeringAngleAtZeroSpeed);
 }

@@ -74,15 +74,6 @@ void CarSounds::onUpdate() {
 }
 
 void CarSounds::reflect(zw::Reflect& r) {
-    r.field("engine", engine);
-    r.field("skid", skid);
-    r.field("idlePitch", idlePitch);
-    r.field("topPitch", topPitch);
-    r.field("idleVolume", idleVolume);
-    r.field("fullVolume", fullVolume);
-    r.field("gasPitch", gasPitch);
-    r.field("skidFrom", skidFrom);
-    r.field("skidFull", skidFull);
-    r.field("skidVolume", skidVolume);
-    r.field("smoothing", smoothing);
+    ZW_FIELDS(r, engine, skid, idlePitch, topPitch, idleVolume, fullVolume, gasPitch, skidFrom, skidFull,
+              skidVolume, smoothing);
 }

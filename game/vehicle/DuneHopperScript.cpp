@@ -113,24 +113,8 @@ void DuneHopperScript::backward() {
 void DuneHopperScript::releasePedals() { setAllTorques(0); }
 
 void DuneHopperScript::reflect(zw::Reflect& r) {
-    r.field("speed", speed);
-    r.field("speedOfRotation", speedOfRotation);
-    r.field("motorTorque", motorTorque);
-    r.field("steeringSpeed", steeringSpeed);
-    r.field("pedalsSpeed", pedalsSpeed);
-    r.field("downForceMultiply", downForceMultiply);
-    r.field("btnUp", btnUp);
-    r.field("btnDown", btnDown);
-    r.field("btnLeft", btnLeft);
-    r.field("btnRight", btnRight);
-    r.field("steeringAngle", steeringAngle);
-    r.field("centerOfMass", centerOfMass);
-    r.field("wheelMesh_FL", wheelMesh_FL);
-    r.field("wheelMesh_FR", wheelMesh_FR);
-    r.field("wheelMesh_RL", wheelMesh_RL);
-    r.field("wheelMesh_RR", wheelMesh_RR);
-    r.field("wheelCollider_FL", wheelCollider_FL);
-    r.field("wheelCollider_FR", wheelCollider_FR);
-    r.field("wheelCollider_RL", wheelCollider_RL);
-    r.field("wheelCollider_RR", wheelCollider_RR);
+    ZW_FIELDS(r, speed, speedOfRotation, motorTorque, steeringSpeed, pedalsSpeed, downForceMultiply, btnUp,
+              btnDown, btnLeft, btnRight, steeringAngle, centerOfMass, wheelMesh_FL, wheelMesh_FR,
+              wheelMesh_RL, wheelMesh_RR, wheelCollider_FL, wheelCollider_FR, wheelCollider_RL,
+              wheelCollider_RR);
 }

@@ -32,8 +32,5 @@ void JetEngineScript::onUpdate() {
 
 void JetEngineScript::reflect(zw::Reflect& r) {
     r.field("TimerElapsed", TimerElapsed);
-    r.method("install", &JetEngineScript::install);
-    r.method("heatUp", &JetEngineScript::heatUp);
-    r.method("burn", &JetEngineScript::burn);
-    r.method("coolDown", &JetEngineScript::coolDown);
+    ZW_METHODS(r, JetEngineScript, install, heatUp, burn, coolDown);
 }

@@ -14,6 +14,5 @@ void PlayerControl::onPhysicsStep() {
 }
 
 void PlayerControl::reflect(zw::Reflect& r) {
-    r.field("speed", speed);
-    r.field("gravity", gravity);
+    ZW_FIELDS(r, speed, gravity);
 }

@@ -12,15 +12,6 @@
 #include "game/vehicle/PlayerControl.h"
 
 void registerVehicleTypes(zw::TypeRegistry& r) {
-    r.add<CarPhysicsControl>();
-    r.add<CarSounds>();
-    r.add<CarDamageLook>();
-    r.add<CarParticlesControl>();
-    r.add<CarInputControl>();
-    r.add<CarLightsControl>();
-    r.add<JetEngineScript>();
-    r.add<CarCameraControl>();
-    r.add<DuneHopperScript>();
-    r.add<PlayerControl>();
-    r.add<Car_4X4>();
+    r.add<CarPhysicsControl, CarSounds, CarDamageLook, CarParticlesControl, CarInputControl, CarLightsControl,
+          JetEngineScript, CarCameraControl, DuneHopperScript, PlayerControl, Car_4X4>();
 }

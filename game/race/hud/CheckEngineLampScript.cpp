@@ -18,11 +18,5 @@ void CheckEngineLampScript::onUpdate() {
 }
 
 void CheckEngineLampScript::reflect(zw::Reflect& r) {
-    r.field("hp", hp);
-    r.field("maxHP", maxHP);
-    r.field("CheckEngineLamp", CheckEngineLamp);
-    r.field("RaceControlObject", RaceControlObject);
-    r.field("BlinkingRate", BlinkingRate);
-    r.field("blinkTime", blinkTime);
-    r.field("relatedHP", relatedHP);
+    ZW_FIELDS(r, hp, maxHP, CheckEngineLamp, RaceControlObject, BlinkingRate, blinkTime, relatedHP);
 }

@@ -24,7 +24,5 @@ void FPSMeter::onPhysicsStep() {
 }
 
 void FPSMeter::reflect(zw::Reflect& r) {
-    r.field("fps", fps);
-    r.field("frameCount", frameCount);
-    r.field("dt", dt);
+    ZW_FIELDS(r, fps, frameCount, dt);
 }

@@ -47,8 +47,5 @@ void HPBarScript::onUpdate() {
 }
 
 void HPBarScript::reflect(zw::Reflect& r) {
-    r.field("hp", hp);
-    r.field("isHPChanged", isHPChanged);
-    r.field("raceControlObject", raceControlObject);
-    r.field("highlightTimerLimit", highlightTimerLimit);
+    ZW_FIELDS(r, hp, isHPChanged, raceControlObject, highlightTimerLimit);
 }

@@ -22,7 +22,5 @@ void NO2ArrowScript::onPhysicsStep() {
 }
 
 void NO2ArrowScript::reflect(zw::Reflect& r) {
-    r.field("NO2Time", NO2Time);
-    r.field("maxNO2Time", maxNO2Time);
-    r.field("raceControlObject", raceControlObject);
+    ZW_FIELDS(r, NO2Time, maxNO2Time, raceControlObject);
 }

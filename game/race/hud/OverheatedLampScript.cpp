@@ -18,11 +18,6 @@ void OverheatedLampScript::onUpdate() {
 }
 
 void OverheatedLampScript::reflect(zw::Reflect& r) {
-    r.field("timeBeforeBurnout", timeBeforeBurnout);
-    r.field("maxTimeBeforeBurnout", maxTimeBeforeBurnout);
-    r.field("OverheatedLamp", OverheatedLamp);
-    r.field("raceControlObject", raceControlObject);
-    r.field("BlinkingRate", BlinkingRate);
-    r.field("blinkTime", blinkTime);
-    r.field("relatedTimeBeforeBurnout", relatedTimeBeforeBurnout);
+    ZW_FIELDS(r, timeBeforeBurnout, maxTimeBeforeBurnout, OverheatedLamp, raceControlObject, BlinkingRate,
+              blinkTime, relatedTimeBeforeBurnout);
 }

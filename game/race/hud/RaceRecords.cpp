@@ -41,12 +41,6 @@ void RaceRecords::onLateUpdate() {
 }
 
 void RaceRecords::reflect(zw::Reflect& r) {
-    r.field("raceController", raceController);
-    r.field("zombiesMark", zombiesMark);
-    r.field("homersMark", homersMark);
-    r.field("woodenBoxesMark", woodenBoxesMark);
-    r.field("armyBoxesMark", armyBoxesMark);
-    r.field("metalBoxesMark", metalBoxesMark);
-    r.field("moneyMark", moneyMark);
-    r.field("levelName", levelName);
+    ZW_FIELDS(r, raceController, zombiesMark, homersMark, woodenBoxesMark, armyBoxesMark, metalBoxesMark,
+              moneyMark, levelName);
 }

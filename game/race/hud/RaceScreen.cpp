@@ -234,20 +234,7 @@ void RaceScreen::placeDashboard(bool besideButtons) {
 }
 
 void RaceScreen::reflect(zw::Reflect& r) {
-    r.field("raceController", raceController);
-    r.field("pauseMenu", pauseMenu);
-    r.field("restart", restart);
-    r.field("touchButtons", touchButtons);
-    r.field("showTouchButtons", showTouchButtons);
-    r.field("frameRate", frameRate);
-    r.field("dashboard", dashboard);
-    r.field("dashboardBetweenButtons", dashboardBetweenButtons);
-    r.field("dashboardOffsetBetweenButtons", dashboardOffsetBetweenButtons);
-    r.field("mapScene", mapScene);
-    r.field("garageScene", garageScene);
-    r.method("Pause", &RaceScreen::Pause);
-    r.method("Resume", &RaceScreen::Resume);
-    r.method("Restart", &RaceScreen::Restart);
-    r.method("ToMap", &RaceScreen::ToMap);
-    r.method("ToGarage", &RaceScreen::ToGarage);
+    ZW_FIELDS(r, raceController, pauseMenu, restart, touchButtons, showTouchButtons, frameRate, dashboard,
+              dashboardBetweenButtons, dashboardOffsetBetweenButtons, mapScene, garageScene);
+    ZW_METHODS(r, RaceScreen, Pause, Resume, Restart, ToMap, ToGarage);
 }

@@ -75,15 +75,6 @@ void RaceWarnings::showStuck(bool stuck, float dt) {
 }
 
 void RaceWarnings::reflect(zw::Reflect& r) {
-    r.field("raceController", raceController);
-    r.field("temperatureGauge", temperatureGauge);
-    r.field("redEdge", redEdge);
-    r.field("warningBeep", warningBeep);
-    r.field("backUpHint", backUpHint);
-    r.field("pulseFrom", pulseFrom);
-    r.field("alarmFrom", alarmFrom);
-    r.field("pulseRate", pulseRate);
-    r.field("pulseSize", pulseSize);
-    r.field("stuckSpeed", stuckSpeed);
-    r.field("stuckSeconds", stuckSeconds);
+    ZW_FIELDS(r, raceController, temperatureGauge, redEdge, warningBeep, backUpHint, pulseFrom, alarmFrom,
+              pulseRate, pulseSize, stuckSpeed, stuckSeconds);
 }

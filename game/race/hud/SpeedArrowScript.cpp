@@ -27,8 +27,5 @@ void SpeedArrowScript::onPhysicsStep() {
 }
 
 void SpeedArrowScript::reflect(zw::Reflect& r) {
-    r.field("speed", speed);
-    r.field("speedArraySize", speedArraySize);
-    r.field("arrowRotationAngle", arrowRotationAngle);
-    r.field("raceControlObject", raceControlObject);
+    ZW_FIELDS(r, speed, speedArraySize, arrowRotationAngle, raceControlObject);
 }

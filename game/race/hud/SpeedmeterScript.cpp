@@ -19,6 +19,5 @@ void SpeedmeterScript::onPhysicsStep() {
 }
 
 void SpeedmeterScript::reflect(zw::Reflect& r) {
-    r.field("velocity", velocity);
-    r.field("raceControlObject", raceControlObject);
+    ZW_FIELDS(r, velocity, raceControlObject);
 }

@@ -25,7 +25,5 @@ void TArrowScript::onPhysicsStep() {
 }
 
 void TArrowScript::reflect(zw::Reflect& r) {
-    r.field("timeBeforeBurnout", timeBeforeBurnout);
-    r.field("maxTimeBeforeBurnout", maxTimeBeforeBurnout);
-    r.field("raceControlObject", raceControlObject);
+    ZW_FIELDS(r, timeBeforeBurnout, maxTimeBeforeBurnout, raceControlObject);
 }

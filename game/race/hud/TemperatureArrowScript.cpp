@@ -36,12 +36,6 @@ void TemperatureArrowScript::onPhysicsStep() {
 }
 
 void TemperatureArrowScript::reflect(zw::Reflect& r) {
-    r.field("actualTime", actualTime);
-    r.field("actualTransform", actualTransform);
-    r.field("initialY", initialY);
-    r.field("initialRed", initialRed);
-    r.field("initialGreen", initialGreen);
-    r.field("tempBar", tempBar);
-    r.field("gameOverSign", gameOverSign);
-    r.field("initialAlpha", initialAlpha);
+    ZW_FIELDS(r, actualTime, actualTransform, initialY, initialRed, initialGreen, tempBar, gameOverSign,
+              initialAlpha);
 }
