@@ -1,18 +1,14 @@
 #include "game/race/hud/CheckEngineLampScript.h"
 
 #include "engine/core/World.h"
-#include "game/race/hud/DrivenCar.h"
 #include "game/race/hud/WarningLamp.h"
 
 void CheckEngineLampScript::onStart() {
-    if (RaceControl* race = hud::raceControlOn(RaceControlObject)) raceConrol = race;
+    takeRaceControl(RaceControlObject);
 }
 
 void CheckEngineLampScript::onUpdate() {
-    CarPhysicsControl* car = hud::carPhysics(raceConrol);
-    if (!car) return;
-    hp = car->hp;
-    maxHP = car->maxHp;
+    if (!copyFromCar(&CarPhysicsControl::hp, &CarPhysicsControl::maxHp, hp, maxHP)) return;
     relatedHP = hud::ratio(hp, maxHP);
     hud::updateWarningLamp(relatedHP, world().time().delta, BlinkingRate, blinkTime, CheckEngineLamp);
 }

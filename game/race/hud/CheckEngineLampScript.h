@@ -2,21 +2,15 @@
 // on once they are gone. Refreshed every frame.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/race/RaceControl.h"
+#include "game/race/hud/CarReading.h"
 
-class CheckEngineLampScript : public zw::Component {
+class CheckEngineLampScript : public hud::CarReading {
     ZW_COMPONENT(CheckEngineLampScript)
 public:
     float hp = 0;    // copies of the car's hp and maxHp
     float maxHP = 0;
     zw::Ref<zw::SceneObject> CheckEngineLamp;
-    zw::Ref<zw::SceneObject> RaceControlObject;
-private:
-    zw::Ref<RaceControl> raceConrol;
-public:
+    zw::Ref<zw::SceneObject> RaceControlObject; // where raceConrol (CarReading) is taken from
     float BlinkingRate = 3; // changes per second while blinking
     float blinkTime = 0;
     float relatedHP = 0;    // hp / maxHp

@@ -1,7 +1,6 @@
 #include "game/race/hud/NO2ArrowScript.h"
 
 #include "game/common/Format.h"
-#include "game/race/hud/DrivenCar.h"
 
 float NO2ArrowScript::angleFor(float t, float m) {
     if (m == 0) return 40.0f;
@@ -9,16 +8,12 @@ float NO2ArrowScript::angleFor(float t, float m) {
 }
 
 void NO2ArrowScript::onStart() {
-    if (RaceControl* race = hud::raceControlOn(raceControlObject)) raceConrol = race;
+    takeRaceControl(raceControlObject);
 }
 
 void NO2ArrowScript::onPhysicsStep() {
-    CarPhysicsControl* car = hud::carPhysics(raceConrol);
-    if (!car) return;
-    NO2Time = car->NO2Time;
-    maxNO2Time = car->NO2TimeMax;
-    arrowAngles = {0, 0, angleFor(NO2Time, maxNO2Time)};
-    object().transform().setLocalEulerAngles(arrowAngles);
+    if (!copyFromCar(&CarPhysicsControl::NO2Time, &CarPhysicsControl::NO2TimeMax, NO2Time, maxNO2Time)) return;
+    turnNeedle(arrowAngles, angleFor(NO2Time, maxNO2Time));
 }
 
 void NO2ArrowScript::reflect(zw::Reflect& r) {

@@ -2,21 +2,15 @@
 // stays on once the engine has overheated. Refreshed every frame.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "game/race/RaceControl.h"
+#include "game/race/hud/CarReading.h"
 
-class OverheatedLampScript : public zw::Component {
+class OverheatedLampScript : public hud::CarReading {
     ZW_COMPONENT(OverheatedLampScript)
 public:
     float timeBeforeBurnout = 0;    // copies of the car's values
     float maxTimeBeforeBurnout = 0;
     zw::Ref<zw::SceneObject> OverheatedLamp;
-    zw::Ref<zw::SceneObject> raceControlObject;
-private:
-    zw::Ref<RaceControl> raceConrol;
-public:
+    zw::Ref<zw::SceneObject> raceControlObject; // where raceConrol (CarReading) is taken from
     float BlinkingRate = 3; // changes per second while blinking
     float blinkTime = 0;
     float relatedTimeBeforeBurnout = 0;

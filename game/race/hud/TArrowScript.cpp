@@ -1,7 +1,6 @@
 #include "game/race/hud/TArrowScript.h"
 
 #include "game/common/Format.h"
-#include "game/race/hud/DrivenCar.h"
 
 bool TArrowScript::angleFor(float t, float m, float& z) {
     if (m == 0) return false; // no scale to read against: a 0/0 would turn the needle to NaN
@@ -10,18 +9,13 @@ bool TArrowScript::angleFor(float t, float m, float& z) {
 }
 
 void TArrowScript::onStart() {
-    if (RaceControl* race = hud::raceControlOn(raceControlObject)) raceConrol = race;
+    takeRaceControl(raceControlObject);
 }
 
 void TArrowScript::onPhysicsStep() {
-    CarPhysicsControl* car = hud::carPhysics(raceConrol);
-    if (!car) return;
-    timeBeforeBurnout = car->timeBeforeBurnout;
-    maxTimeBeforeBurnout = car->maxTimeBeforeBurnout;
+    if (!copyRunningTime(timeBeforeBurnout, maxTimeBeforeBurnout)) return;
     float z = 0;
-    if (!angleFor(timeBeforeBurnout, maxTimeBeforeBurnout, z)) return;
-    arrowAngles = {0, 0, z};
-    object().transform().setLocalEulerAngles(arrowAngles);
+    if (angleFor(timeBeforeBurnout, maxTimeBeforeBurnout, z)) turnNeedle(arrowAngles, z);
 }
 
 void TArrowScript::reflect(zw::Reflect& r) {

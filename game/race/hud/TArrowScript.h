@@ -2,20 +2,15 @@
 // degrees, refreshed every physics step.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/math/Vec3.h"
-#include "game/race/RaceControl.h"
+#include "game/race/hud/CarReading.h"
 
-class TArrowScript : public zw::Component {
+class TArrowScript : public hud::CarReading {
     ZW_COMPONENT(TArrowScript)
 public:
     float timeBeforeBurnout = 0;    // copies of the car's values
     float maxTimeBeforeBurnout = 0;
-    zw::Ref<zw::SceneObject> raceControlObject;
+    zw::Ref<zw::SceneObject> raceControlObject; // where raceConrol (CarReading) is taken from
 private:
-    zw::Ref<RaceControl> raceConrol;
     zw::Vec3 arrowAngles{0, 0, 0};
 
 public:
