@@ -8,12 +8,7 @@ void GlobalParameters::onCreate() {
 }
 
 void reflectGlobalParameters(zw::Reflect& r) {
-    r.field("engineLevel", GlobalParameters::engineLevel);
-    r.field("transmissionLevel", GlobalParameters::transmissionLevel);
-    r.field("coolingLevel", GlobalParameters::coolingLevel);
-    r.field("armorLevel", GlobalParameters::armorLevel);
-    r.field("weaponLevel", GlobalParameters::weaponLevel);
-    r.field("undercarriageLevel", GlobalParameters::undercarriageLevel);
-    r.field("aerodynamicsLevel", GlobalParameters::aerodynamicsLevel);
-    r.field("NO2Level", GlobalParameters::NO2Level);
+#define ZW_REFLECT_LEVEL(name) r.field(#name, GlobalParameters::name);
+    ZW_GLOBAL_PARAMETERS_FIELDS(ZW_REFLECT_LEVEL)
+#undef ZW_REFLECT_LEVEL
 }

@@ -6,17 +6,23 @@
 
 #include "engine/core/Component.h"
 
+// The eight level fields, written once: the declarations and the state dump are made from it.
+#define ZW_GLOBAL_PARAMETERS_FIELDS(X)                                                                       \
+    X(engineLevel)                                                                                           \
+    X(transmissionLevel)                                                                                     \
+    X(coolingLevel)                                                                                          \
+    X(armorLevel)                                                                                            \
+    X(weaponLevel)                                                                                           \
+    X(undercarriageLevel)                                                                                    \
+    X(aerodynamicsLevel)                                                                                     \
+    X(NO2Level)
+
 class GlobalParameters : public zw::Component {
     ZW_COMPONENT(GlobalParameters)
 public:
-    static inline std::int32_t engineLevel = 0;
-    static inline std::int32_t transmissionLevel = 0;
-    static inline std::int32_t coolingLevel = 0;
-    static inline std::int32_t armorLevel = 0;
-    static inline std::int32_t weaponLevel = 0;
-    static inline std::int32_t undercarriageLevel = 0;
-    static inline std::int32_t aerodynamicsLevel = 0;
-    static inline std::int32_t NO2Level = 0;
+#define ZW_DECLARE_LEVEL(name) static inline std::int32_t name = 0;
+    ZW_GLOBAL_PARAMETERS_FIELDS(ZW_DECLARE_LEVEL)
+#undef ZW_DECLARE_LEVEL
 
     void onCreate() override;
 };
