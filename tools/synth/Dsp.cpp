@@ -114,6 +114,14 @@ void fadeOut(Buffer& b, double seconds) {
     for (std::size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
+Buffer finishOneShot(Buffer b, float peak, double fade, double fadeIn) {
+    normalise(b, peak);
+    const std::size_t in = std::min(b.size(), samplesFor(fadeIn));
+    for (std::size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
+    fadeOut(b, fade);
+    return b;
+}
+
 void foldLoop(Buffer& b, std::size_t length) {
     if (length == 0) return;
     if (b.size() < length) b.resize(length, 0.0f);

@@ -3,6 +3,7 @@
 // gives the same sound on every run.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -87,6 +88,12 @@ void filterCircular(Buffer& b, Step&& step) {
 }
 
 // ------------------------------------------------------------------ envelopes
+// sin(2π · hz · i / kRate) with the phase kept in double, so a loop whose frequencies fit a
+// whole number of cycles ends exactly where it began.
+inline float sineAt(double hz, std::size_t i, double phase = 0.0) {
+    const double cycles = hz * static_cast<double>(i) / kRate + phase;
+    return static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * (cycles - std::floor(cycles))));
+}
 // exp(−t / tau): the decay of struck things; tau in seconds.
 float decay(float t, float tau);
 // 0 → 1 over `attack` seconds, hold, 1 → 0 over the last `release` seconds of `length`.
@@ -99,6 +106,9 @@ void mixInto(Buffer& dst, const Buffer& src, std::size_t at = 0, float gain = 1.
 void normalise(Buffer& b, float peak);
 // Fades the last `seconds` to silence (no click when a one-shot ends).
 void fadeOut(Buffer& b, double seconds);
+// One-shots never start or end with a click: normalised to `peak`, faded in over `fadeIn`
+// seconds and out over the last `fade`.
+Buffer finishOneShot(Buffer b, float peak, double fade, double fadeIn = 0.001);
 // Wraps everything past `length` back onto the start and cuts there: notes that ring past the
 // end of a loop carry on at its beginning, as they would when it repeats.
 void foldLoop(Buffer& b, std::size_t length);

@@ -7,13 +7,6 @@ namespace zw::synth {
 
 namespace {
 
-// sin(2π · hz · i / kRate) with the phase kept in double, so a loop whose frequencies fit a
-// whole number of cycles ends exactly where it began.
-float sineAt(double hz, std::size_t i, double phase = 0.0) {
-    const double cycles = hz * static_cast<double>(i) / kRate + phase;
-    return static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * (cycles - std::floor(cycles))));
-}
-
 float rms(const Buffer& b) {
     double s = 0.0;
     for (float x : b) s += static_cast<double>(x) * x;
@@ -33,6 +26,16 @@ Buffer whiteNoise(std::size_t n, Noise& rng) {
     return b;
 }
 
+// Noise through one band filter, filtered as a circle so that it loops without a seam, at a
+// loudness.
+Buffer loopedBand(std::size_t n, Noise& rng, Biquad::Kind kind, float hz, float q, float loudness) {
+    Buffer b = whiteNoise(n, rng);
+    Biquad band(kind, hz, q);
+    filterCircular(b, [&band](float x) { return band.process(x); });
+    setRms(b, loudness);
+    return b;
+}
+
 // A short filtered noise burst: the crack of wood, the tick of a switch.
 Buffer burst(Noise& rng, float seconds, float tau, float centreHz, float q) {
     Buffer b(samplesFor(seconds));
@@ -45,15 +48,6 @@ Buffer burst(Noise& rng, float seconds, float tau, float centreHz, float q) {
 Buffer ring(float hz, float tau, float seconds) {
     Buffer b(samplesFor(seconds));
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = sineAt(hz, i) * decay(timeOf(i), tau);
-    return b;
-}
-
-// One-shots never start or end with a click: a millisecond's fade in, `fade` seconds out.
-Buffer finishOneShot(Buffer b, float peak, double fade) {
-    normalise(b, peak);
-    const std::size_t in = std::min(b.size(), samplesFor(0.001));
-    for (std::size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
-    fadeOut(b, fade);
     return b;
 }
 
@@ -203,14 +197,8 @@ Buffer jet() {
     // flutter fit whole cycles into it.
     const std::size_t n = samplesFor(1.0);
     Noise rng(0x1E7);
-    Buffer roar = whiteNoise(n, rng);
-    Biquad lowBand(Biquad::Kind::LowPass, 350.0f, 0.7f);
-    filterCircular(roar, [&lowBand](float x) { return lowBand.process(x); });
-    setRms(roar, 0.25f);
-    Buffer hiss = whiteNoise(n, rng);
-    Biquad highBand(Biquad::Kind::BandPass, 3000.0f, 0.7f);
-    filterCircular(hiss, [&highBand](float x) { return highBand.process(x); });
-    setRms(hiss, 0.15f);
+    const Buffer roar = loopedBand(n, rng, Biquad::Kind::LowPass, 350.0f, 0.7f, 0.25f);
+    const Buffer hiss = loopedBand(n, rng, Biquad::Kind::BandPass, 3000.0f, 0.7f, 0.15f);
     Buffer out(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const float flutter = 1.0f + 0.1f * sineAt(12.0, i);
@@ -225,10 +213,7 @@ Buffer jet() {
 Buffer tyreSkid() {
     const std::size_t n = samplesFor(0.5);
     Noise rng(0x5C1D);
-    Buffer squeal = whiteNoise(n, rng);
-    Biquad band(Biquad::Kind::BandPass, 1200.0f, 4.0f);
-    filterCircular(squeal, [&band](float x) { return band.process(x); });
-    setRms(squeal, 0.3f);
+    const Buffer squeal = loopedBand(n, rng, Biquad::Kind::BandPass, 1200.0f, 4.0f, 0.3f);
     Buffer out(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const float chatter = 0.75f + 0.15f * sineAt(22.0, i) + 0.1f * sineAt(38.0, i, 0.4);

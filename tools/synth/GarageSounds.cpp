@@ -4,6 +4,7 @@
 // "not enough" for a purchase the player cannot pay for.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/synth/Effects.h"
 
@@ -11,20 +12,8 @@ namespace zw::synth {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
-float sineAtHz(double hz, std::size_t i) {
-    const double cycles = hz * static_cast<double>(i) / kRate;
-    return static_cast<float>(std::sin(kTwoPi * (cycles - std::floor(cycles))));
-}
-
-Buffer finish(Buffer b, float peak, double fade) {
-    normalise(b, peak);
-    const std::size_t in = std::min(b.size(), samplesFor(0.002));
-    for (std::size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
-    fadeOut(b, fade);
-    return b;
-}
+// The garage's sounds ease in over two milliseconds.
+Buffer finish(Buffer b, float peak, double fade) { return finishOneShot(std::move(b), peak, fade, 0.002); }
 
 // The shared "bought" ping: a small two-partial bell at `hz`, starting at `at` seconds.
 void ping(Buffer& out, double at, float hz, float gain) {
@@ -33,7 +22,7 @@ void ping(Buffer& out, double at, float hz, float gain) {
     if (out.size() < start + n) out.resize(start + n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const float t = timeOf(i);
-        const float v = sineAtHz(hz, i) * decay(t, 0.16f) + 0.4f * sineAtHz(hz * 2.76, i) * decay(t, 0.07f);
+        const float v = sineAt(hz, i) * decay(t, 0.16f) + 0.4f * sineAt(hz * 2.76, i) * decay(t, 0.07f);
         out[start + i] += gain * std::min(1.0f, t / 0.002f) * v;
     }
 }
@@ -63,7 +52,7 @@ void clank(Buffer& out, double at, float hz, float gain) {
     for (std::size_t i = 0; i < n; ++i) {
         const float t = timeOf(i);
         float v = 0.6f * rng.white() * decay(t, 0.006f);
-        for (int k = 0; k < 4; ++k) v += sineAtHz(hz * ratios[k], i) * decay(t, taus[k]) / static_cast<float>(k + 1);
+        for (int k = 0; k < 4; ++k) v += sineAt(hz * ratios[k], i) * decay(t, taus[k]) / static_cast<float>(k + 1);
         out[start + i] += gain * v;
     }
 }
@@ -106,7 +95,7 @@ Buffer upgradeTransmission() {
 Buffer upgradeCooling() {
     // A falling hiss of cold air over a soft low hum.
     Buffer out = sweptNoise(0.7, 6000.0f, 1500.0f, 1.2f, 0xC001);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.15f * sineAtHz(220.0, i) * decay(timeOf(i), 0.4f);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.15f * sineAt(220.0, i) * decay(timeOf(i), 0.4f);
     ping(out, 0.5, 2093.0f, 0.5f); // C7
     return finish(out, 0.8f, 0.05);
 }
@@ -145,7 +134,7 @@ Buffer upgradeWeapon() {
     const std::size_t at = samplesFor(0.3);
     for (std::size_t i = at; i < out.size(); ++i) {
         const float t = timeOf(i - at);
-        out[i] += 0.5f * (sineAtHz(3150.0, i) + 0.6f * sineAtHz(4470.0, i)) * decay(t, 0.18f);
+        out[i] += 0.5f * (sineAt(3150.0, i) + 0.6f * sineAt(4470.0, i)) * decay(t, 0.18f);
     }
     ping(out, 0.55, 2349.32f, 0.4f); // D7
     return finish(out, 0.8f, 0.06);

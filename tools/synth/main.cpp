@@ -3,9 +3,9 @@
 // assets/sounds/ and are regenerated with `zedway-synth assets/sounds`.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "engine/sound/SoundClip.h"
 #include "tools/synth/Effects.h"
 
@@ -25,11 +25,9 @@ int main(int argc, char** argv) {
         const zw::synth::Buffer samples = r.make();
         const auto bytes = zw::SoundClip::encodeWav(samples, 1, zw::synth::kRate);
         const std::filesystem::path file = dir / (std::string(r.name) + ".wav");
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "zedway-synth: cannot write %s\n", file.c_str());
+        std::string error;
+        if (!zw::writeFileAtomic(file.string(), bytes, &error)) {
+            std::fprintf(stderr, "zedway-synth: %s\n", error.c_str());
             return 1;
         }
         std::printf("%s  %.2f s%s  %zu bytes\n", file.c_str(), static_cast<double>(samples.size()) / zw::synth::kRate,

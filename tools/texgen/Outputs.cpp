@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include "engine/io/Files.h"
 #include "tools/texgen/LevelTable.h"
 #include "tools/texgen/Livery.h"
 #include "tools/texgen/MenuArt.h"
@@ -121,14 +122,7 @@ bool write(const std::filesystem::path& assets, const Output& o, std::string& er
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (ec || !out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    return writeFileAtomic(file.string(), bytes, &error);
 }
 
 } // namespace zw::tex

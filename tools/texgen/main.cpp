@@ -8,10 +8,10 @@
 #include <exception>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "engine/io/Files.h"
 #include "tools/texgen/Outputs.h"
 
 namespace {
@@ -69,11 +69,9 @@ int writeSheet(const std::filesystem::path& file) {
         }
     }
     const auto png = zw::tex::encodePng(sheet, 3);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "zedway-texgen: cannot write %s\n", file.c_str());
+    std::string error;
+    if (!zw::writeFileAtomic(file.string(), png, &error)) {
+        std::fprintf(stderr, "zedway-texgen: %s\n", error.c_str());
         return 1;
     }
     return 0;
