@@ -14,20 +14,18 @@ void SettingsControl::onCreate() { GameSettings::ensureLoaded(); }
 
 void OptionsPanel::onCreate() {
     GameSettings::ensureLoaded();
-    if (musicVolume)
-        musicVolume->addListener([this](float v) {
+    // Each volume slider writes its setting and applies it at once.
+    auto follow = [this](const zw::Ref<zw::Slider>& slider, float& setting) {
+        if (!slider) return;
+        slider->addListener([this, &setting](float v) {
             if (!listening_) return;
-            GameSettings::musicVolume = v;
+            setting = v;
             GameSettings::apply();
             changed_ = true;
         });
-    if (effectsVolume)
-        effectsVolume->addListener([this](float v) {
-            if (!listening_) return;
-            GameSettings::effectsVolume = v;
-            GameSettings::apply();
-            changed_ = true;
-        });
+    };
+    follow(musicVolume, GameSettings::musicVolume);
+    follow(effectsVolume, GameSettings::effectsVolume);
 }
 
 void OptionsPanel::onEnable() {

@@ -13,11 +13,9 @@ Player::Player(PlayerType playerType) {
 #define ZW_DEVELOPER_LEVEL(n, ...) LEVEL_##n##_AVAILABLE = !levelInfo(n)->comingSoon;
         ZW_LEVEL_NUMBERS(ZW_DEVELOPER_LEVEL, ~)
 #undef ZW_DEVELOPER_LEVEL
-        CAR_ACLASS_ISAVAILABLE = true;
-        CAR_MUSCLE_ISAVAILABLE = true;
-        CAR_4X4_ISAVAILABLE = true;
-        CAR_MINIVAN_ISAVAILABLE = true;
-        CAR_TRUCK_ISAVAILABLE = true;
+#define ZW_UNLOCK_CAR(type, name, ...) name = true;
+        ZW_CAR_AVAILABLE_FIELDS(ZW_UNLOCK_CAR)
+#undef ZW_UNLOCK_CAR
         break;
     case PlayerType::Default:
         // A new player: level 1 and the A-Class only.
@@ -25,11 +23,10 @@ Player::Player(PlayerType playerType) {
 #define ZW_NEW_PLAYER_LEVEL(n, ...) LEVEL_##n##_AVAILABLE = n == 1;
         ZW_LEVEL_NUMBERS(ZW_NEW_PLAYER_LEVEL, ~)
 #undef ZW_NEW_PLAYER_LEVEL
+#define ZW_LOCK_CAR(type, name, ...) name = false;
+        ZW_CAR_AVAILABLE_FIELDS(ZW_LOCK_CAR)
+#undef ZW_LOCK_CAR
         CAR_ACLASS_ISAVAILABLE = true;
-        CAR_MUSCLE_ISAVAILABLE = false;
-        CAR_4X4_ISAVAILABLE = false;
-        CAR_MINIVAN_ISAVAILABLE = false;
-        CAR_TRUCK_ISAVAILABLE = false;
         PlayerInfo::DEVELOPER_MODE = false;
         break;
     }

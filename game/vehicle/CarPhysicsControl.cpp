@@ -137,8 +137,7 @@ void CarPhysicsControl::runEngineDown(float dt) {
     if (timeBeforeBurnout <= 0) {
         timeBeforeBurnout = 0;
         isOverheated = true;
-        currentTorque = 0;
-        applyTorque(0);
+        cutDrive();
         halt(2);
     }
 }
@@ -148,8 +147,7 @@ void CarPhysicsControl::breakDownWhenOutOfHp() {
     if (!(canBeBroken && hp <= 0)) return;
     hp = 0;
     isBroken = true;
-    currentTorque = 0;
-    applyTorque(0);
+    cutDrive();
     halt(5);
 }
 
@@ -157,8 +155,7 @@ void CarPhysicsControl::rollOutWhenLevelIsComplete() {
     // No more drive or control, the car rolls to a halt.
     if (!LevelIsComplete) return;
     motorTorque = 0;
-    currentTorque = 0;
-    applyTorque(0);
+    cutDrive();
     controlIsActive = false;
     halt(5);
 }
@@ -174,8 +171,7 @@ void CarPhysicsControl::drive(const CarInputControl* in) {
         currentTorque = currentTorque > motorTorque ? motorTorque : currentTorque + deltaTorque;
         applyTorque(-currentTorque);
     } else {
-        currentTorque = 0;
-        applyTorque(0);
+        cutDrive();
     }
 }
 
@@ -248,6 +244,11 @@ void CarPhysicsControl::stopNozzles() {
         if (auto* fx = effectOf(*nozzle)) fx->stop();
         if (auto* sound = soundOf(*nozzle); sound && sound->playing()) sound->stop();
     }
+}
+
+void CarPhysicsControl::cutDrive() {
+    currentTorque = 0;
+    applyTorque(0);
 }
 
 void CarPhysicsControl::applyTorque(float value) {

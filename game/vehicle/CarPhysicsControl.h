@@ -130,6 +130,8 @@ private:
     // Suspension travel of a corner wheel, 0 compressed … 1 extended; 1 in the air.
     static float travelOf(const zw::PhysicsWheel& w);
     void halt(float threshold);
+    // No drive: the running value back to 0 and no torque on the wheels.
+    void cutDrive();
     void stopNozzles();
     float frameTime() const;
     float forwardVelocity() const;
