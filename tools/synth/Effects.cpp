@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zw::synth {
 
@@ -34,6 +35,12 @@ Buffer loopedBand(std::size_t n, Noise& rng, Biquad::Kind kind, float hz, float 
     filterCircular(b, [&band](float x) { return band.process(x); });
     setRms(b, loudness);
     return b;
+}
+
+// A mix whose late pieces rang past its length: cut back to `n` samples, then finished.
+Buffer finishCut(Buffer b, std::size_t n, float peak, double fade) {
+    b.resize(n);
+    return finishOneShot(std::move(b), peak, fade);
 }
 
 // A short filtered noise burst: the crack of wood, the tick of a switch.
@@ -128,8 +135,7 @@ Buffer crateCrack() {
         const float t = 0.1f + 0.5f * rng.uniform() * rng.uniform(); // more of them early
         mixInto(out, burst(rng, 0.01f, 0.0015f, 4000.0f, 2.0f), samplesFor(t), rng.range(0.05f, 0.2f));
     }
-    out.resize(n);
-    return finishOneShot(out, 0.9f, 0.05);
+    return finishCut(out, n, 0.9f, 0.05);
 }
 
 Buffer metalCrash() {
@@ -150,8 +156,7 @@ Buffer metalCrash() {
         mixInto(out, ring(rng.range(600.0f, 1500.0f), 0.03f, 0.12f), at, gain * 0.25f);
         gain *= 0.8f;
     }
-    out.resize(n);
-    return finishOneShot(out, 0.9f, 0.08);
+    return finishCut(out, n, 0.9f, 0.08);
 }
 
 Buffer explosion() {
@@ -188,8 +193,7 @@ Buffer explosion() {
         mixInto(out, burst(rng, 0.012f, 0.002f, rng.range(1500.0f, 4500.0f), 2.0f), samplesFor(t),
                 rng.range(0.1f, 0.4f) * decay(t, 0.5f));
     }
-    out.resize(n);
-    return finishOneShot(out, 0.95f, 0.25);
+    return finishCut(out, n, 0.95f, 0.25);
 }
 
 Buffer jet() {

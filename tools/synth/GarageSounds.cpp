@@ -13,7 +13,9 @@ namespace zw::synth {
 namespace {
 
 // The garage's sounds ease in over two milliseconds.
-Buffer finish(Buffer b, float peak, double fade) { return finishOneShot(std::move(b), peak, fade, 0.002); }
+Buffer finish(Buffer b, float peak, double fade) {
+    return finishOneShot(std::move(b), peak, fade, 0.002);
+}
 
 // The shared "bought" ping: a small two-partial bell at `hz`, starting at `at` seconds.
 void ping(Buffer& out, double at, float hz, float gain) {
@@ -57,6 +59,12 @@ void clank(Buffer& out, double at, float hz, float gain) {
     }
 }
 
+// How every upgrade sound ends: the shared ping over it, then the finish.
+Buffer finishUpgrade(Buffer out, double pingAt, float pingHz, float pingGain, float peak, double fade) {
+    ping(out, pingAt, pingHz, pingGain);
+    return finish(std::move(out), peak, fade);
+}
+
 } // namespace
 
 Buffer upgradeMotor() {
@@ -73,8 +81,7 @@ Buffer upgradeMotor() {
         const float v = saw(p, crank.step) + 0.5f * pulse(std::fmod(p * 2.0f, 1.0f), crank.step * 2.0f, 0.3f);
         out[i] = tone.lowpass(v, 500.0f + 1800.0f * rev) * attackRelease(t, 0.02f, 0.15f, 0.7f);
     }
-    ping(out, 0.55, 1567.98f, 0.7f); // G6
-    return finish(out, 0.85f, 0.05);
+    return finishUpgrade(out, 0.55, 1567.98f, 0.7f, 0.85f, 0.05); // ping G6
 }
 
 Buffer upgradeTransmission() {
@@ -88,16 +95,14 @@ Buffer upgradeTransmission() {
     }
     clank(out, 0.0, 180.0f, 0.8f);
     clank(out, 0.3, 240.0f, 0.8f);
-    ping(out, 0.5, 1760.0f, 0.6f); // A6
-    return finish(out, 0.85f, 0.05);
+    return finishUpgrade(out, 0.5, 1760.0f, 0.6f, 0.85f, 0.05); // ping A6
 }
 
 Buffer upgradeCooling() {
     // A falling hiss of cold air over a soft low hum.
     Buffer out = sweptNoise(0.7, 6000.0f, 1500.0f, 1.2f, 0xC001);
     for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.15f * sineAt(220.0, i) * decay(timeOf(i), 0.4f);
-    ping(out, 0.5, 2093.0f, 0.5f); // C7
-    return finish(out, 0.8f, 0.05);
+    return finishUpgrade(out, 0.5, 2093.0f, 0.5f, 0.8f, 0.05); // ping C7
 }
 
 Buffer upgradeWheels() {
@@ -114,8 +119,7 @@ Buffer upgradeWheels() {
             out[i] += sine(body.next(160.0f * std::exp(-t * 12.0f) + 50.0f)) * decay(t, 0.06f);
         }
     }
-    ping(out, 0.4, 1396.91f, 0.6f); // F6
-    return finish(out, 0.85f, 0.05);
+    return finishUpgrade(out, 0.4, 1396.91f, 0.6f, 0.85f, 0.05); // ping F6
 }
 
 Buffer upgradeArmor() {
@@ -123,8 +127,7 @@ Buffer upgradeArmor() {
     Buffer out(samplesFor(0.7), 0.0f);
     clank(out, 0.0, 95.0f, 1.0f);
     clank(out, 0.18, 120.0f, 0.8f);
-    ping(out, 0.5, 1318.51f, 0.5f); // E6
-    return finish(out, 0.85f, 0.05);
+    return finishUpgrade(out, 0.5, 1318.51f, 0.5f, 0.85f, 0.05); // ping E6
 }
 
 Buffer upgradeWeapon() {
@@ -136,8 +139,7 @@ Buffer upgradeWeapon() {
         const float t = timeOf(i - at);
         out[i] += 0.5f * (sineAt(3150.0, i) + 0.6f * sineAt(4470.0, i)) * decay(t, 0.18f);
     }
-    ping(out, 0.55, 2349.32f, 0.4f); // D7
-    return finish(out, 0.8f, 0.06);
+    return finishUpgrade(out, 0.55, 2349.32f, 0.4f, 0.8f, 0.06); // ping D7
 }
 
 Buffer upgradeAerodynamics() {
@@ -147,8 +149,7 @@ Buffer upgradeAerodynamics() {
     Buffer out;
     mixInto(out, rise, 0);
     mixInto(out, fall, samplesFor(0.25));
-    ping(out, 0.5, 1975.53f, 0.5f); // B6
-    return finish(out, 0.8f, 0.05);
+    return finishUpgrade(out, 0.5, 1975.53f, 0.5f, 0.8f, 0.05); // ping B6
 }
 
 Buffer upgradeNO2() {
@@ -163,8 +164,7 @@ Buffer upgradeNO2() {
         if (i % 64 == 0) band.set(Biquad::Kind::BandPass, 1500.0f + 5000.0f * std::min(1.0f, t / 0.4f), 0.8f);
         out[i] = band.process(hp.highpass(rng.white(), 300.0f)) * attackRelease(t, 0.01f, 0.2f, 0.5f);
     }
-    ping(out, 0.45, 2637.02f, 0.5f); // E7
-    return finish(out, 0.8f, 0.05);
+    return finishUpgrade(out, 0.45, 2637.02f, 0.5f, 0.8f, 0.05); // ping E7
 }
 
 Buffer noMoney() {
