@@ -55,6 +55,10 @@ void OptionsPanel::showValues() {
     if (frameRateText) frameRateText->text = GameSettings::showFrameRate ? "Shown" : "Hidden";
     if (ghostText) ghostText->text = GameSettings::showGhost ? "Shown" : "Hidden";
     if (uiScaleText) uiScaleText->text = std::to_string(GameSettings::uiScale) + " %";
+    if (renderScaleText)
+        renderScaleText->text = GameSettings::renderScale == GameSettings::kRenderScaleAutomatic
+                                    ? "Automatic"
+                                    : std::to_string(GameSettings::renderScale) + " %";
     for (std::size_t i = 0; i < kControlActionCount; ++i) {
         const ControlAction a = ControlBindings::action(i);
         const bool waitingHere = waiting_ && waiting_->action == a;
@@ -100,6 +104,15 @@ void OptionsPanel::nextUiScale() {
     const std::int32_t next = (GameSettings::uiScale / 10 + 1) * 10;
     GameSettings::uiScale = next > GameSettings::kUiScaleMax ? GameSettings::kUiScaleMin : next;
     GameSettings::applyUiScale();
+    changed_ = true;
+    showValues();
+}
+
+void OptionsPanel::nextRenderScale() {
+    // Off these steps (a hand-edited file) the next one is the next lower step, or automatic.
+    std::int32_t& s = GameSettings::renderScale;
+    s = s == GameSettings::kRenderScaleAutomatic ? 100 : s > 75 ? 75 : s > 50 ? 50 : GameSettings::kRenderScaleAutomatic;
+    GameSettings::applyRenderScale();
     changed_ = true;
     showValues();
 }
@@ -185,6 +198,7 @@ void OptionsPanel::reflect(zw::Reflect& r) {
     r.field("frameRateText", frameRateText);
     r.field("ghostText", ghostText);
     r.field("uiScaleText", uiScaleText);
+    r.field("renderScaleText", renderScaleText);
     r.field("keyTexts", keyTexts);
     r.field("padTexts", padTexts);
     r.field("controlsMessage", controlsMessage);
@@ -193,6 +207,7 @@ void OptionsPanel::reflect(zw::Reflect& r) {
     r.method("toggleFrameRate", &OptionsPanel::toggleFrameRate);
     r.method("toggleGhost", &OptionsPanel::toggleGhost);
     r.method("nextUiScale", &OptionsPanel::nextUiScale);
+    r.method("nextRenderScale", &OptionsPanel::nextRenderScale);
     r.method("bindKey", &OptionsPanel::bindKey);
     r.method("bindPad", &OptionsPanel::bindPad);
     r.method("restoreDefaultControls", &OptionsPanel::restoreDefaultControls);
