@@ -220,7 +220,7 @@
   // wanted soonest first.
   // Then the offline copy is made: its files are in the browser's cache by now, so making it
   // costs no second download, and it never slows the start. (?prefetch=0: each package only
-  // when its scene is wanted, for tests.) The menu's package comes at once, while the splash
+  // when its scene is wanted, and no offline copy, for tests.) The menu's package comes at once, while the splash
   // plays; the rest once the game first switches scenes (or after a while in the first one),
   // so that nothing else shares the link with the menu's files.
   let leave = null;
@@ -230,11 +230,11 @@
     if (index.then) mountWhenFetched(index.then).catch(() => {});
     setTimeout(leftTheStart, 10000);
     await left;
-    if (params.get('prefetch') !== '0') {
-      for (const name of Object.keys(index.packages)) {
-        if (mounted.has(name)) continue;
-        try { await mountWhenFetched(name); } catch { return; } // offline: each scene asks again
-      }
+    // (?prefetch=0 makes no offline copy either: the service worker would fetch every package.)
+    if (params.get('prefetch') === '0') return;
+    for (const name of Object.keys(index.packages)) {
+      if (mounted.has(name)) continue;
+      try { await mountWhenFetched(name); } catch { return; } // offline: each scene asks again
     }
     if ('serviceWorker' in navigator)
       navigator.serviceWorker.register('sw.js').catch((err) => console.warn('no offline copy: ' + err.message));

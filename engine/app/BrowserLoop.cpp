@@ -89,6 +89,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_state_dump() {
     return text.c_str();
 }
 
+// Starts loading the scene named `name` in the background, as the game's loaders do when a
+// button asks for a level; for tests that time a level's start on a slow link. Nothing when no
+// game runs or no such scene is listed.
+extern "C" EMSCRIPTEN_KEEPALIVE void zedway_load_scene(const char* name) {
+    if (!zw::gLoop.world || !name) return;
+    if (auto* scenes = zw::gLoop.world->system<zw::SceneManager>()) scenes->loadInBackground(std::string(name));
+}
+
 // Where a player would touch an active UI object named `name`: "[x, y]" in canvas pixels, y from
 // the bottom as the game counts it; "null" when there is no such object laid out. For tests
 // that touch the page as a player does. "OnScreenKeyboard/KEY" names a key of the on-screen
