@@ -201,6 +201,14 @@ bool GameRun::makeWorld() {
     // A bad collision matrix is bad assets; a renderer that cannot start is a failed run.
     if (!game_->ok()) return stop(game_->rendererFailed() ? kRunFailed : kBadInput, game_->error());
     desktop_.setOnResize([this](int w, int h) { game_->resize(w, h); });
+#ifdef __EMSCRIPTEN__
+    // A phone's browser has three or more device pixels per page pixel; shading all of them
+    // held a race in SwiftShader far below 30 frames a second (see README, the browser).
+    constexpr float kBrowserPixelRatioCap = 1.0f;
+    desktop_.setAutomaticRenderScale(o_.renderScale, o_.renderScaleGiven ? 0.0f : kBrowserPixelRatioCap);
+#else
+    desktop_.setAutomaticRenderScale(o_.renderScale);
+#endif
     return true;
 }
 

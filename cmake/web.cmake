@@ -51,21 +51,39 @@ function(zedway_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point"
+    "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point,_zedway_load_scene"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency,ccall"
     # SDL's sound calls back into the game through dynCall, which this runtime leaves out.
     # (read from a file: the name starts with a dollar sign, which no build tool passes through intact)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/compat/runtime-functions.json")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  # The meshes go in their binary form, written by the engine's own packer run under node (so
+  # the bytes are the ones this build's reader expects).
+  add_executable(zedway_web_meshpack "${CMAKE_SOURCE_DIR}/tools/meshpack/main.cpp")
+  target_link_libraries(zedway_web_meshpack PRIVATE engine_render zedway_warnings)
+  target_link_options(zedway_web_meshpack PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+  set_target_properties(zedway_web_meshpack PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
+  set(mesh_cache "${CMAKE_BINARY_DIR}/mesh-cache")
+  # The fonts cut down to the characters the game bakes (engine/ui/Font.cpp), with Debian's
+  # python and its fontTools (scripts/web installs python3-fonttools).
+  set(fonts "${CMAKE_BINARY_DIR}/fonts")
   set(page index.html zedway-page.js sw.js manifest.webmanifest serve.py)
   list(TRANSFORM page PREPEND "${CMAKE_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_sources)
   add_custom_command(OUTPUT "${dir}/packages.json"
     COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} "${dir}/"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/web" "${dir}/icons"
+    COMMAND node "${CMAKE_BINARY_DIR}/tools/zedway_web_meshpack.js" "${CMAKE_SOURCE_DIR}/assets" "${mesh_cache}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${fonts}"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/subset_font.py" --ranges-from "${CMAKE_SOURCE_DIR}/engine/ui/Font.cpp"
+            "${zedway_web_fonts}/DejaVuSans.ttf" "${fonts}/DejaVuSans.ttf"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/subset_font.py" --ranges-from "${CMAKE_SOURCE_DIR}/engine/ui/Font.cpp"
+            "${zedway_web_fonts}/DejaVuSans-Bold.ttf" "${fonts}/DejaVuSans-Bold.ttf"
     COMMAND python3 "${CMAKE_SOURCE_DIR}/web/pack.py" --assets "${CMAKE_SOURCE_DIR}/assets" --site "${dir}"
-            --file "${zedway_web_fonts}/DejaVuSans.ttf@${ZEDWAY_FONT}"
-            --file "${zedway_web_fonts}/DejaVuSans-Bold.ttf@${ZEDWAY_FONT_BOLD}" > "${dir}/packages.txt"
-    DEPENDS ${target} ${assets} ${page_sources} "${CMAKE_SOURCE_DIR}/web/pack.py"
+            --mesh-cache "${mesh_cache}"
+            --file "${fonts}/DejaVuSans.ttf@${ZEDWAY_FONT}"
+            --file "${fonts}/DejaVuSans-Bold.ttf@${ZEDWAY_FONT_BOLD}" > "${dir}/packages.txt"
+    DEPENDS ${target} zedway_web_meshpack ${assets} ${page_sources} "${CMAKE_SOURCE_DIR}/web/pack.py"
+            "${CMAKE_SOURCE_DIR}/web/subset_font.py" "${CMAKE_SOURCE_DIR}/engine/ui/Font.cpp"
     COMMENT "Packing the game's files for the page"
     VERBATIM)
   add_custom_target(zedway_web_site ALL DEPENDS "${dir}/packages.json")

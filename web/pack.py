@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs the game's files for the web page, in the order a player needs them.
 
-    pack.py --assets ASSETS --file SRC@/DEST ... --first Splash --then Menu --site DIR
+    pack.py --assets ASSETS --file SRC@/DEST ... --first Splash --then Menu --site DIR [--mesh-cache DIR]
 
 The scene named by --first (with every scene file, and every file no scene names, which code
 may read) goes into "boot", fetched before the game starts; the scene named by --then into its own package, fetched
@@ -11,6 +11,14 @@ what each scene needs, and a version that changes with any file of the site; eve
 the page's own files get a gzipped copy beside them, which the server sends to a browser that
 takes gzip. Files the game never reads (generator scripts, notes, the home-screen icons, which
 the page serves itself) stay out.
+
+With --mesh-cache (the binary meshes tools/meshpack wrote, each under the hash of its JSON
+text), every JSON mesh goes in as its binary form, NAME.zwm beside where NAME.json would be;
+the game reads that when the JSON is not there. A mesh without its binary form stops the pack.
+In the package a binary mesh's bytes are regrouped so that gzip finds what repeats (floats
+compress badly byte by byte): after its 32-byte header, byte j of every 32-byte vertex, for j
+from 0 to 31, then byte k of every 4-byte word of the rest, for k from 0 to 3. The page puts
+them back in order as it writes the file (zedway-page.js, meshInOrder).
 
 A package is: 4 bytes little-endian, the length of a JSON list of [path, bytes]; that list; the
 files' bytes one after another.
@@ -85,15 +93,74 @@ class Assets:
 
 
 def write_package(path, entries):
-    """entries: [(path in the game's file system, source file)]"""
-    listing = [[dest, os.path.getsize(src)] for dest, src in entries]
+    """entries: [(path in the game's file system, source file or the bytes themselves)]"""
+    listing = [[dest, len(src) if isinstance(src, bytes) else os.path.getsize(src)] for dest, src in entries]
     head = json.dumps(listing, separators=(",", ":")).encode()
     with open(path, "wb") as out:
         out.write(struct.pack("<I", len(head)))
         out.write(head)
         for _, src in entries:
+            if isinstance(src, bytes):
+                out.write(src)
+                continue
             with open(src, "rb") as fh:
                 shutil.copyfileobj(fh, out)
+
+
+MESH_HEAD, VERTEX = 32, 32
+
+
+def mesh_for_gzip(data):
+    """A binary mesh regrouped as the module docstring says; mesh_in_order undoes it."""
+    vertices = struct.unpack_from("<I", data, 16)[0] * VERTEX
+    block, rest = data[MESH_HEAD:MESH_HEAD + vertices], data[MESH_HEAD + vertices:]
+    if len(data) < MESH_HEAD or len(block) != vertices or len(rest) % 4:
+        raise ValueError("not a binary mesh")
+    return data[:MESH_HEAD] + b"".join(block[j::VERTEX] for j in range(VERTEX)) + b"".join(rest[k::4] for k in range(4))
+
+
+def mesh_in_order(data):
+    vertices = struct.unpack_from("<I", data, 16)[0] * VERTEX
+    out = bytearray(len(data))
+    out[:MESH_HEAD] = data[:MESH_HEAD]
+    count = vertices // VERTEX
+    for j in range(VERTEX):
+        out[MESH_HEAD + j:MESH_HEAD + vertices:VERTEX] = data[MESH_HEAD + j * count:MESH_HEAD + (j + 1) * count]
+    words, at = (len(data) - MESH_HEAD - vertices) // 4, MESH_HEAD + vertices
+    for k in range(4):
+        out[at + k::4] = data[at + k * words:at + (k + 1) * words]
+    return bytes(out)
+
+
+def fnv1a64(data):
+    """The hash the engine names a mesh's binary form by (Mesh::sourceHash)."""
+    h = 0xcbf29ce484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+class MeshSwap:
+    """JSON meshes as their binary forms from the cache; counts the bytes either way."""
+
+    def __init__(self, cache):
+        self.cache = cache
+        self.json_bytes = self.binary_bytes = self.count = 0
+
+    def entry(self, rel, dest, src):
+        if not self.cache or not (rel.startswith("meshes/") and rel.endswith(".json")):
+            return dest, src
+        with open(src, "rb") as fh:
+            text = fh.read()
+        binary = os.path.join(self.cache, "%016x.zwm" % fnv1a64(text))
+        if not os.path.isfile(binary):
+            sys.exit("pack.py: no binary form of %s in %s (run zedway-meshpack)" % (rel, self.cache))
+        with open(binary, "rb") as fh:
+            data = fh.read()
+        self.json_bytes += len(text)
+        self.binary_bytes += len(data)
+        self.count += 1
+        return dest[:-len(".json")] + ".zwm", mesh_for_gzip(data)
 
 
 def gzip_beside(path):
@@ -103,6 +170,10 @@ def gzip_beside(path):
     with open(path + ".gz", "wb") as out:
         out.write(packed)
     return len(data), len(packed)
+
+
+def versioned(file, hash):
+    return file + "?v=" + hash  # as the page asks for it (zedway-page.js)
 
 
 def digest(path):
@@ -121,9 +192,11 @@ def main():
     p.add_argument("--then", default="Menu")
     p.add_argument("--mount", default="/assets", help="where the game finds the assets folder")
     p.add_argument("--site", required=True, help="the page's folder: packages go in, its files get gzipped")
+    p.add_argument("--mesh-cache", help="binary meshes by the hash of their JSON (zedway-meshpack)")
     a = p.parse_args()
 
     assets = Assets(a.assets)
+    meshes = MeshSwap(a.mesh_cache)
     scenes = sorted(f[len("scenes/"):-len(".json")] for f in assets.files
                     if f.startswith("scenes/") and f.endswith(".json"))
     first = [a.first, a.then]
@@ -159,7 +232,7 @@ def main():
     for name, files in groups.items():
         if not files and name != "boot":
             continue
-        entries = [(a.mount + "/" + f, os.path.join(a.assets, f)) for f in files]
+        entries = [meshes.entry(f, a.mount + "/" + f, os.path.join(a.assets, f)) for f in files]
         if name == "boot":
             for spec in a.file:
                 src, dest = spec.split("@", 1)
@@ -175,6 +248,21 @@ def main():
     for s in later:
         index["scenes"][s] = [g for g in (a.then, "shared", s) if g in index["packages"]]
 
+    # The page starts the first downloads while it is read, before its script has asked for the
+    # list of packages: the versioned names go into it here.
+    first_files = [versioned("zedway.wasm", digest(os.path.join(a.site, "zedway.wasm"))),
+                   versioned("zedway.js", digest(os.path.join(a.site, "zedway.js")))]
+    first_files += [versioned(index["packages"][n]["file"], index["packages"][n]["hash"]) for n in index["first"]]
+    page = os.path.join(a.site, "index.html")
+    if os.path.exists(page):
+        with open(page, encoding="utf-8") as fh:
+            html = fh.read()
+        # (a fetch() goes in the "cors" mode, a script element in none: the links match them)
+        links = "".join(('<link rel="preload" href="%s" as="script">\n' if ".js?" in f else
+                         '<link rel="preload" href="%s" as="fetch" crossorigin>\n') % f for f in first_files)
+        with open(page, "w", encoding="utf-8") as fh:
+            fh.write(html.replace("<!-- first downloads -->\n", links))
+
     # The page's own files, gzipped too; the version covers everything the site serves.
     site_files = ["zedway.wasm", "zedway.js", "zedway-page.js", "index.html", "sw.js", "manifest.webmanifest"]
     h = hashlib.sha256()
@@ -188,12 +276,16 @@ def main():
     index["version"] = h.hexdigest()[:16]
     index["files"] = {f: {"hash": digest(os.path.join(a.site, f)), "bytes": os.path.getsize(os.path.join(a.site, f))}
                       for f in ("zedway.wasm", "zedway.js")}
+    if meshes.count:
+        index["meshes"] = {"count": meshes.count, "jsonBytes": meshes.json_bytes, "binaryBytes": meshes.binary_bytes}
     with open(os.path.join(a.site, "packages.json"), "w") as out:
         json.dump(index, out, indent=1)
     gzip_beside(os.path.join(a.site, "packages.json"))
     for name, pk in index["packages"].items():
         print("  %-12s %9d bytes gzipped (%d raw, %d files)" % (name, pk["gzipped"], pk["bytes"], len(groups[name])
               + (len(a.file) if name == "boot" else 0)))
+    if meshes.count:
+        print("  %d meshes in their binary form: %d bytes (%d as JSON)" % (meshes.count, meshes.binary_bytes, meshes.json_bytes))
 
 
 if __name__ == "__main__":

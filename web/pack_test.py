@@ -59,6 +59,7 @@ class PackTest(unittest.TestCase):
         os.makedirs(cls.site)
         write(cls.site, "zedway.wasm", b"\0asm" * 1000)
         write(cls.site, "zedway.js", b"var Module;" * 100)
+        write(cls.site, "index.html", b"<head>\n<!-- first downloads -->\n</head>\n")
         subprocess.run([sys.executable, os.path.join(HERE, "pack.py"), "--assets", a, "--site", cls.site,
                         "--file", font + "@/fonts/Font.ttf"], check=True, stdout=subprocess.DEVNULL)
         with open(os.path.join(cls.site, "packages.json")) as f:
@@ -97,6 +98,16 @@ class PackTest(unittest.TestCase):
         self.assertEqual(self.index["scenes"]["Level_1"], ["Menu", "shared", "Level_1"])
         # packages.json lists them in build order, the order the page fetches them in
         self.assertEqual(list(self.index["packages"]), ["boot", "Menu", "shared", "Level_1", "Level_2"])
+
+    def test_the_page_starts_the_first_downloads_under_their_versioned_names(self):
+        with open(os.path.join(self.site, "index.html")) as f:
+            html = f.read()
+        wanted = ["zedway.wasm?v=" + self.index["files"]["zedway.wasm"]["hash"],
+                  "zedway.js?v=" + self.index["files"]["zedway.js"]["hash"],
+                  "packages/boot.pack?v=" + self.index["packages"]["boot"]["hash"]]
+        links = [line for line in html.splitlines() if 'rel="preload"' in line]
+        self.assertEqual([l.split('href="')[1].split('"')[0] for l in links], wanted)
+        self.assertNotIn("first downloads", html)
 
     def test_files_the_game_never_reads_stay_out(self):
         everything = [f for p in self.packages.values() for f in p]
@@ -147,6 +158,72 @@ class PackTest(unittest.TestCase):
             self.assertEqual(after["packages"]["Level_1"]["hash"], self.index["packages"]["Level_1"]["hash"])
         finally:
             write(self.assets, "meshes/l2_ground.json", {"vertices": [0, 1, 2] * 40})
+
+
+class MeshSwapTest(unittest.TestCase):
+    """--mesh-cache: the JSON meshes go in as the binary forms the engine's own packer wrote."""
+    TRI = {"positions": [0, 0, 0, 1, 0, 0, 0, 1, 0], "normals": [0, 0, 1] * 3, "indices": [0, 1, 2]}
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory(prefix="zedway-pack-meshes-")
+        self.assets, self.site = os.path.join(self.tmp.name, "assets"), os.path.join(self.tmp.name, "site")
+        self.cache = os.path.join(self.tmp.name, "cache")
+        a = self.assets
+        write(a, "build.json", {"scenes": [{"name": "Splash", "number": 0}, {"name": "Menu", "number": 1},
+                                           {"name": "Level_1", "number": 2}]})
+        write(a, "scenes/Splash.json", {"objects": []})
+        write(a, "scenes/Menu.json", {"objects": [{"mesh": "meshes/tri"}]})
+        write(a, "scenes/Level_1.json", {"objects": [{"mesh": "meshes/levels/ground"}]})
+        write(a, "meshes/tri.json", self.TRI)
+        write(a, "meshes/levels/ground.json", dict(self.TRI, positions=[0, 0, 0, 9, 0, 0, 0, 9, 0]))
+        os.makedirs(self.site)
+        os.makedirs(self.cache)
+        write(self.site, "zedway.wasm", b"\0asm")
+        write(self.site, "zedway.js", b"var Module;")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def pack(self):
+        return subprocess.run([sys.executable, os.path.join(HERE, "pack.py"), "--assets", self.assets, "--site", self.site,
+                               "--mesh-cache", self.cache], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def test_the_hash_is_the_engines(self):
+        sys.path.insert(0, HERE)
+        import pack
+        # FNV-1a, 64 bits: the published check values.
+        self.assertEqual(pack.fnv1a64(b""), 0xcbf29ce484222325)
+        self.assertEqual(pack.fnv1a64(b"a"), 0xaf63dc4c8601ec8c)
+        self.assertEqual(pack.fnv1a64(b"foobar"), 0x85944171f73967e8)
+
+    def test_a_mesh_without_its_binary_form_stops_the_pack(self):
+        run = self.pack()
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("no binary form of meshes/", run.stderr)
+
+    def test_the_engines_binary_meshes_replace_the_json(self):
+        meshpack = os.environ.get("ZEDWAY_MESHPACK")
+        if not meshpack:
+            self.skipTest("ZEDWAY_MESHPACK names no zedway-meshpack (CTest sets it)")
+        subprocess.run([meshpack, self.assets, self.cache], check=True, stdout=subprocess.DEVNULL)
+        run = self.pack()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("2 meshes in their binary form", run.stdout)
+        with open(os.path.join(self.site, "packages.json")) as f:
+            index = json.load(f)
+        menu = read_package(os.path.join(self.site, index["packages"]["Menu"]["file"]))
+        level = read_package(os.path.join(self.site, index["packages"]["Level_1"]["file"]))
+        self.assertEqual(sorted(menu), ["/assets/meshes/tri.zwm"])
+        self.assertEqual(sorted(level), ["/assets/meshes/levels/ground.zwm"])
+        sys.path.insert(0, HERE)
+        import pack
+        packed = level["/assets/meshes/levels/ground.zwm"]
+        with open(os.path.join(self.assets, "meshes/levels/ground.json"), "rb") as f:
+            made = os.path.join(self.cache, "%016x.zwm" % pack.fnv1a64(f.read()))
+        with open(made, "rb") as f:
+            self.assertEqual(pack.mesh_in_order(packed), f.read(), "regrouped for gzip, and put back byte for byte")
+        self.assertNotEqual(packed[32:], pack.mesh_in_order(packed)[32:])
+        self.assertEqual(index["meshes"]["count"], 2)
 
 
 if __name__ == "__main__":

@@ -228,6 +228,13 @@ try {
   const gcdp = await garage.target().createCDPSession();
   await gcdp.send('Network.enable');
   await gcdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  // What each package brought over the (throttled) wire, by its name.
+  const urls = new Map(), wired = new Map();
+  gcdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  gcdp.on('Network.loadingFinished', (e) => {
+    const m = /packages\/(\w+)\.pack/.exec(urls.get(e.requestId) || '');
+    if (m) wired.set(m[1], e.encodedDataLength);
+  });
   await open(garage, 'scene=Garage&prefetch=0', `window.Module && Module.calledRun && Module.stateDump().scene === 'Garage' && Module.uiPoint('BtnRaceStart') !== null`, 180);
   const hadLevels = await garage.evaluate(() => Module.fetchedPackages.filter((p) => p.startsWith('Level_')));
   const racing = await garage.evaluate(() => Module.uiPoint('BtnRaceStart'));
@@ -240,9 +247,47 @@ try {
   } catch { /* checked below */ }
   check(hadLevels.length === 0 && raced && raced[1].includes(raced[0]),
         `RACING fetches the level's package then and starts it (${raced ? raced[0] + ' after ' + raced[1].join(', ') : 'no race'})`);
-  console.log(`measure: RACING to the race with no level's package fetched before (the shared one came with the garage), at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
+  console.log(`measure: RACING to the race with no level's package fetched before (the shared one came with the garage), ` +
+              `Level_1's ${((wired.get('Level_1') || 0) / 1e6).toFixed(2)} MB then, at 10 Mbit/s + 40 ms: ${((Date.now() - t2) / 1000).toFixed(2)} s (goal 3 s)`);
   await new Promise((r) => setTimeout(r, 3000)); // past the race's fade in
   await garage.screenshot({ path: path.join(shots, 'web-phone-race-on-demand-780x360@3.png') });
+  // Every other level the same way, each asked for as RACING asks for it (a player reaches
+  // them only once the earlier ones are done), its package fetched then, on the same link.
+  const starts = [];
+  for (const level of ['Level_2', 'Level_3', 'Level_4', 'Level_5']) {
+    const had = await garage.evaluate((l) => Module.fetchedPackages.includes(l), level);
+    const t = Date.now();
+    await garage.evaluate((l) => Module.ccall('zedway_load_scene', null, ['string'], [l]), level);
+    const started = await garage.waitForFunction(`Module.stateDump().scene === ${JSON.stringify(level)}`, { timeout: 60000, polling: 50 })
+      .then(() => true, () => false);
+    const took = (Date.now() - t) / 1000;
+    starts.push([level, started && !had && wired.get(level) > 0, took]);
+    console.log(`measure: ${level} asked for to its race, its package (${((wired.get(level) || 0) / 1e6).toFixed(2)} MB) fetched then, ` +
+                `at 10 Mbit/s + 40 ms: ${started ? took.toFixed(2) + ' s' : 'did not start'} (goal 3 s)`);
+  }
+  check(starts.every(([, ok]) => ok) && (await garage.evaluate(() => !navigator.serviceWorker || !navigator.serviceWorker.controller)),
+        `every level starts with its package fetched over the link when it is asked for (${starts.map(([l, ok]) => l + (ok ? '' : ' NOT')).join(', ')})`);
+  // Its meshes came in their binary form and were read: the game said nothing about one.
+  const meshNotes = await garage.evaluate(() => Module.log.filter((l) => /\.zwm|binary mesh/.test(l)));
+  check(meshNotes.length === 0 && (await garage.evaluate(() => FS.analyzePath('/assets/meshes/levels/Level_5/ground_00.zwm').exists)),
+        `the levels' meshes arrive in their binary form and load (${meshNotes.slice(0, 2).join('; ') || 'nothing said'})`);
+  const gs = await garage.evaluate(() => [Module.canvas.width, Module.canvas.height, Module.stateDump().renderScale]);
+  check(gs[0] === 2340 && gs[1] === 1080 && Math.abs(gs[2] - 1 / 3) < 0.01,
+        `on a 3x phone the canvas has the screen's pixels and the 3D view its capped share (${gs[0]}x${gs[1]}, 3D at ${gs[2].toFixed(3)})`);
+  // The race's frame rate at the phone's default, reported here; scripts/web --bench measures it properly.
+  const rate = await garage.evaluate(() => new Promise((resolve) => {
+    const f0 = Module.stateDump().frame, t0 = performance.now(), gaps = [];
+    let last = t0;
+    const tick = (now) => {
+      gaps.push(now - last);
+      last = now;
+      if (now - t0 < 4000) return requestAnimationFrame(tick);
+      gaps.sort((a, b) => a - b);
+      resolve([(Module.stateDump().frame - f0) / ((performance.now() - t0) / 1000), gaps[Math.floor(0.95 * gaps.length)]]);
+    };
+    requestAnimationFrame(tick);
+  }));
+  console.log(`measure: Level_5 at 780x360 CSS x3, its default render scale: ${rate[0].toFixed(1)} fps, frame gaps p95 ${rate[1].toFixed(1)} ms (goal 30 fps, 50 ms)`);
   await quick.close();
 
   // 7. A phone, 780 x 360 CSS pixels at 3x, touch only, on a 10 Mbit/s link with 40 ms each way,
@@ -282,7 +327,8 @@ try {
   const menuSeconds = (Date.now() - t0) / 1000, menuBytes = wire;
   console.log(`measure: the menu was usable ${menuSeconds.toFixed(2)} s after opening the page, ${(menuBytes / 1e6).toFixed(2)} MB over the wire before it`);
   check(menuBytes <= 5e6, `no more than 5 MB cross the wire before the menu (${(menuBytes / 1e6).toFixed(2)} MB)`);
-  // Reported, not asserted: the splash alone plays 4.3 s once the engine runs.
+  // Reported, not asserted (a busy machine is slower): the splash alone plays about 3.1 s once
+  // the engine runs, so the download and the start have under 2 s.
   console.log(`measure: menu within 5 s of opening the page: ${menuSeconds <= 5 ? 'met' : 'not met'}`);
   await mobile.screenshot({ path: path.join(shots, 'web-phone-menu-780x360@3.png') });
   check(await mobile.evaluate(() => Module.uiPoint('QuitButton') === null && Module.uiPoint('KeyHint') === null),

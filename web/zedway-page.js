@@ -5,11 +5,12 @@
 // player's gestures, the offline copy, and what tests read back.
 //
 // Address options (all optional): ?scene=Level_1  &play=scripts/run.json (same site only)
-// &frames=N  &dt=SECONDS  &prefetch=0 (no background download). The game checks each value as it checks its own command line.
+// &frames=N  &dt=SECONDS  &render-scale=S (the 3D view's share of the canvas; by default it
+// follows the screen's pixel ratio up to a cap)  &prefetch=0 (no background download). The game checks each value as it checks its own command line.
 (function () {
   const params = new URLSearchParams(location.search);
   const args = [];
-  for (const name of ['scene', 'frames', 'dt']) {
+  for (const name of ['scene', 'frames', 'dt', 'render-scale']) {
     const value = params.get(name);
     if (value !== null) args.push('--' + name, value);
   }
@@ -162,6 +163,23 @@
     return fetching.get(name);
   }
 
+  // A binary mesh as the game reads it: pack.py regrouped its bytes for gzip (the header, then
+  // byte j of every 32-byte vertex for j = 0..31, then byte k of every 4-byte word of the rest).
+  function meshInOrder(data) {
+    const head = 32, stride = 32;
+    if (data.length < head) return data;
+    const count = new DataView(data.buffer, data.byteOffset, head).getUint32(16, true);
+    const vertices = count * stride, words = (data.length - head - vertices) / 4;
+    if (vertices > data.length - head || !Number.isInteger(words)) return data; // the game says what is wrong
+    const out = new Uint8Array(data.length);
+    out.set(data.subarray(0, head));
+    for (let j = 0; j < stride; j++)
+      for (let i = 0, from = head + j * count, to = head + j; i < count; i++, to += stride) out[to] = data[from + i];
+    for (let k = 0, at = head + vertices; k < 4; k++)
+      for (let i = 0, from = at + k * words, to = at + k; i < words; i++, to += 4) out[to] = data[from + i];
+    return out;
+  }
+
   // A package's files into the game's file system (see pack.py for the layout).
   function mount(name, bytes) {
     if (mounted.has(name)) return;
@@ -171,7 +189,8 @@
     let at = 4 + headLength;
     for (const [path, size] of list) {
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      FS.writeFile(path, bytes.subarray(at, at + size));
+      const data = bytes.subarray(at, at + size);
+      FS.writeFile(path, path.endsWith('.zwm') ? meshInOrder(data) : data);
       at += size;
     }
     mounted.add(name);
@@ -201,7 +220,7 @@
   // wanted soonest first.
   // Then the offline copy is made: its files are in the browser's cache by now, so making it
   // costs no second download, and it never slows the start. (?prefetch=0: each package only
-  // when its scene is wanted, for tests.) The menu's package comes at once, while the splash
+  // when its scene is wanted, and no offline copy, for tests.) The menu's package comes at once, while the splash
   // plays; the rest once the game first switches scenes (or after a while in the first one),
   // so that nothing else shares the link with the menu's files.
   let leave = null;
@@ -211,11 +230,11 @@
     if (index.then) mountWhenFetched(index.then).catch(() => {});
     setTimeout(leftTheStart, 10000);
     await left;
-    if (params.get('prefetch') !== '0') {
-      for (const name of Object.keys(index.packages)) {
-        if (mounted.has(name)) continue;
-        try { await mountWhenFetched(name); } catch { return; } // offline: each scene asks again
-      }
+    // (?prefetch=0 makes no offline copy either: the service worker would fetch every package.)
+    if (params.get('prefetch') === '0') return;
+    for (const name of Object.keys(index.packages)) {
+      if (mounted.has(name)) continue;
+      try { await mountWhenFetched(name); } catch { return; } // offline: each scene asks again
     }
     if ('serviceWorker' in navigator)
       navigator.serviceWorker.register('sw.js').catch((err) => console.warn('no offline copy: ' + err.message));
@@ -231,6 +250,21 @@
   }
   const kNoWebGl2 = 'This browser cannot show the game: it has no WebGL 2. Try an up-to-date browser, ' +
                     'or turn on hardware acceleration in this one\'s settings.';
+
+  // The engine's bytes, counted into `seen` as they come, compiled while they come.
+  async function compileEngine(url, seen) {
+    const r = await fetch(url);
+    if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+    if (!WebAssembly.compileStreaming || !r.body || typeof TransformStream === 'undefined') {
+      const bytes = await r.arrayBuffer();
+      seen(bytes.byteLength);
+      return WebAssembly.compile(bytes);
+    }
+    const counted = r.body.pipeThrough(new TransformStream({
+      transform(chunk, out) { seen(chunk.length); out.enqueue(chunk); },
+    }));
+    return WebAssembly.compileStreaming(new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+  }
 
   async function boot() {
     if (noWebGl2()) {
@@ -248,25 +282,33 @@
       return;
     }
     // The engine and the first scene's files (the splash), and those of a scene asked for in the
-    // address; the menu's come while the splash plays.
+    // address; the menu's come while the splash plays. All at once: the engine compiles as it
+    // arrives and its runtime starts meanwhile, so the game starts as soon as the last byte is in.
     const first = [...index.first, ...((params.get('scene') && index.scenes[params.get('scene')]) || [])];
     let done = 0;
     const total = first.reduce((n, name) => n + index.packages[name].bytes, 0) + index.files['zedway.wasm'].bytes;
     const seen = (n) => { done += n; showProgress(done, total); };
     showProgress(0, total);
-    try {
-      // The runtime's script too, alongside: the page then runs it from the browser's cache.
-      const [wasm, , ...packages] = await Promise.all([
-        download(versioned('zedway.wasm', index.files['zedway.wasm'].hash), seen),
-        fetch(versioned('zedway.js', index.files['zedway.js'].hash)).then((r) => r.blob()),
-        ...first.map((name) => fetchPackage(name, seen))]);
-      Module.wasmBinary = wasm;
-      Module.preRun.unshift(() => packages.forEach((bytes, i) => mount(first[i], bytes)));
-    } catch (err) {
+    const failed = (err) => {
       problem('The game could not be fetched: ' + err.message + '. Check the connection and reload the page.');
-      return;
-    }
-    Module.setStatus('Starting…');
+      throw err;
+    };
+    const engine = compileEngine(versioned('zedway.wasm', index.files['zedway.wasm'].hash), seen).catch(failed);
+    const packages = Promise.all(first.map((name) => fetchPackage(name, seen))).catch(failed);
+    Module.instantiateWasm = (imports, receive) => {
+      engine.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+            .catch((err) => problem('The game could not start: ' + err.message));
+      return {};
+    };
+    // The runtime's files go in before it starts (preRun runs once the engine is compiled).
+    Module.preRun.unshift(() => {
+      addRunDependency('zedway-boot');
+      packages.then((all) => {
+        all.forEach((bytes, i) => mount(first[i], bytes));
+        Module.setStatus('Starting…');
+        removeRunDependency('zedway-boot');
+      }, () => {});
+    });
     const script = document.createElement('script');
     script.src = versioned('zedway.js', index.files['zedway.js'].hash);
     document.body.appendChild(script);

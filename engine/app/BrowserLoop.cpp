@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 
@@ -58,6 +59,7 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
     gLoop.prepare = [this, fixedDt = limits.fixedDt, last = 0.0, shownW = -1, shownH = -1](std::int64_t frame) mutable {
         // The page resizes the canvas with the window (or the phone's turn); SDL follows it.
         followDrawableSize(shownW, shownH);
+        followRenderScale(*gLoop.world);
         const double now = emscripten_get_now() / 1000.0;
         float dt = fixedDt;
         if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last);
@@ -71,12 +73,28 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
 
 } // namespace zw
 
-// The state dump of the running game as JSON text, for the page and its tests; "null" before the
-// game has started and after it has ended. The text lives until the next call.
+// The state dump of the running game as JSON text, for the page and its tests, with the frame
+// count and the 3D view's scale; "null" before the game has started and after it has ended. The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_state_dump() {
     static std::string text;
-    text = zw::gLoop.world ? zw::dumpState(*zw::gLoop.world, zw::TypeRegistry::global()).dump() : "null";
+    if (!zw::gLoop.world) {
+        text = "null";
+        return text.c_str();
+    }
+    auto state = zw::dumpState(*zw::gLoop.world, zw::TypeRegistry::global());
+    // What the page's frame-rate checks read: the game's own frame count and the 3D view's scale.
+    state["frame"] = zw::gLoop.world->time().frameCount;
+    if (const zw::RenderSystem* render = zw::RenderSystem::of(*zw::gLoop.world)) state["renderScale"] = render->renderScale();
+    text = state.dump();
     return text.c_str();
+}
+
+// Starts loading the scene named `name` in the background, as the game's loaders do when a
+// button asks for a level; for tests that time a level's start on a slow link. Nothing when no
+// game runs or no such scene is listed.
+extern "C" EMSCRIPTEN_KEEPALIVE void zedway_load_scene(const char* name) {
+    if (!zw::gLoop.world || !name) return;
+    if (auto* scenes = zw::gLoop.world->system<zw::SceneManager>()) scenes->loadInBackground(std::string(name));
 }
 
 // Where a player would touch an active UI object named `name`: "[x, y]" in canvas pixels, y from

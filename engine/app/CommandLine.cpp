@@ -64,6 +64,7 @@ bool readRenderScale(const std::string& v, RunOptions& out, std::string& error) 
         return false;
     }
     out.renderScale = *s;
+    out.renderScaleGiven = true;
     return true;
 }
 

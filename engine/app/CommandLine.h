@@ -29,6 +29,7 @@ struct RunOptions {
     std::string dumpStateFile;  // --dump-state: state as JSON at exit
     std::string screenshotFile; // --screenshot: PNG of the last frame
     float renderScale = 1;      // --render-scale: the 3D views' size over the window's (HUD at full size)
+    bool renderScaleGiven = false; // a browser run follows the screen's pixel ratio unless it is given
     std::string frameStatsFile; // --frame-stats: what the frames drew on average, as JSON at exit
     bool help = false;          // --help
 };

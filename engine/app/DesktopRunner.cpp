@@ -1,6 +1,8 @@
 #include "engine/app/DesktopRunner.h"
 
 #include "engine/io/App.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +97,11 @@ bool DesktopRunner::open(const WindowOptions& o, std::string& error) {
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The canvas at the screen's own pixels, so the HUD is sharp on a phone; the 3D view's
+    // share of them follows renderScaleNow().
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = o.fullscreen;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -154,6 +161,7 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
             else App::setFullscreen(fullscreen_); // refused: the options show what the window is
         }
         followDrawableSize(shownW, shownH);
+        followRenderScale(world);
 
         float dt = limits.fixedDt;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -162,6 +170,21 @@ RunResult DesktopRunner::run(World& world, FrameDriver* driver, RunLimits limits
         drawn = true; // world.frame() follows at once
         return dt;
     });
+}
+
+float DesktopRunner::renderScaleNow() const {
+    if (const float wanted = App::renderScaleWanted(); wanted > 0) return wanted;
+    if (pixelRatioCap_ <= 0 || !window_) return automaticScale_;
+    int w = 0, h = 0, drawW = 0, drawH = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    drawableSize(drawW, drawH);
+    return RenderScale::forPixelRatio(w > 0 ? static_cast<float>(drawW) / static_cast<float>(w) : 1.0f, pixelRatioCap_);
+}
+
+void DesktopRunner::followRenderScale(World& world) {
+    RenderSystem* render = RenderSystem::of(world);
+    const float scale = renderScaleNow();
+    if (render && render->renderScale() != scale) render->setRenderScale(scale);
 }
 
 void DesktopRunner::followDrawableSize(int& shownW, int& shownH) {

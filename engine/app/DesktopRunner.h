@@ -48,6 +48,16 @@ public:
     // Called before a frame whenever the drawable's size has changed (and once at the start).
     void setOnResize(std::function<void(int width, int height)> f) { onResize_ = std::move(f); }
 
+    // The 3D view's scale while the game leaves it to the runner (App::renderScaleWanted() 0):
+    // `scale`, or with a `pixelRatioCap` above 0 the drawable's pixels per window unit capped at
+    // that (RenderScale::forPixelRatio), followed as the screen changes.
+    void setAutomaticRenderScale(float scale, float pixelRatioCap = 0) {
+        automaticScale_ = scale;
+        pixelRatioCap_ = pixelRatioCap;
+    }
+    // The scale the 3D view is drawn at now, by the rule above.
+    float renderScaleNow() const;
+
     // False when the driver refused vsync (or it was not asked for).
     bool vsync() const { return vsync_; }
     // Seconds a real-time frame is held to when there is no vsync: one refresh of the window's
@@ -70,6 +80,10 @@ public:
 private:
     // Tells onResize_ when the drawable size differs from the one last shown (kept by the caller).
     void followDrawableSize(int& shownW, int& shownH);
+    // Gives the world's renderer renderScaleNow() when it differs from what it has.
+    void followRenderScale(World& world);
+    float automaticScale_ = 1;
+    float pixelRatioCap_ = 0;
     bool fullscreen_ = false; // what the window is now
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/io/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -199,5 +201,13 @@ bool fullscreenWanted(bool current) {
     const int v = gFullscreen;
     return v < 0 ? current : v == 1;
 }
+
+namespace {
+std::atomic<float> gRenderScale{0};
+} // namespace
+
+void setRenderScale(float scale) { gRenderScale = std::isfinite(scale) && scale > 0 ? std::min(scale, 1.0f) : 0.0f; }
+
+float renderScaleWanted() { return gRenderScale; }
 
 } // namespace zw::App

@@ -50,6 +50,13 @@ void clearQuit();
 void setFullscreen(bool on);
 bool fullscreenWanted(bool current);
 
+// ---- the 3D view's scale -------------------------------------------------------------------
+// The game asks for its 3D view at `scale` (0.25 to 1) of the drawable's size, or with 0 leaves
+// it to the runner (the command line's --render-scale; in a browser, the screen's pixel ratio up
+// to a cap). A desktop runner follows between frames; headless runs ignore it. 0 until asked.
+void setRenderScale(float scale);
+float renderScaleWanted();
+
 // ---- links ---------------------------------------------------------------------------------
 
 // True for http:// and https:// links (scheme in any case) with a host, and no spaces or control

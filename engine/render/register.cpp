@@ -1,5 +1,7 @@
 #include "engine/render/register.h"
 
+#include <filesystem>
+
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Animator.h"
@@ -23,14 +25,18 @@ void registerRenderTypes(TypeRegistry& registry) {
     registry.add<Animator>();
     registry.add<BlobShadow>();
 
-    // "mesh": a built-in name ("cube") or a mesh file ("meshes/road_03", .json added).
+    // "mesh": a built-in name ("cube") or a mesh file ("meshes/road_03", .json added; where only
+    // its binary form is there, as in the browser's packages, the .zwm beside it).
     Assets::registerLoader(Mesh::kAssetKind, [](const std::string& fullPath, std::string& error) -> std::shared_ptr<const void> {
         const std::string& root = Assets::root();
         if (fullPath.size() > root.size() + 1 && fullPath.compare(0, root.size(), root) == 0) {
             if (auto p = Mesh::primitive(std::string_view(fullPath).substr(root.size() + 1))) return p;
         }
         std::string file = fullPath;
-        if (file.find('.', file.find_last_of('/') + 1) == std::string::npos) file += ".json";
+        if (file.find('.', file.find_last_of('/') + 1) == std::string::npos) {
+            std::error_code ec;
+            file += std::filesystem::exists(file + ".json", ec) || !std::filesystem::exists(file + ".zwm", ec) ? ".json" : ".zwm";
+        }
         return Mesh::load(file, error);
     });
     Assets::registerLoader(Material::kAssetKind, [](const std::string& fullPath, std::string& error) -> std::shared_ptr<const void> {

@@ -106,6 +106,7 @@ void GameSettings::resetToDefaults() {
     showFrameRate = false;
     showGhost = true;
     uiScale = kUiScaleDefault;
+    renderScale = kRenderScaleAutomatic;
     ControlBindings::resetToDefaults();
 }
 
@@ -121,6 +122,8 @@ std::string GameSettings::toText() {
     j["showFrameRate"] = showFrameRate;
     j["showGhost"] = showGhost;
     j["uiScale"] = uiScale;
+    if (renderScale == kRenderScaleAutomatic) j["renderScale"] = "automatic";
+    else j["renderScale"] = renderScale;
     nlohmann::ordered_json keys, pads;
     for (std::size_t i = 0; i < kControlActionCount; ++i) {
         const ControlAction a = ControlBindings::action(i);
@@ -174,6 +177,13 @@ bool GameSettings::fromText(const std::string& text, std::string& why) {
         else entryProblem("uiScale " + quoted(*it) + " is not a number from " + std::to_string(kUiScaleMin) + " to " +
                           std::to_string(kUiScaleMax) + "; using " + std::to_string(kUiScaleDefault));
     }
+    std::int32_t render = kRenderScaleAutomatic;
+    if (auto it = j.find("renderScale"); it != j.end() && *it != "automatic") {
+        const double v = it->is_number() ? it->get<double>() : std::nan("");
+        if (std::isfinite(v) && v >= kRenderScaleMin && v <= 100) render = static_cast<std::int32_t>(std::lround(v));
+        else entryProblem("renderScale " + quoted(*it) + " is not \"automatic\" or a number from " +
+                          std::to_string(kRenderScaleMin) + " to 100; using automatic");
+    }
     bool ghost = true;
     if (auto it = j.find("showGhost"); it != j.end()) {
         if (it->is_boolean()) ghost = it->get<bool>();
@@ -190,6 +200,7 @@ bool GameSettings::fromText(const std::string& text, std::string& why) {
     showGhost = ghost;
     drivingButtons = buttons;
     uiScale = scale;
+    renderScale = render;
     ControlBindings::keys = keys;
     ControlBindings::pads = std::move(pads);
     return true;
@@ -221,8 +232,11 @@ void GameSettings::applyDrivingButtons() {
 
 void GameSettings::applyUiScale() { zw::Canvas::uiScale = static_cast<float>(uiScale) / 100.0f; }
 
+void GameSettings::applyRenderScale() { zw::App::setRenderScale(static_cast<float>(renderScale) / 100.0f); }
+
 void GameSettings::apply() {
     applyUiScale();
+    applyRenderScale();
     zw::SoundSource::setGroupVolume(zw::SoundSource::kMusic, musicVolume);
     zw::SoundSource::setGroupVolume(zw::SoundSource::kEffects, effectsVolume);
     applyDrivingButtons();

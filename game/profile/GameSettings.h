@@ -1,6 +1,6 @@
 // The player's options, kept in <data dir>/settings.json and applied when the game starts:
 // music and effects volume, fullscreen, the on-screen driving buttons, the frame-rate
-// read-out, the UI scale and the controls (ControlBindings). A missing file gives the defaults
+// read-out, the UI scale, the 3D view's scale and the controls (ControlBindings). A missing file gives the defaults
 // quietly; a damaged one gives them with one log line and is replaced at the next save. The UI
 // scale and the controls came later: a file without them has the defaults for them, and a bad
 // entry among them falls back to its own default with one log line, the rest of the file kept.
@@ -28,6 +28,11 @@ public:
     static constexpr std::int32_t kUiScaleMax = 130;
     static constexpr std::int32_t kUiScaleDefault = 100;
     static inline std::int32_t uiScale = kUiScaleDefault;
+    // The 3D view at this many percent of the screen's pixels, kRenderScaleMin … 100; 0 leaves it
+    // to the program (the screen's pixel ratio up to what the frame rate allows in a browser).
+    static constexpr std::int32_t kRenderScaleAutomatic = 0;
+    static constexpr std::int32_t kRenderScaleMin = 25;
+    static inline std::int32_t renderScale = kRenderScaleAutomatic;
 
     static void resetToDefaults();
     // Reads the file; false (and the defaults) when it is missing or damaged.
@@ -46,6 +51,8 @@ public:
     static void applyDrivingButtons();
     // The UI scale to every canvas.
     static void applyUiScale();
+    // The 3D view's scale to the program around the game.
+    static void applyRenderScale();
     // Volumes to the two sound groups, the driving buttons, the UI scale, and fullscreen when it
     // is on (off leaves the window as the command line opened it).
     static void apply();

@@ -53,6 +53,10 @@ void OptionsPanel::showValues() {
     if (frameRateText) frameRateText->text = GameSettings::showFrameRate ? "Shown" : "Hidden";
     if (ghostText) ghostText->text = GameSettings::showGhost ? "Shown" : "Hidden";
     if (uiScaleText) uiScaleText->text = std::to_string(GameSettings::uiScale) + " %";
+    if (renderScaleText)
+        renderScaleText->text = GameSettings::renderScale == GameSettings::kRenderScaleAutomatic
+                                    ? "Automatic"
+                                    : std::to_string(GameSettings::renderScale) + " %";
     for (std::size_t i = 0; i < kControlActionCount; ++i) {
         const ControlAction a = ControlBindings::action(i);
         const bool waitingHere = waiting_ && waiting_->action == a;
@@ -98,6 +102,15 @@ void OptionsPanel::nextUiScale() {
     const std::int32_t next = (GameSettings::uiScale / 10 + 1) * 10;
     GameSettings::uiScale = next > GameSettings::kUiScaleMax ? GameSettings::kUiScaleMin : next;
     GameSettings::applyUiScale();
+    changed_ = true;
+    showValues();
+}
+
+void OptionsPanel::nextRenderScale() {
+    // Off these steps (a hand-edited file) the next one is the next lower step, or automatic.
+    std::int32_t& s = GameSettings::renderScale;
+    s = s == GameSettings::kRenderScaleAutomatic ? 100 : s > 75 ? 75 : s > 50 ? 50 : GameSettings::kRenderScaleAutomatic;
+    GameSettings::applyRenderScale();
     changed_ = true;
     showValues();
 }
@@ -177,7 +190,7 @@ void OptionsPanel::onUpdate() {
 
 void OptionsPanel::reflect(zw::Reflect& r) {
     ZW_FIELDS(r, musicVolume, effectsVolume, fullscreenText, drivingButtonsText, frameRateText, ghostText,
-              uiScaleText, keyTexts, padTexts, controlsMessage);
+              uiScaleText, renderScaleText, keyTexts, padTexts, controlsMessage);
     ZW_METHODS(r, OptionsPanel, toggleFullscreen, nextDrivingButtons, toggleFrameRate, toggleGhost,
-               nextUiScale, bindKey, bindPad, restoreDefaultControls);
+               nextUiScale, nextRenderScale, bindKey, bindPad, restoreDefaultControls);
 }

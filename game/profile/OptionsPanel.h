@@ -1,5 +1,5 @@
-// The options panel of the menu: two volume sliders, four switches (fullscreen, the driving
-// buttons, the frame rate, the UI scale) and the controls, kept in the settings file. Changes
+// The options panel of the menu: two volume sliders, the switches (fullscreen, the driving
+// buttons, the frame rate, the UI scale, the ghost, the 3D view's resolution) and the controls, kept in the settings file. Changes
 // apply at once; the file is written when the panel closes.
 //
 // The controls: each of the six actions has a key button and a controller button. Clicking one
@@ -34,6 +34,7 @@ public:
     zw::Ref<zw::TextLabel> frameRateText;
     zw::Ref<zw::TextLabel> ghostText;
     zw::Ref<zw::TextLabel> uiScaleText;
+    zw::Ref<zw::TextLabel> renderScaleText;
     // One caption each, in the order gas, reverse, steer left, steer right, NO2, pause.
     std::vector<zw::Ref<zw::TextLabel>> keyTexts;
     std::vector<zw::Ref<zw::TextLabel>> padTexts;
@@ -44,6 +45,7 @@ public:
     void toggleFrameRate();
     void toggleGhost();
     void nextUiScale();        // 90 → 100 → … → 130 → 90 percent
+    void nextRenderScale();    // automatic → 100 → 75 → 50 → automatic
     // Waits for a key (a controller control) for the action named as in the settings file
     // ("gas", "steerLeft", …); the same call again while waiting stops waiting.
     void bindKey(std::string action);

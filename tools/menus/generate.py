@@ -256,6 +256,11 @@ def menu():
                [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24),
         label("RemapHint", "Click a control, then press the key or button for it.",
               rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False),
+        # The left column is full: the 3D view's resolution sits under the controls, beside Defaults.
+        label("RenderScaleLabel", "3D resolution", rect((0, 1), pivot=(0, 1), pos=(cx, -516), size=(150, 48)), size=20,
+              align=MIDDLE_LEFT, wrap=False),
+        button("RenderScaleButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 150, -516), size=(170, 48)),
+               [call("@options", "OptionsPanel.nextRenderScale")], wide_font=20),
     ]
     names = [key[0].upper() + key[1:] for key, _ in actions]
     options = panel("OptionsPanel", "Options", rect(size=(W, H), fit=DIALOG_MARGIN),
@@ -276,6 +281,7 @@ def menu():
          "frameRateText": "@options/Window/FrameRateButton/Caption",
          "uiScaleText": "@options/Window/UiScaleButton/Caption",
          "ghostText": "@options/Window/GhostButton/Caption",
+         "renderScaleText": "@options/Window/RenderScaleButton/Caption",
          "keyTexts": ["@options/Window/%sKeyButton/Caption" % n for n in names],
          "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
          "controlsMessage": "@options/Window/ControlsMessage"}])

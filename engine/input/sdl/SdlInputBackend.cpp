@@ -102,16 +102,22 @@ bool padAxisFromSdl(int a, PadAxis& out) {
 
 } // namespace
 
+// In the drawable's pixels, which the UI is laid out in; SDL gives the mouse in window units,
+// fewer than those on a high-density screen (a phone's browser).
 Vec2 SdlInputBackend::screenSize() const {
     int w = 1280, h = 720;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void SdlInputBackend::poll(std::vector<InputEvent>& out) {
     const Vec2 size = screenSize();
+    int windowW = 0, windowH = 0;
+    if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float sx = windowW > 0 ? size.x / static_cast<float>(windowW) : 1.0f;
+    const float sy = windowH > 0 ? size.y / static_cast<float>(windowH) : 1.0f;
     // SDL counts y from the top; we count it from the bottom.
-    auto px = [&](int x, int y) { return Vec2(static_cast<float>(x), size.y - static_cast<float>(y)); };
+    auto px = [&](int x, int y) { return Vec2(static_cast<float>(x) * sx, size.y - static_cast<float>(y) * sy); };
     auto button = [](Uint8 b, MouseButton& out) {
         switch (b) {
         case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;

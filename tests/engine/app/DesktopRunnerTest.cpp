@@ -5,6 +5,7 @@
 
 #include "engine/app/DesktopRunner.h"
 #include "engine/core/World.h"
+#include "engine/io/App.h"
 
 namespace zw {
 namespace {
@@ -28,6 +29,27 @@ TEST(DesktopRunner, RealTimeFramesAreHeldToTheDisplayWithoutVsync) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.frames, 11);
     EXPECT_GE(took, 10 * desktop.framePeriod() * 0.95);
+}
+
+// The game's wish for the 3D view's scale wins; without one the runner's own: the command line's
+// scale, or the window's pixel ratio (1 here) up to the cap.
+TEST(DesktopRunner, TheRenderScaleIsTheGamesWishOrTheRunnersOwn) {
+    DesktopRunner desktop;
+    desktop.setAutomaticRenderScale(0.6f);
+    App::setRenderScale(0);
+    EXPECT_FLOAT_EQ(desktop.renderScaleNow(), 0.6f) << "the command line's";
+    App::setRenderScale(0.75f);
+    EXPECT_FLOAT_EQ(desktop.renderScaleNow(), 0.75f) << "the game's";
+    App::setRenderScale(7);
+    EXPECT_FLOAT_EQ(desktop.renderScaleNow(), 1.0f) << "never past the drawable";
+    App::setRenderScale(0);
+    if (!DesktopRunner::displayAvailable()) GTEST_SKIP() << "no display";
+    std::string err;
+    ASSERT_TRUE(desktop.open(WindowOptions{}, err)) << err;
+    desktop.setAutomaticRenderScale(1, 0.5f);
+    EXPECT_FLOAT_EQ(desktop.renderScaleNow(), 0.5f) << "a pixel ratio of 1 held to a cap of 0.5";
+    desktop.setAutomaticRenderScale(1, 2);
+    EXPECT_FLOAT_EQ(desktop.renderScaleNow(), 1.0f);
 }
 
 } // namespace

@@ -359,6 +359,30 @@ TEST_F(Files, BinaryMeshesMatchTheJsonAndTheCacheIsFoundByContent) {
     Mesh::setBinaryCache("");
 }
 
+// A mesh named without its extension is its JSON file, or its binary form where that is all
+// there is (a packed build ships only the binary); with both, the JSON.
+TEST_F(Files, AMeshNamedWithoutExtensionFallsBackToItsBinaryForm) {
+    const std::string text = R"({ "positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,1, 0,0,1], "indices": [0,1,2] })";
+    std::string error;
+    auto mesh = Mesh::parse(text, "tri.json", error);
+    ASSERT_TRUE(mesh) << error;
+    Mesh bigger = *mesh;
+    bigger.vertices[1].position = {5, 0, 0};
+    std::ofstream(dir_ / "meshes/onlybinary.zwm", std::ios::binary) << bigger.toBinary(Mesh::sourceHash(text));
+    auto binary = Assets::load<Mesh>("meshes/onlybinary", error);
+    ASSERT_TRUE(binary) << error;
+    EXPECT_EQ(binary->vertices[1].position, Vec3(5, 0, 0));
+
+    write("meshes/both.json", text);
+    std::ofstream(dir_ / "meshes/both.zwm", std::ios::binary) << bigger.toBinary(Mesh::sourceHash(text));
+    auto both = Assets::load<Mesh>("meshes/both", error);
+    ASSERT_TRUE(both) << error;
+    EXPECT_EQ(both->vertices[1].position, Vec3(1, 0, 0)) << "the JSON is the source where it is there";
+
+    EXPECT_FALSE(Assets::load<Mesh>("meshes/neither", error));
+    EXPECT_NE(error.find("neither.json"), std::string::npos) << error;
+}
+
 TEST_F(Files, BadBinaryMeshesAreRefused) {
     std::string error;
     auto json = Mesh::parse(R"({ "positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,1, 0,0,1, 0,0,1], "indices": [0,1,2] })",

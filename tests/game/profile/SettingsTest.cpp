@@ -188,6 +188,74 @@ TEST_F(SettingsTest, TheUiScaleReachesEveryCanvas) {
     EXPECT_FLOAT_EQ(c.scaleFor({1920, 1080}), 1.5f);
 }
 
+// The 3D view's resolution: automatic unless the file says a percent from 25 to 100; anything
+// else there is automatic with one log line, the rest of the file kept.
+TEST_F(SettingsTest, TheRenderScaleEntryIsAutomaticOrAPercent) {
+    const std::string head = R"({"musicVolume": 0.5, "effectsVolume": 1, "fullscreen": false, "drivingButtons": "off",
+                                 "showFrameRate": false)";
+    const struct {
+        std::string entry;
+        std::int32_t want;
+        const char* logged; // null: nothing
+    } cases[] = {{"", GameSettings::kRenderScaleAutomatic, nullptr},
+                 {R"(, "renderScale": "automatic")", GameSettings::kRenderScaleAutomatic, nullptr},
+                 {R"(, "renderScale": 75)", 75, nullptr},
+                 {R"(, "renderScale": 25)", 25, nullptr},
+                 {R"(, "renderScale": 24)", GameSettings::kRenderScaleAutomatic, "renderScale 24"},
+                 {R"(, "renderScale": 150)", GameSettings::kRenderScaleAutomatic, "renderScale 150"},
+                 {R"(, "renderScale": "sharp")", GameSettings::kRenderScaleAutomatic, "renderScale \"sharp\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        write(head + c.entry + "}");
+        GameSettings::renderScale = 60;
+        zw::Log::clear();
+        ASSERT_TRUE(GameSettings::load());
+        EXPECT_EQ(GameSettings::renderScale, c.want);
+        EXPECT_EQ(GameSettings::drivingButtons, DrivingButtons::Off) << "the rest of the file is kept";
+        if (!c.logged) {
+            EXPECT_EQ(logLines(), 0);
+            continue;
+        }
+        ASSERT_EQ(logLines(), 1);
+        EXPECT_NE(zw::Log::lines()[0].find(c.logged), std::string::npos) << zw::Log::lines()[0];
+    }
+    GameSettings::renderScale = 50;
+    ASSERT_TRUE(GameSettings::save());
+    GameSettings::resetToDefaults();
+    ASSERT_TRUE(GameSettings::load());
+    EXPECT_EQ(GameSettings::renderScale, 50);
+}
+
+TEST_F(SettingsTest, TheRenderScaleSwitchStepsThroughAndReachesTheProgramAtOnce) {
+    GameSettings::ensureLoaded();
+    GameSettings::resetToDefaults();
+    GameSettings::apply();
+    zw::SceneObject& panel = world.create("Options");
+    panel.setActive(false);
+    auto& caption = uiObject("RenderScale", &panel).add<zw::TextLabel>();
+    auto& options = panel.add<OptionsPanel>();
+    options.renderScaleText = &caption;
+    panel.setActive(true);
+    EXPECT_EQ(caption.text, "Automatic");
+    EXPECT_EQ(zw::App::renderScaleWanted(), 0.0f) << "left to the program";
+    const struct {
+        const char* shown;
+        float wanted;
+    } steps[] = {{"100 %", 1.0f}, {"75 %", 0.75f}, {"50 %", 0.5f}, {"Automatic", 0.0f}, {"100 %", 1.0f}};
+    for (const auto& step : steps) {
+        options.nextRenderScale();
+        EXPECT_EQ(caption.text, step.shown);
+        EXPECT_FLOAT_EQ(zw::App::renderScaleWanted(), step.wanted) << step.shown;
+    }
+    GameSettings::renderScale = 60; // a hand-edited file: the next step down
+    options.nextRenderScale();
+    EXPECT_EQ(caption.text, "50 %");
+    panel.setActive(false);
+    GameSettings::resetToDefaults();
+    ASSERT_TRUE(GameSettings::load());
+    EXPECT_EQ(GameSettings::renderScale, 50) << "written when the panel closed";
+}
+
 TEST_F(SettingsTest, DrivingButtonsOverrideTheGamesChoiceUnlessAutomatic) {
     const struct {
         DrivingButtons mode;
