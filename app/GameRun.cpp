@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchLayout.h"
 #include "game/register.h"
 
 namespace zw {
@@ -194,6 +195,10 @@ bool GameRun::recordInput() {
 }
 
 bool GameRun::makeWorld() {
+    // Before the first scene: what it lays out under the touch layout is placed as it comes on.
+    const float r = o_.pixelRatio;
+    const auto& in = o_.safeInsets;
+    TouchLayout::set(o_.touchUi, r, {in.left * r, in.top * r, in.right * r, in.bottom * r});
     WorldOptions wo = worldOptions();
     screenWidth_ = wo.width;
     screenHeight_ = wo.height;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/StateDump.h"
@@ -98,6 +99,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_point(const char* name) {
                 text = "[" + std::to_string(p->x) + ", " + std::to_string(p->y) + "]";
         }
     }
+    return text.c_str();
+}
+
+// Every control the last layout placed, "[[name, x, y, width, height], …]" in canvas pixels with
+// y from the bottom, for the page's tests of what a finger can hit.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_controls() {
+    static std::string text;
+    nlohmann::json list = nlohmann::json::array();
+    if (zw::gLoop.world)
+        if (const zw::UiSystem* ui = zw::UiSystem::of(*zw::gLoop.world))
+            for (const zw::UiSystem::ControlRect& c : ui->controlRects())
+                list.push_back({c.object->name(), c.rect.min.x, c.rect.min.y, c.rect.width(), c.rect.height()});
+    text = list.dump();
     return text.c_str();
 }
 

@@ -75,7 +75,7 @@ def panel(name, title, r, children, light=False, active=True, id_=None, extra_co
         s["TextLabel.color"] = INK
         s["TextLabel.shadowColor"] = [0, 0, 0, 0]
     window = {"template": "ui/Panel", "name": "Window", "set": s, "children": children}
-    o = {"name": name, "components": [stretch(), {"type": "Image", "color": SHADE}]
+    o = {"name": name, "components": [stretch(bleed=True), {"type": "Image", "color": SHADE}]
          + (extra_components or []), "children": [window]}
     if id_:
         o["id"] = id_
@@ -89,7 +89,7 @@ def loading_template():
         {"name": "Loading", "components": [
             {"type": "Canvas", "sortOrder": 50},
         ], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": BACKDROP + [1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": BACKDROP + [1]}]},
             {"name": "Logo", "components": [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 150), size=(480, 180)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Title", "Loading…", rect((0.5, 0.5), pos=(0, 10), size=(600, 52)), size=40, bold=True,
@@ -135,14 +135,14 @@ def splash():
     return generated(loader() + [
         {"name": "Camera", "components": [{"type": "Camera", "clearColor": BACKDROP}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
             {"name": "Logo", "components": [rect(size=(880, 330), pos=(0, 30)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Tagline", "Drive through. Do not stop.", rect((0.5, 0.5), pos=(0, -190), size=(800, 40)),
                   size=28, bold=True, align=MIDDLE_CENTER, color=BODY),
             # Drawn last: the black cover the splash fades.
             {"name": "Cover", "components": [
-                stretch(), {"type": "Image", "color": [0, 0, 0, 1]},
+                stretch(bleed=True), {"type": "Image", "color": [0, 0, 0, 1]},
                 {"type": "SplashController", "LoaderController": "@loader", "SplashRampUp": 1.2,
                  "SplashRampDown": 1.5, "SplashPresenceTime": 1.6}]},
         ]},
@@ -326,7 +326,8 @@ def menu():
                                                 {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
                 player_card, quit_button] + col + [
                 label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True, more=[desktop_only])]},
+                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True,
+                      more=[desktop_only, ui.touch(shown=False)])]},  # no keyboard on a phone
             choose, create, options, extras]},
     ])
 
@@ -497,7 +498,7 @@ def map_scene():
         music(),
         {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.09, 0.11, 0.16]}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
             board] + top() + [car_bar] + story_panels + [info, reset, donate]},
     ])
 
