@@ -196,9 +196,8 @@ bool GameRun::recordInput() {
 
 bool GameRun::makeWorld() {
     // Before the first scene: what it lays out under the touch layout is placed as it comes on.
-    const float r = o_.pixelRatio;
     const auto& in = o_.safeInsets;
-    TouchLayout::set(o_.touchUi, r, {in.left * r, in.top * r, in.right * r, in.bottom * r});
+    TouchLayout::set(o_.touchUi, o_.pixelRatio, {in.left, in.top, in.right, in.bottom});
     WorldOptions wo = worldOptions();
     screenWidth_ = wo.width;
     screenHeight_ = wo.height;

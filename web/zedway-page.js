@@ -20,8 +20,8 @@
   const shortSide = Math.min(screen.width, screen.height);
   const touchUi = params.get('touch') !== null ? params.get('touch') === '1' : touchFirst && shortSide < 500;
   if (touchUi) {
-    args.push('--touch-ui', '--pixel-ratio', String(Math.min(8, Math.max(0.5, window.devicePixelRatio || 1))));
-    args.push('--safe-insets', params.get('insets') || safeInsets().join(','));
+    // The game measures the canvas's own pixels per page pixel as it runs.
+    args.push('--touch-ui', '--safe-insets', params.get('insets') || safeInsets().join(','));
   }
   const playPath = '/play.json';
   let playUrl = null;

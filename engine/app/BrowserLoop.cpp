@@ -15,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace zw {
@@ -59,6 +60,13 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
     gLoop.prepare = [this, fixedDt = limits.fixedDt, last = 0.0, shownW = -1, shownH = -1](std::int64_t frame) mutable {
         // The page resizes the canvas with the window (or the phone's turn); SDL follows it.
         followDrawableSize(shownW, shownH);
+        // The touch layout's sizes are in page pixels: follow the canvas's pixels per page pixel,
+        // which the page changes with the window and its render scale.
+        if (TouchLayout::on())
+            TouchLayout::setPixelRatio(static_cast<float>(EM_ASM_DOUBLE({
+                const c = Module.canvas;
+                return c.clientWidth > 0 ? c.width / c.clientWidth : 1;
+            })));
         const double now = emscripten_get_now() / 1000.0;
         float dt = fixedDt;
         if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last);

@@ -14,7 +14,7 @@
 namespace zw {
 
 struct SafeInsets {
-    float left = 0, top = 0, right = 0, bottom = 0; // pixels from each edge
+    float left = 0, top = 0, right = 0, bottom = 0; // from each edge
 };
 
 class TouchLayout {
@@ -25,21 +25,24 @@ public:
     static bool on() { return on_; }
     // Pixels per page pixel (a browser's devicePixelRatio); not a finite number above 0 counts as 1.
     static float pixelRatio() { return ratio_; }
-    static const SafeInsets& insets() { return insets_; }
+    // The safe-area insets in pixels (page pixels times the pixel ratio).
+    static SafeInsets insets();
     // The smallest side a control gets, in pixels; 0 when the touch layout is off.
     static float minTargetPixels() { return on_ ? kMinTargetCss * ratio_ : 0; }
     // The part of a screen of `screen` pixels that controls keep to (the whole screen when off).
     static Rect2D safeArea(Vec2 screen);
 
-    // Turns it on or off; insets in pixels (negative ones count as 0).
-    static void set(bool on, float pixelRatio = 1, SafeInsets insets = {});
+    // Turns it on or off; insets in page pixels (negative ones count as 0).
+    static void set(bool on, float pixelRatio = 1, SafeInsets pageInsets = {});
+    // A page whose canvas changed its pixels per page pixel says so (the insets stay in page pixels).
+    static void setPixelRatio(float pixelRatio);
     // Bumped by every set(): a layout made under other settings is out of date.
     static unsigned generation() { return generation_; }
 
 private:
     static inline bool on_ = false;
     static inline float ratio_ = 1;
-    static inline SafeInsets insets_{};
+    static inline SafeInsets pageInsets_{};
     static inline unsigned generation_ = 0;
 };
 

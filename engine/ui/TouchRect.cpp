@@ -13,6 +13,7 @@ void TouchRect::reflect(Reflect& r) {
     r.field("anchoredPosition", anchoredPosition);
     r.field("size", size);
     r.field("shown", shown);
+    r.field("place", place);
 }
 
 void TouchRect::onEnable() {
@@ -21,7 +22,7 @@ void TouchRect::onEnable() {
         object().setActive(false);
         return;
     }
-    if (applied_) return;
+    if (applied_ || !place) return;
     applied_ = true;
     if (UiRect* ui = get<UiRect>()) {
         ui->anchorMin = anchorMin;

@@ -1,7 +1,8 @@
 // TouchRect: where its object's UiRect goes under the touch layout (TouchLayout.h). When the
 // object first comes on with the touch layout on, these values replace the UiRect's own; with
 // it off the component does nothing. `shown` false keeps the object off under the touch layout
-// (a keyboard hint on a phone).
+// (a keyboard hint on a phone). `place` false leaves the UiRect as it is: a template's
+// TouchRect, until an instance of it gives a place of its own.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ public:
     Vec2 anchoredPosition{0, 0};
     Vec2 size{100, 100};
     bool shown = true;
+    bool place = true;
 
     void reflect(Reflect& r) override;
     void onEnable() override;

@@ -43,8 +43,20 @@ def label(name, text, r, size=22, bold=False, align=UPPER_LEFT, color=BODY, wrap
                     shadow=None if outline or color is INK else ui.SHADOW, **extra)
 
 
-def button(name, text, r, calls, wide_font=28, **extra):
+def touch_set(touch):
+    """The `set` entries that give an instance of ui/Button or ui/Panel its place under the touch
+    layout (a phone): the rect `touch`."""
+    if touch is None:
+        return {}
+    s = {"TouchRect." + k: v for k, v in ui.touch(touch).items() if k != "type"}
+    s["TouchRect.place"] = True
+    return s
+
+
+def button(name, text, r, calls, wide_font=28, touch=None, **extra):
+    """An instance of ui/Button; `touch`, a rect, is its place under the touch layout (a phone)."""
     s = rect_fields(r)
+    s.update(touch_set(touch))
     s["TextLabel.text"] = text
     s["TextLabel.fontSize"] = wide_font
     s["Button.onClick"] = calls
@@ -65,10 +77,12 @@ def show(target):
 DIALOG_MARGIN = 8
 
 
-def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
+def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None, touch=None):
     """A dialog: a full-screen shade that keeps the pointer off what lies behind it, holding the
-    panel itself ("Window"). Showing and hiding the dialog switches the shade."""
+    panel itself ("Window"). Showing and hiding the dialog switches the shade. `touch` is the
+    window's rect under the touch layout."""
     s = rect_fields(r)
+    s.update(touch_set(touch))
     s["TextLabel.text"] = title
     if light:
         s["Image.picture"] = "ui/panel_light.png"
@@ -152,13 +166,18 @@ def splash():
 # ---------------------------------------------------------------------------------------------
 def menu():
     left = lambda y, w=340: rect((0, 0), pivot=(0, 0), pos=(40, y), size=(w, 64))
+    # On a phone the buttons are a fingertip high (90 units is 134 pixels at 2340x1080 and 90 %):
+    # three in the column, the options and extras beside its foot.
+    tall = lambda x, y, w=340: rect((0, 0), pivot=(0, 0), pos=(x, y), size=(w, 90))
     col = [
-        button("StartButton", "Start", left(40 + 4 * 80), [call("@menu", "MenuStart.startGame", "Map")]),
+        button("StartButton", "Start", left(40 + 4 * 80), [call("@menu", "MenuStart.startGame", "Map")],
+               touch=tall(40, 40 + 2 * 100)),
         button("ChoosePlayerButton", "Choose player", left(40 + 3 * 80),
-               [call("@menu", "MenuStart.playerChooseDialogShow")]),
-        button("NewPlayerButton", "New player", left(40 + 2 * 80), [call("@menu", "MenuStart.showNewPlayerDialog")]),
-        button("OptionsButton", "Options", left(40 + 80), [show("@options")]),
-        button("ExtrasButton", "Extras", left(40), [show("@extras")]),
+               [call("@menu", "MenuStart.playerChooseDialogShow")], touch=tall(40, 40 + 100)),
+        button("NewPlayerButton", "New player", left(40 + 2 * 80), [call("@menu", "MenuStart.showNewPlayerDialog")],
+               touch=tall(40, 40)),
+        button("OptionsButton", "Options", left(40 + 80), [show("@options")], touch=tall(400, 40 + 100, 240)),
+        button("ExtrasButton", "Extras", left(40), [show("@extras")], touch=tall(400, 40, 240)),
     ]
     # A web page is closed, not quit.
     desktop_only = {"type": "PlatformOnly", "browser": False}
@@ -194,28 +213,31 @@ def menu():
                [hide("@choose")]),
     ], id_="choose")
 
+    # On a phone the name field is a fingertip high and the photos move down to make room.
     photo = lambda name, pic, x: {"name": name, "components": [
         rect((0.5, 1), pivot=(0.5, 1), pos=(x, -170), size=(120, 120)),
+        ui.touch(rect((0.5, 1), pivot=(0.5, 1), pos=(x, -200), size=(120, 120))),
         {"type": "Image", "picture": pic, "color": WHITE},
         {"type": "Button", "onClick": [call("@menu", "MenuStart.setPhotoMale" if "male" == name[7:] else
                                             "MenuStart.setPhotoFemale")]}]}
     create = panel("NewPlayerPanel", "New player", rect(size=(620, 480), fit=DIALOG_MARGIN), [
         {"name": "Input_name", "components": [
             rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)),
+            ui.touch(rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 96))),
             {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
             {"type": "TextInput", "placeholder": "Type your name", "fontSize": 24, "characterLimit": 24, "showCount": True,
              "textColor": INK}]},
         photo("Button_male", "ui/photo_male.png", -80),
         photo("Button_female", "ui/photo_female.png", 80),
         label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
-              size=18, align=UPPER_CENTER),
+              size=18, align=UPPER_CENTER, more=[ui.touch(rect((0.5, 1), pivot=(0.5, 1), pos=(0, -326), size=(400, 28)))]),
         label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=UPPER_CENTER,
-              color=DANGER, bold=True),
+              color=DANGER, bold=True, more=[ui.touch(rect((0, 0), (1, 0), (0.5, 0), (0, 130), (-48, 30)))]),
         button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
-               [call("@menu", "MenuStart.createPlayer")]),
+               [call("@menu", "MenuStart.createPlayer")], touch=rect((0, 0), pivot=(0, 0), pos=(32, 28), size=(240, 96))),
         button("NewCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 64)),
-               [hide("@create")]),
-    ], id_="create")
+               [hide("@create")], touch=rect((1, 0), pivot=(1, 0), pos=(-32, 28), size=(200, 96))),
+    ], id_="create", touch=rect(size=(620, 560), fit=DIALOG_MARGIN))
 
     # The options: the general switches in the left column, the controls in the right one (an
     # action's key and its controller buttons side by side), kept within a 4:3 window's canvas.
@@ -280,16 +302,18 @@ def menu():
          "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
          "controlsMessage": "@options/Window/ControlsMessage"}])
 
+    # On a phone: the same three buttons, a fingertip high, in a taller window.
+    tall = lambda y: rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(400, 96))
     extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400), fit=DIALOG_MARGIN), [
         label("ExtrasText", "Places to try the cars and the engine outside the story.",
               rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)), size=22),
         button("TestGroundButton", "Drive the test ground", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(400, 64)),
-               [call("@links", "SceneLink.openScene", "TestGround")]),
+               [call("@links", "SceneLink.openScene", "TestGround")], touch=tall(-156)),
         button("ShowcaseButton", "Engine showcase", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -240), size=(400, 64)),
-               [call("@links", "SceneLink.openScene", "Showcase")]),
+               [call("@links", "SceneLink.openScene", "Showcase")], touch=tall(-262)),
         button("ExtrasCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
-               [hide("@extras")]),
-    ], id_="extras", active=False)
+               [hide("@extras")], touch=rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(240, 96))),
+    ], id_="extras", active=False, touch=rect(size=(560, 520), fit=DIALOG_MARGIN))
 
     return generated(loader() + [
         {"id": "title", "name": "Title", "components": [

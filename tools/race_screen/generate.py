@@ -252,18 +252,25 @@ def pause_menu():
     # The dim backdrop takes the pointer, so nothing under the menu can be pressed.
     return image("MenuPanel", stretch(bleed=True), None, [0, 0, 0, 0.55], id="menuPanel", active=False, blocks=True,
                  children=[
-        panel("Panel", rect(size=(460, 430), fit=8), [
+        # On a phone the three buttons are a fingertip high, in a taller panel.
+        with_touch(panel("Panel", rect(size=(460, 430), fit=8), [
             label("Title", "PAUSED", rect((0, 1), (1, 1), pos=(0, -24), size=(-64, 48), pivot=(0.5, 1)), 40, bold=True),
             button("ResumeButton", "Resume", rect(pos=(0, 64), size=(340, 64)),
-                   [call("RaceScreen.Resume")]),
+                   [call("RaceScreen.Resume")], more=[ui.touch(rect(pos=(0, 106), size=(340, 100)))]),
             button("RestartButton", "Restart", rect(pos=(0, -20), size=(340, 64)),
-                   [call("RaceScreen.Restart")]),
+                   [call("RaceScreen.Restart")], more=[ui.touch(rect(pos=(0, -2), size=(340, 100)))]),
             button("MapButton", "Level map", rect(pos=(0, -104), size=(340, 64)),
-                   [call("RaceScreen.ToMap")]),
+                   [call("RaceScreen.ToMap")], more=[ui.touch(rect(pos=(0, -110), size=(340, 100)))]),
             label("Hint", "Esc or Start to resume", rect((0, 0), (1, 0), pos=(0, 24), size=(-64, 28), pivot=(0.5, 0)),
                   20, colour=MUTED, shadow=False),
-        ]),
+        ]), rect(size=(460, 540))),
     ])
+
+
+def with_touch(o, r):
+    """The object `o` with the rect `r` as its place under the touch layout (a phone)."""
+    o["components"].append(ui.touch(r))
+    return o
 
 
 ROWS = [("Zombies", "Zombies", "StatsZombies", "BestZombies", "TextZombiePrice", "ui/icon_zombie.png"),

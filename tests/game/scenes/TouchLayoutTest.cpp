@@ -21,12 +21,12 @@
 namespace {
 
 constexpr float kRatio = 3;
-constexpr zw::SafeInsets kInsets{40 * kRatio, 0, 40 * kRatio, 8 * kRatio}; // a notch on either side, a bar below
+constexpr zw::SafeInsets kInsets{40, 0, 40, 8}; // page pixels: a notch on either side, a bar below
 constexpr std::int32_t kUiScales[] = {90, 100, 130};
-// Screens whose controls, grown to a fingertip, still crowd each other: they need an arrangement
+// Panels whose controls, grown to a fingertip, still crowd each other: they need an arrangement
 // of their own for the phone, and until then their overlaps are printed, not failed. The sizes
-// and the safe area are checked on them all the same. "front" is the start menu's own column.
-const std::string kNotArrangedYet[] = {"front", "OptionsPanel", "NewPlayerPanel", "ExtrasPanel", "MenuPanel"};
+// and the safe area are checked on them all the same.
+const std::string kNotArrangedYet[] = {"OptionsPanel"};
 
 class TouchLayoutTest : public zwtest::StateTest {
 protected:
