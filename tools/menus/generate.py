@@ -53,10 +53,13 @@ def touch_set(touch):
     return s
 
 
-def button(name, text, r, calls, wide_font=28, touch=None, **extra):
-    """An instance of ui/Button; `touch`, a rect, is its place under the touch layout (a phone)."""
+def button(name, text, r, calls, wide_font=28, touch=None, touch_shown=True, **extra):
+    """An instance of ui/Button; `touch`, a rect, is its place under the touch layout (a phone),
+    where `touch_shown` False keeps it off."""
     s = rect_fields(r)
     s.update(touch_set(touch))
+    if not touch_shown:
+        s["TouchRect.shown"] = False
     s["TextLabel.text"] = text
     s["TextLabel.fontSize"] = wide_font
     s["Button.onClick"] = calls
@@ -242,42 +245,57 @@ def menu():
     # The options: the general switches in the left column, the controls in the right one (an
     # action's key and its controller buttons side by side), kept within a 4:3 window's canvas.
     W, H = 1060, 600
+    # On a phone (the touch layout) the window takes three columns of six rows a fingertip high
+    # (96 units apart: 143 pixels at 2340x1080 and 90 %, and no fewer than 132 where a large UI
+    # scale shrinks the window): the switches, the controller's controls, then the ghost car, the
+    # message and the buttons. A phone has no keyboard, so the key column stays off there.
+    TW, TH, TROW = 1300, 680, 96
+    at = lambda i, x, w, h=90, dy=0: rect((0, 1), pivot=(0, 1), pos=(x, -88 - i * TROW + dy), size=(w, h))
+    slot = {"Music": (0, 32), "Effects": (1, 32), "Fullscreen": (2, 32), "Buttons": (3, 32), "FrameRate": (4, 32),
+            "UiScale": (5, 32), "Ghost": (0, 900)}
     row = lambda name, text, y, control: [
-        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(32, y), size=(190, 48)), size=22, align=MIDDLE_LEFT),
+        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(32, y), size=(190, 48)), size=22, align=MIDDLE_LEFT,
+              more=[ui.touch(at(slot[name][0], slot[name][1], 190))]),
         control]
+    touch_of = {"MusicSlider": "Music", "EffectsSlider": "Effects", "FullscreenButton": "Fullscreen",
+                "DrivingButtonsButton": "Buttons", "FrameRateButton": "FrameRate", "UiScaleButton": "UiScale",
+                "GhostButton": "Ghost"}
+    control_at = lambda name: at(slot[touch_of[name]][0], slot[touch_of[name]][1] + 160, 220)
     slider = lambda name, y: {"name": name, "components": [
-        rect((0, 1), pivot=(0, 1), pos=(232, y - 12), size=(220, 24)),
+        rect((0, 1), pivot=(0, 1), pos=(232, y - 12), size=(220, 24)), ui.touch(control_at(name)),
         {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
         {"type": "Slider", "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 1}]}
     toggle = lambda name, y, method: button(name, "", rect((0, 1), pivot=(0, 1), pos=(232, y), size=(220, 48)),
-                                            [call("@options", method)], wide_font=22)
+                                            [call("@options", method)], wide_font=22, touch=control_at(name))
     actions = [("gas", "Gas"), ("reverse", "Reverse"), ("steerLeft", "Steer left"), ("steerRight", "Steer right"),
                ("NO2", "NO2"), ("pause", "Pause")]
     cx = 488  # the controls column
+    off = [ui.touch(shown=False)]
     head = lambda name, text, x, w: label(name, text, rect((0, 1), pivot=(0, 1), pos=(x, -92), size=(w, 28)), size=20,
-                                          bold=True, align=MIDDLE_LEFT, color=ui.MUTED, wrap=False)
+                                          bold=True, align=MIDDLE_LEFT, color=ui.MUTED, wrap=False, more=off)
     controls = [label("ControlsHead", "Controls", rect((0, 1), pivot=(0, 1), pos=(cx, -92), size=(120, 28)), size=20,
-                      bold=True, align=MIDDLE_LEFT, color=GOLD, wrap=False),
+                      bold=True, align=MIDDLE_LEFT, color=GOLD, wrap=False, more=off),
                 head("KeyHead", "Keyboard", cx + 124, 150), head("PadHead", "Controller", cx + 286, 250)]
     for i, (key, text) in enumerate(actions):
         y = -128 - i * 54
         name = key[0].upper() + key[1:]
         controls += [
             label(name + "ControlLabel", text, rect((0, 1), pivot=(0, 1), pos=(cx, y), size=(120, 46)), size=20,
-                  align=MIDDLE_LEFT, wrap=False),
+                  align=MIDDLE_LEFT, wrap=False, more=[ui.touch(at(i, 480, 120))]),
             button(name + "KeyButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 124, y), size=(150, 46)),
-                   [call("@options", "OptionsPanel.bindKey", key)], wide_font=18),
+                   [call("@options", "OptionsPanel.bindKey", key)], wide_font=18, touch_shown=False),
             button(name + "PadButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 286, y), size=(250, 46)),
-                   [call("@options", "OptionsPanel.bindPad", key)], wide_font=18),
+                   [call("@options", "OptionsPanel.bindPad", key)], wide_font=18, touch=at(i, 604, 250)),
         ]
     controls += [
         # What to press, or why a binding was refused.
         label("ControlsMessage", "", rect((0, 1), pivot=(0, 1), pos=(cx, -456), size=(536, 28)), size=20, bold=True,
-              align=MIDDLE_LEFT, color=DANGER, wrap=False),
+              align=MIDDLE_LEFT, color=DANGER, wrap=False, more=[ui.touch(at(1, 900, 368, 150, -6))]),
         button("ControlsDefaultsButton", "Defaults", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 60)),
-               [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24),
+               [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24,
+               touch=rect((1, 0), pivot=(1, 0), pos=(-32, 28), size=(180, 90))),
         label("RemapHint", "Click a control, then press the key or button for it.",
-              rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False),
+              rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False, more=off),
     ]
     names = [key[0].upper() + key[1:] for key, _ in actions]
     options = panel("OptionsPanel", "Options", rect(size=(W, H), fit=DIALOG_MARGIN),
@@ -290,8 +308,8 @@ def menu():
                     row("Ghost", "Ghost car", -456, toggle("GhostButton", -456, "OptionsPanel.toggleGhost")) +
                     controls + [
         button("OptionsCloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(200, 60)),
-               [hide("@options")]),
-    ], id_="options", active=False, extra_components=[
+               [hide("@options")], touch=rect((1, 0), pivot=(1, 0), pos=(-232, 28), size=(180, 90))),
+    ], id_="options", active=False, touch=rect(size=(TW, TH), fit=DIALOG_MARGIN), extra_components=[
         {"type": "OptionsPanel", "musicVolume": "@options/Window/MusicSlider", "effectsVolume": "@options/Window/EffectsSlider",
          "fullscreenText": "@options/Window/FullscreenButton/Caption",
          "drivingButtonsText": "@options/Window/DrivingButtonsButton/Caption",

@@ -5,8 +5,6 @@
 // another, as a button on a surface that turns the camera).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,10 +21,6 @@ namespace {
 constexpr float kRatio = 3;
 constexpr zw::SafeInsets kInsets{40, 0, 40, 8}; // page pixels: a notch on either side, a bar below
 constexpr std::int32_t kUiScales[] = {90, 100, 130};
-// Panels whose controls, grown to a fingertip, still crowd each other: they need an arrangement
-// of their own for the phone, and until then their overlaps are printed, not failed. The sizes
-// and the safe area are checked on them all the same.
-const std::string kNotArrangedYet[] = {"OptionsPanel"};
 
 class TouchLayoutTest : public zwtest::StateTest {
 protected:
@@ -83,18 +77,14 @@ protected:
                 if (&t->object() == panel) return true;
             return panel == nullptr;
         };
-        std::string overlaps;
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 if (!layer(controls[i].object) || !layer(controls[j].object)) continue;
                 const zw::Rect2D &a = controls[i].rect, &b = controls[j].rect;
                 const bool meet = a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
                 if (meet && !inside(a, b) && !inside(b, a))
-                    overlaps += where + ": " + controls[i].object->name() + " overlaps " + controls[j].object->name() + "\n";
+                    say(controls[i].object->name() + " overlaps " + controls[j].object->name());
             }
-        const std::string name = panel ? panel->name() : std::string("front");
-        if (std::find(std::begin(kNotArrangedYet), std::end(kNotArrangedYet), name) == std::end(kNotArrangedYet)) out += overlaps;
-        else if (!overlaps.empty()) std::cout << "not arranged for the phone yet:\n" << overlaps;
         if (controls.empty()) say("no controls at all");
         return out;
     }
