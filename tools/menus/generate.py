@@ -423,17 +423,20 @@ def map_scene():
                   id="bestText%d" % i)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
+    # On a phone the bar is taller, its buttons a fingertip high and the gold mark under them.
+    car_at = lambda i: rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 6), size=(140, 92))
     car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
-                          [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22)
+                          [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22, touch=car_at(i))
                    for i, name in enumerate(cars)]
     # A gold bar under the car picked last.
     car_marks = [{"name": "CarMark_%d" % i, "components": [
         rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -26), size=(96, 5)),
+        ui.touch(rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -45), size=(96, 5))),
         {"type": "Image", "color": GOLD, "raycastTarget": False}]} for i in range(len(cars))]
     # Over a locked car's button a padlock, and above it what unlocks the car; CarPicks shows
     # them while the car is locked (and its button then does nothing).
     car_locks = [{"name": "CarLock_%d" % i, "components": [
-        rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52))], "children": [
+        rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)), ui.touch(car_at(i))], "children": [
         {"name": "Padlock", "components": [rect((0, 0.5), pivot=(0, 0.5), pos=(3, 0), size=(26, 26)),
                                            {"type": "Image", "picture": "ui/icon_padlock.png", "color": WHITE,
                                             "raycastTarget": False}]},
@@ -445,6 +448,7 @@ def map_scene():
         for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 78), fit=(8, 0)),
+        ui.touch(rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 112))),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
         {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))],
          "buttons": ["@cars/Car_%d" % i for i in range(len(cars))],

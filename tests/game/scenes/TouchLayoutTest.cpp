@@ -5,6 +5,7 @@
 // another, as a button on a surface that turns the camera).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,15 +90,20 @@ protected:
         return out;
     }
 
-    // The scene as it opens, then each panel under its canvases on its own, at each UI scale.
-    void checkScene(const char* scene, int settle = 3) {
+    // The scene as it opens (with `alongside`, the parts that come on over it, such as the
+    // driving buttons), then each panel under its canvases on its own, at each UI scale.
+    void checkScene(const char* scene, int settle = 3, const std::vector<std::string>& alongside = {}) {
         std::string err;
         ASSERT_TRUE(scenes.loadNow(world, scene, &err)) << err;
         frames(settle);
         std::vector<zw::SceneObject*> panels;
         for (zw::Canvas* canvas : world.live<zw::Canvas>())
-            for (zw::Transform* child : canvas->transform().children())
-                if (!child->object().activeSelf()) panels.push_back(&child->object());
+            for (zw::Transform* child : canvas->transform().children()) {
+                zw::SceneObject& o = child->object();
+                if (std::find(alongside.begin(), alongside.end(), o.name()) != alongside.end()) o.setActive(true);
+                else if (!o.activeSelf()) panels.push_back(&o);
+            }
+        for (const std::string& name : alongside) EXPECT_NE(world.find(name), nullptr) << name;
         for (std::int32_t scale : kUiScales) {
             GameSettings::uiScale = scale;
             GameSettings::applyUiScale();
@@ -115,7 +121,7 @@ protected:
 TEST_F(TouchLayoutTest, TheStartMenuAndItsPanels) { checkScene("Menu"); }
 TEST_F(TouchLayoutTest, TheMapAndThePlayerPanel) { checkScene("Map"); }
 TEST_F(TouchLayoutTest, TheGarage) { checkScene("Garage"); }
-TEST_F(TouchLayoutTest, TheRaceScreenWithItsButtonsPauseAndResults) { checkScene("Level_1", 10); }
+TEST_F(TouchLayoutTest, TheRaceScreenWithItsButtonsPauseAndResults) { checkScene("Level_1", 10, {"TouchButtons"}); }
 
 // Off, the touch layout leaves a desktop screen as it was laid out: the same rectangles.
 TEST_F(TouchLayoutTest, OffChangesNothing) {
