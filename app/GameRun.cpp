@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchLayout.h"
 #include "game/register.h"
 
 namespace zw {
@@ -194,6 +195,9 @@ bool GameRun::recordInput() {
 }
 
 bool GameRun::makeWorld() {
+    // Before the first scene: what it lays out under the touch layout is placed as it comes on.
+    const auto& in = o_.safeInsets;
+    TouchLayout::set(o_.touchUi, o_.pixelRatio, {in.left, in.top, in.right, in.bottom});
     WorldOptions wo = worldOptions();
     screenWidth_ = wo.width;
     screenHeight_ = wo.height;

@@ -51,7 +51,7 @@ function(zedway_web_page target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point,_zedway_load_scene"
+    "-sEXPORTED_FUNCTIONS=_main,_zedway_state_dump,_zedway_ui_point,_zedway_load_scene,_zedway_ui_controls"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency,ccall"
     # SDL's sound calls back into the game through dynCall, which this runtime leaves out.
     # (read from a file: the name starts with a dollar sign, which no build tool passes through intact)

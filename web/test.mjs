@@ -290,6 +290,55 @@ try {
   console.log(`measure: Level_5 at 780x360 CSS x3, its default render scale: ${rate[0].toFixed(1)} fps, frame gaps p95 ${rate[1].toFixed(1)} ms (goal 30 fps, 50 ms)`);
   await quick.close();
 
+  // 6c. The touch layout of a phone, 780 x 360 CSS pixels at 3x: every control of the start menu
+  // and its panels, the map and the player panel, the garage, and the race with its driving
+  // buttons and its pause menu is at least 44 CSS pixels on its smaller side and on the screen.
+  // A desktop page keeps the layout it had.
+  const desk = await browser.newPage();
+  await desk.setViewport({ width: 1280, height: 720 });
+  await open(desk, 'scene=Menu', `window.Module && Module.calledRun && Module.uiPoint('NewPlayerButton') !== null`, 120);
+  check(await desk.evaluate(() => Module.touchUi === false && !Module.arguments.includes('--touch-ui')), 'a desktop page keeps the desktop layout');
+  await desk.close();
+  const fingers = await browser.newPage();
+  await fingers.setViewport({ width: 780, height: 360, deviceScaleFactor: 3, hasTouch: true, isMobile: true, isLandscape: true });
+  const fingerTap = async (name) => {
+    await fingers.waitForFunction(`Module.uiPoint(${JSON.stringify(name)}) !== null`, { timeout: 20000, polling: 100 });
+    const p = await fingers.evaluate((n) => Module.uiPoint(n), name);
+    await fingers.touchscreen.tap(p.x, p.y);
+    await new Promise((r) => setTimeout(r, 400)); // the panel comes up, the layout follows
+  };
+  const measure = async (what, shot) => {
+    const controls = await fingers.evaluate(() => Module.uiControls());
+    const small = controls.filter((c) => Math.min(c.width, c.height) < 44 - 0.5);
+    const off = controls.filter((c) => c.x < -0.5 || c.y < -0.5 || c.x + c.width > 780.5 || c.y + c.height > 360.5);
+    const said = (l) => l.map((c) => `${c.name} ${c.width.toFixed(0)}x${c.height.toFixed(0)}`).join(', ');
+    check(controls.length > 0 && small.length === 0 && off.length === 0,
+          `${what}: ${controls.length} controls, each at least 44 CSS px and on the screen${small.length ? '; too small: ' + said(small) : ''}${off.length ? '; off the screen: ' + said(off) : ''}`);
+    await fingers.screenshot({ path: path.join(shots, `web-phone-touch-${shot}-780x360@3.png`) });
+  };
+  const onScene = (scene) => `window.Module && Module.calledRun && Module.stateDump() && Module.stateDump().scene === '${scene}' && Module.uiControls().length > 0`;
+  await open(fingers, 'scene=Menu', onScene('Menu'), 120);
+  check(await fingers.evaluate(() => Module.touchUi === true), 'a phone-sized touch screen gets the touch layout');
+  await measure('the start menu', 'menu');
+  await fingerTap('NewPlayerButton');
+  await measure('the new player panel', 'new-player');
+  await fingerTap('NewCloseButton');
+  await fingerTap('OptionsButton');
+  await measure('the options', 'options');
+  await open(fingers, 'scene=Map', onScene('Map'), 120);
+  await measure('the level map', 'map');
+  await fingerTap('PlayerButton');
+  await measure('the player panel', 'player');
+  await open(fingers, 'scene=Garage', onScene('Garage'), 120);
+  await measure('the garage', 'garage');
+  await open(fingers, 'scene=Level_1', onScene('Level_1'), 120);
+  await fingers.touchscreen.tap(390, 180); // a touch brings up the driving buttons
+  await fingers.waitForFunction(`Module.uiPoint('BtnGas') !== null`, { timeout: 20000, polling: 100 }).catch(() => {});
+  await measure('the race with its driving buttons', 'race');
+  await fingerTap('PauseButton');
+  await measure('the pause menu', 'pause');
+  await fingers.close();
+
   // 7. A phone, 780 x 360 CSS pixels at 3x, touch only, on a 10 Mbit/s link with 40 ms each way,
   // from an empty cache: the download before the menu, a new player named through the on-screen
   // keyboard, the install and the offline copy.

@@ -14,11 +14,39 @@
     const value = params.get(name);
     if (value !== null) args.push('--' + name, value);
   }
+  // A small screen played by finger gets the touch layout: controls a fingertip across, clear of
+  // the screen's rounded corners and cut-outs. ?touch=1 or ?touch=0 decides it instead, and
+  // ?insets=L,T,R,B gives the cut-outs (page pixels) where the browser tells none.
+  const touchFirst = matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+  const shortSide = Math.min(screen.width, screen.height);
+  const touchUi = params.get('touch') !== null ? params.get('touch') === '1' : touchFirst && shortSide < 500;
+  if (touchUi) {
+    // The game measures the canvas's own pixels per page pixel as it runs.
+    args.push('--touch-ui', '--safe-insets', params.get('insets') || safeInsets().join(','));
+  }
   const playPath = '/play.json';
   let playUrl = null;
   if (params.get('play') !== null) {
     playUrl = new URL(params.get('play'), location.href);
     args.push('--play', playPath);
+  }
+
+  // The screen's safe-area insets as CSS reports them (0 where it has none), in the landscape the
+  // game is played in: a phone held upright when the page opens has its cut-out at the top, which
+  // sideways is a side, so the larger of each pair serves both.
+  function safeInsets() {
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+                          'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.documentElement.appendChild(probe);
+    const cs = getComputedStyle(probe);
+    const [t, r, b, l] = ['Top', 'Right', 'Bottom', 'Left'].map((k) => Math.round(parseFloat(cs['padding' + k]) || 0));
+    probe.remove();
+    if (window.innerHeight > window.innerWidth) {
+      const side = Math.max(t, b);
+      return [side, Math.max(l, r), side, Math.max(l, r)];
+    }
+    return [l, t, r, b];
   }
 
   const el = (id) => document.getElementById(id);
@@ -359,6 +387,14 @@
       const c = Module.canvas, sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
       return { x: p[0] * sx, y: (c.height - p[1]) * sy };
     },
+    // Every control on the screen now, each {name, x, y, width, height} in page pixels from the
+    // canvas' top left: how large a finger's target is, and where.
+    uiControls: () => {
+      const list = JSON.parse(Module.ccall('zedway_ui_controls', 'string', [], []));
+      const c = Module.canvas, sx = c.clientWidth / c.width, sy = c.clientHeight / c.height;
+      return list.map(([name, x, y, w, h]) => ({ name, x: x * sx, y: (c.height - y - h) * sy, width: w * sx, height: h * sy }));
+    },
+    touchUi,
   };
   // The browser may take the graphics back (a phone short of memory, the GPU reset): the game's
   // meshes, textures and shaders are gone with them. The page says so, keeps what was saved, and

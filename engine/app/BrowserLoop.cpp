@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/DesktopRunner.h"
 #include "engine/app/StateDump.h"
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TouchLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace zw {
@@ -60,6 +62,13 @@ void DesktopRunner::runInBrowser(World& world, FrameDriver* driver, RunLimits li
         // The page resizes the canvas with the window (or the phone's turn); SDL follows it.
         followDrawableSize(shownW, shownH);
         followRenderScale(*gLoop.world);
+        // The touch layout's sizes are in page pixels: follow the canvas's pixels per page pixel,
+        // which the page changes with the window and its render scale.
+        if (TouchLayout::on())
+            TouchLayout::setPixelRatio(static_cast<float>(EM_ASM_DOUBLE({
+                const c = Module.canvas;
+                return c.clientWidth > 0 ? c.width / c.clientWidth : 1;
+            })));
         const double now = emscripten_get_now() / 1000.0;
         float dt = fixedDt;
         if (dt <= 0) dt = frame == 0 ? 1.0f / 60.0f : static_cast<float>(now - last);
@@ -116,6 +125,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_point(const char* name) {
                 text = "[" + std::to_string(p->x) + ", " + std::to_string(p->y) + "]";
         }
     }
+    return text.c_str();
+}
+
+// Every control the last layout placed, "[[name, x, y, width, height], …]" in canvas pixels with
+// y from the bottom, for the page's tests of what a finger can hit.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zedway_ui_controls() {
+    static std::string text;
+    nlohmann::json list = nlohmann::json::array();
+    if (zw::gLoop.world)
+        if (const zw::UiSystem* ui = zw::UiSystem::of(*zw::gLoop.world))
+            for (const zw::UiSystem::ControlRect& c : ui->controlRects())
+                list.push_back({c.object->name(), c.rect.min.x, c.rect.min.y, c.rect.width(), c.rect.height()});
+    text = list.dump();
     return text.c_str();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -68,6 +69,35 @@ bool readRenderScale(const std::string& v, RunOptions& out, std::string& error) 
     return true;
 }
 
+bool readPixelRatio(const std::string& v, RunOptions& out, std::string& error) {
+    auto s = parseFloat(v);
+    if (!s || *s < 0.5f || *s > 8) {
+        error = "--pixel-ratio: \"" + printableName(v) + "\" is not a ratio from 0.5 to 8";
+        return false;
+    }
+    out.pixelRatio = *s;
+    return true;
+}
+
+// Four whole numbers of page pixels, left,top,right,bottom, as a browser gives a screen's.
+bool readSafeInsets(const std::string& v, RunOptions& out, std::string& error) {
+    float got[4]{};
+    std::size_t at = 0, n = 0;
+    for (; n < 4 && at <= v.size(); ++n) {
+        const std::size_t comma = std::min(v.find(',', at), v.size());
+        const auto whole = parseWhole(v.substr(at, comma - at));
+        if (!whole || *whole < 0 || *whole > 1000) break;
+        got[n] = static_cast<float>(*whole);
+        at = comma + 1;
+    }
+    if (n != 4 || at != v.size() + 1) {
+        error = "--safe-insets: \"" + printableName(v) + "\" is not LEFT,TOP,RIGHT,BOTTOM (whole page pixels, 0 to 1000)";
+        return false;
+    }
+    out.safeInsets = {got[0], got[1], got[2], got[3]};
+    return true;
+}
+
 bool readDt(const std::string& v, RunOptions& out, std::string& error) {
     auto s = parseFloat(v);
     // Beyond a third of a second the world caps the frame anyway.
@@ -90,6 +120,7 @@ constexpr FlagOption kFlags[] = {
     {"--fullscreen", &RunOptions::fullscreen},
     {"--headless", &RunOptions::headless},
     {"--help", &RunOptions::help},
+    {"--touch-ui", &RunOptions::touchUi},
 };
 
 struct TextOption {
@@ -118,6 +149,8 @@ constexpr NumberOption kNumbers[] = {
     {"--size", readSize},
     {"--dt", readDt},
     {"--render-scale", readRenderScale},
+    {"--pixel-ratio", readPixelRatio},
+    {"--safe-insets", readSafeInsets},
 };
 
 template <typename Option, std::size_t N>
@@ -245,6 +278,9 @@ const char* usageText() {
            "  --screenshot FILE   write a PNG of the last frame (needs a window)\n"
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's size; the HUD stays sharp\n"
            "  --frame-stats FILE  write what the frames drew on average (fragments, overdraw, triangles) as JSON at exit\n"
+           "  --touch-ui          lay the UI out for a phone: controls a fingertip across, inside the safe area\n"
+           "  --pixel-ratio R     pixels per page pixel of the screen (0.5 to 8, default 1), for --touch-ui\n"
+           "  --safe-insets L,T,R,B  the screen's cut-outs in page pixels from each edge, for --touch-ui\n"
            "  --help              print this text\n"
            "A headless run goes on until --frames, the end of a --play script, or the game quits.\n";
 }

@@ -31,6 +31,11 @@ struct RunOptions {
     float renderScale = 1;      // --render-scale: the 3D views' size over the window's (HUD at full size)
     bool renderScaleGiven = false; // a browser run follows the screen's pixel ratio unless it is given
     std::string frameStatsFile; // --frame-stats: what the frames drew on average, as JSON at exit
+    bool touchUi = false;       // --touch-ui: the phone's layout (engine/ui/TouchLayout.h)
+    float pixelRatio = 1;       // --pixel-ratio: pixels per page pixel, for the touch layout's sizes
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    } safeInsets;               // --safe-insets: page pixels the screen's cut-outs take from each edge
     bool help = false;          // --help
 };
 

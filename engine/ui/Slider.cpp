@@ -52,7 +52,9 @@ void Slider::drawControl(UiDraw& d) const {
     fill.max.x = d.rect.min.x + d.rect.width() * t;
     drawPicture(d.out, fill, fillPicture.get(), fillColor * d.tint, d.scale);
     if (showHandle) {
-        const float w = std::max(4.0f, d.rect.height() * 0.5f);
+        // Half the bar's height, but no wider than 16 units: a bar made a fingertip high for a
+        // phone keeps a slim handle.
+        const float w = std::max(4.0f, std::min(d.rect.height() * 0.5f, 16.0f * d.scale));
         const float x = fill.max.x;
         addQuad(d.out, {{x - w * 0.5f, d.rect.min.y - d.rect.height() * 0.15f}, {x + w * 0.5f, d.rect.max.y + d.rect.height() * 0.15f}},
                 handleColor * d.tint);

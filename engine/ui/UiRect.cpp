@@ -11,6 +11,7 @@ void UiRect::reflect(Reflect& r) {
     r.field("shrinkToFit", shrinkToFit);
     r.field("fitMargin", fitMargin);
     r.field("minSize", minSize);
+    r.field("fullBleed", fullBleed);
 }
 
 Rect2D UiRect::compute(const Rect2D& parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 size) {

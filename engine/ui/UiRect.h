@@ -30,6 +30,9 @@ public:
     // Stretched anchors give it at least this size (grown about the pivot); with shrinkToFit, a
     // bar that stretches with the screen keeps its layout and shrinks as a whole below it.
     Vec2 minSize{0, 0};
+    // Under the touch layout a rectangle right below the canvas is laid out inside the screen's
+    // safe area; a backdrop says true to cover the whole screen, cut-outs included.
+    bool fullBleed = false;
 
     void reflect(Reflect& r) override;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/TouchLayout.h"
 #include "engine/ui/UiRect.h"
 
 namespace zw {
@@ -51,6 +52,13 @@ void fitToParent(const UiRect& ui, const Rect2D& parent, Rect2D& rect, float& sc
     const Vec2 at = rect.min + Vec2::scale(rect.size(), ui.pivot);
     rect = {at / f - (at - rect.min), at / f + (rect.max - at)};
     scale *= f;
+}
+
+// Grows a control to a fingertip's size (`least` in its parent's units) about its pivot.
+void growToTarget(const UiRect& ui, Rect2D& rect, float least) {
+    const Vec2 grow{std::max(least - rect.width(), 0.0f), std::max(least - rect.height(), 0.0f)};
+    rect.min = rect.min - Vec2::scale(grow, ui.pivot);
+    rect.max = rect.max + Vec2::scale(grow, Vec2{1, 1} - ui.pivot);
 }
 
 } // namespace
@@ -103,12 +111,14 @@ void UiSystem::layout(World& w) {
     for (Canvas* c : canvases) {
         const float scale = c->scaleFor(screen_);
         const Rect2D full{{0, 0}, screen_ / scale};
+        const Rect2D safe = TouchLayout::safeArea(screen_);
+        safeRect_ = {safe.min / scale, safe.max / scale};
         const Vec3 origin = c->transform().position();
         canvasOrigin_ = {origin.x, origin.y};
         walk(c->object(), full, scale, true, Turn{});
     }
     entries_.resize(used_);
-    lastLayout_ = {true, w.liveChanges(), screen_, Canvas::uiScale};
+    lastLayout_ = {true, w.liveChanges(), screen_, Canvas::uiScale, TouchLayout::generation()};
 }
 
 const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
@@ -123,7 +133,8 @@ const UiSystem::UiKind& UiSystem::kindOf(const Component& c) {
     return it->second;
 }
 
-void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& parentTurn) {
+void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& parentTurn,
+                    bool belowCanvas) {
     if (!obj.activeInHierarchy()) return;
     Rect2D rect = parent;
     Turn turn = parentTurn;
@@ -143,16 +154,19 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
         if (kind.selectable) e.controls.push_back(static_cast<Selectable*>(c.get()));
     }
     if (ui && !isCanvas) {
-        rect = ui->computeIn(parent);
+        // What a canvas holds keeps clear of the screen's cut-outs, backdrops aside.
+        const Rect2D& within = belowCanvas && TouchLayout::on() && !ui->fullBleed ? safeRect_ : parent;
+        rect = ui->computeIn(within);
         Transform& t = obj.transform();
         const Vec3 local = t.localPosition();
         if (ui->wroteTransform_ && ui->writtenParent_ == t.parent() &&
             (local.x != ui->writtenLocal_.x || local.y != ui->writtenLocal_.y)) {
             // Game code moved the object through its transform: keep the move.
             ui->anchoredPosition += Vec2{local.x - ui->writtenLocal_.x, local.y - ui->writtenLocal_.y} / scale;
-            rect = ui->computeIn(parent);
+            rect = ui->computeIn(within);
         }
-        if (ui->shrinkToFit || ui->minSize.x > 0 || ui->minSize.y > 0) fitToParent(*ui, parent, rect, scale);
+        if (ui->shrinkToFit || ui->minSize.x > 0 || ui->minSize.y > 0) fitToParent(*ui, within, rect, scale);
+        if (!e.controls.empty() && TouchLayout::on()) growToTarget(*ui, rect, TouchLayout::minTargetPixels() / scale);
         const Vec2 pivotPx = (rect.min + Vec2::scale(rect.size(), ui->pivot)) * scale;
         // The pivot's pixel position (from the canvas's origin) is the object's world position.
         const Vec3 parentPos = t.parent() ? t.parent()->position() : Vec3{};
@@ -194,7 +208,7 @@ void UiSystem::walk(SceneObject& obj, const Rect2D& parent, float scale, bool is
     e.turn = turn;
     if (!e.graphics.empty() || !e.controls.empty()) ++used_;
 
-    for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false, turn);
+    for (Transform* child : obj.transform().children()) walk(child->object(), rect, scale, false, turn, isCanvas);
 }
 
 } // namespace zw
@@ -205,6 +219,13 @@ bool UiSystem::takesEvents(SceneObject& obj) {
     for (const auto& c : obj.components())
         if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && !s->interactable) return false;
     return true;
+}
+
+std::vector<UiSystem::ControlRect> UiSystem::controlRects() const {
+    std::vector<ControlRect> out;
+    for (const Entry& e : entries_)
+        if (!e.controls.empty()) out.push_back({e.object, e.rect});
+    return out;
 }
 
 SceneObject* UiSystem::hitTest(Vec2 p) const {
@@ -381,7 +402,7 @@ void UiSystem::pollInput(World& w) {
     // frame): that layout, and the hover and press states it gave, still hold.
     const bool unchanged = lastLayout_.valid && lastLayout_.liveChanges == w.liveChanges() &&
                            lastLayout_.screen.x == screen_.x && lastLayout_.screen.y == screen_.y &&
-                           lastLayout_.uiScale == Canvas::uiScale;
+                           lastLayout_.uiScale == Canvas::uiScale && lastLayout_.touch == TouchLayout::generation();
     if (unchanged && quiet(frame)) return;
     layout(w);
     for (const PointerSample& s : frame.pointers) {

@@ -70,6 +70,14 @@ public:
     // The on-screen keyboard when it is shown (laid out for this screen), else null.
     const OnScreenKeyboard* shownKeyboard() const;
 
+    // Every control laid out by the last layout (an object with an enabled Selectable), in draw
+    // order, with its rectangle in pixels before any turn: what a finger has to hit.
+    struct ControlRect {
+        SceneObject* object;
+        Rect2D rect;
+    };
+    std::vector<ControlRect> controlRects() const;
+
     // Routing one pointer sample by hand (what pollInput does for each).
     void route(World& w, const PointerSample& sample);
 
@@ -107,7 +115,7 @@ private:
         Vec2 at;
         int key = -1; // went down on the on-screen keyboard: the key's index (-2: between keys)
     };
-    void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& turn);
+    void walk(SceneObject& obj, const Rect2D& parent, float scale, bool isCanvas, const Turn& turn, bool belowCanvas = false);
     // Whether a component's class draws (Graphic) or takes input (Selectable), worked out once
     // per class: two dynamic_casts for every component of the UI, each layout, add up.
     struct UiKind {
@@ -140,6 +148,7 @@ private:
     const TextInput* keyboardFor_ = nullptr; // the field it was last started on; compared, never used
     bool keyboardShown_ = false;
     Vec2 canvasOrigin_; // world position of the canvas being laid out
+    Rect2D safeRect_;   // the screen's safe area in the units of the canvas being laid out
     std::vector<Entry> entries_; // draw order
     std::size_t used_ = 0;       // entries filled by the layout under way
     std::map<int, Press> presses_;
@@ -150,6 +159,7 @@ private:
         std::uint64_t liveChanges = 0;
         Vec2 screen;
         float uiScale = 1; // Canvas::uiScale
+        unsigned touch = 0; // TouchLayout::generation()
     } lastLayout_;
     // By the address of the class's type_info: the answer holds for any object standing for the class.
     std::unordered_map<const std::type_info*, UiKind> kinds_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/TouchRect.h"
 #include "engine/ui/UiRect.h"
 
 namespace zw {
@@ -24,6 +25,7 @@ void registerUiTypes(TypeRegistry& registry) {
     registry.add<DropDown>();
     registry.add<TextInput>();
     registry.add<PlatformOnly>();
+    registry.add<TouchRect>();
     Assets::registerLoader(Picture::kAssetKind, [](const std::string& path, std::string& error) {
         return std::static_pointer_cast<const void>(Picture::load(path, error));
     });

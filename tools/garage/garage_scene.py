@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from scenekit import files  # noqa: E402
 from scenekit.scene import BOX, call, marked, renderer  # noqa: E402
-from scenekit.ui import GOLD, MIDDLE_LEFT, MIDDLE_RIGHT, OUTLINE, image, label, rect  # noqa: E402
+from scenekit.ui import GOLD, MIDDLE_LEFT, MIDDLE_RIGHT, OUTLINE, image, label, rect, touch  # noqa: E402
 from scenekit import ui  # noqa: E402
 
 COMMAND = "tools/garage/garage_scene.py"
@@ -217,11 +217,20 @@ ROWS = [
 ]
 ROW_HEIGHT = 60  # room for a buy button of touch size
 ROW_GAP = 2
+# On a phone (the touch layout) a button is a fingertip across even at the smallest UI scale:
+# 100 units of a canvas matched to the height is 135 pixels at 2340x1080 and 90 %. The rows go
+# four columns of two there, so the eight still leave the car in view.
+TOUCH_ROW = 100
+TOUCH_COLUMNS = 4
+TOUCH_PANEL = 2 * (TOUCH_ROW + ROW_GAP) + 24
 
 
 def row(i, spec):
     kind, shown, icon, ticks, op, btn, price, _ = spec
     top = -14 - (i % 4) * (ROW_HEIGHT + ROW_GAP)
+    # On a phone each half of a column holds two rows.
+    touch_top = -14 - (i % 2) * (TOUCH_ROW + ROW_GAP)
+    half = 0.5 * ((i % 4) // 2)
     children = [
         image("Icon", rect([0, 0.5], None, [0, 0.5], [8, 0], [42, 42]), "ui/icon_%s.png" % icon),
         label("Name", shown, rect([0, 0.5], None, [0, 0.5], [60, 10], [170, 26]), 22, align=MIDDLE_LEFT, bold=True),
@@ -229,18 +238,23 @@ def row(i, spec):
     for t in range(ticks):
         children.append(image("Tick%d" % (t + 1), rect([0, 0.5], None, [0, 0.5], [60 + t * 17, -13], [13, 10]),
                               color=TICK_OFF, id="%s_tick%d" % (kind, t + 1)))
-    children.append({"name": "Price", "components": [rect([1, 0.5], None, [1, 0.5], [-114, 0], [118, 34])], "children": [
+    # On a phone the price sits under the ticks, the buy button alone on the right.
+    children.append({"name": "Price", "components": [rect([1, 0.5], None, [1, 0.5], [-114, 0], [118, 34]),
+                                                     touch(rect([0, 0.5], None, [0, 0.5], [56, -36], [118, 30]))], "children": [
         image("Coin", rect([0, 0.5], None, [0, 0.5], [0, 0], [26, 26]), "ui/icon_coin.png"),
         label(price, "", rect([0, 0], [1, 1], [0.5, 0.5], [15, 0], [-30, 0]), 22, align=MIDDLE_RIGHT, color=GOLD, bold=True, id="%s_price" % kind),
     ]})
     children.append(button(btn, rect([1, 0.5], None, [1, 0.5], [-4, 0], [100, 56]), "BUY", [call("@garage", "GarageControl." + op)],
-                           id="%s_buy" % kind, font=24))
+                           id="%s_buy" % kind, font=24,
+                           extra=[touch(rect([1, 0.5], None, [1, 0.5], [-4, 0], [TOUCH_ROW, TOUCH_ROW - 4]))]))
     # While the player cannot afford the next level: the row dimmed, and how much is missing.
     children.append(image("Shade", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), color=[0.02, 0.03, 0.05, 0.5],
                           id="%s_shade" % kind, active=False))
     children.append(label("Missing", "", rect([1, 0.5], None, [1, 0.5], [-236, -13], [150, 22]), 16, align=MIDDLE_RIGHT,
-                          color=[1, 0.62, 0.5, 1], bold=True, id="%s_missing" % kind, active=False))
+                          color=[1, 0.62, 0.5, 1], bold=True, id="%s_missing" % kind, active=False,
+                          more=[touch(rect([0, 0.5], None, [0, 0.5], [60, 34], [170, 22]))]))
     return {"name": "Row" + kind, "components": [rect([0, 1], [1, 1], [0.5, 1], [0, top], [-20, ROW_HEIGHT]),
+                                                 touch(rect([half, 1], [half + 0.5, 1], [0.5, 1], [0, touch_top], [-12, TOUCH_ROW])),
                                                  {"type": "Image", "color": [0, 0, 0, 0.18], "raycastTarget": False}],
             "children": children}
 
@@ -253,7 +267,9 @@ def upgrades_panel():
                         "components": [rect([c * 0.5, 0], [c * 0.5 + 0.5, 1], [0.5, 0.5], [0, 0], [0, 0])],
                         "children": rows})
     height = 4 * (ROW_HEIGHT + ROW_GAP) + 24
-    return panel("UpgradesPanel", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-20, height]), columns)
+    p = panel("UpgradesPanel", rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-20, height]), columns)
+    p["components"].append(touch(rect([0, 0], [1, 0], [0.5, 0], [0, 10], [-20, TOUCH_PANEL])))
+    return p
 
 
 # The narrowest the rows (and the bar over them) are laid out for: a 4:3 screen at a UI scale of
@@ -298,13 +314,14 @@ ORBIT = [("CamLeft", "ui/icon_arrow_left.png", "Left", "Left"), ("CamRight", "ui
          ("ZoomIn", "+", "In", None), ("ZoomOut", "-", "Out", None)]
 
 
-def orbit_buttons(bottom):
+def orbit_buttons(bottom, touch_bottom):
     out = []
     for k, (name, face, control, label_type) in enumerate(ORBIT):
         extra = [{"type": "ExtendedButton", "buttonCameraControlType": control}]
         if label_type is not None:
             extra.append({"type": "btnExtended", "buttonControlType": label_type})
         r = rect([0, 0], None, [0, 0], [16 + k * 72, bottom], [64, 64])
+        extra.append(touch(rect([0, 0], None, [0, 0], [16 + k * (TOUCH_ROW + 8), touch_bottom], [TOUCH_ROW, TOUCH_ROW])))
         if face.endswith(".png"):
             out.append(button(name, r, icon=face, extra=extra))
         else:
@@ -314,6 +331,7 @@ def orbit_buttons(bottom):
 
 def canvas():
     bottom = 4 * (ROW_HEIGHT + ROW_GAP) + 24 + 10
+    touch_bottom = TOUCH_PANEL + 10
     # Along the top edge: the way back, the camera's home, the money and the support page.
     top_bar = {"name": "TopBar", "components": [
         rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 80], fit=0, min_size=(TOP_WIDTH, 0))], "children": [
@@ -331,12 +349,14 @@ def canvas():
     # Along the bottom edge: the upgrade rows, the race button over them on the right and the
     # orbit buttons on the left.
     bottom_bar = {"name": "BottomBar", "components": [
-        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, bottom + 84], fit=(0, TOP_ROOM / 2), min_size=(BOTTOM_WIDTH, 0))],
+        rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, bottom + 84], fit=(0, TOP_ROOM / 2), min_size=(BOTTOM_WIDTH, 0)),
+        touch(rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, touch_bottom + TOUCH_ROW + 12]))],
         "children": [
         upgrades_panel(),
         button("BtnRaceStart", rect([1, 0], None, [1, 0], [-16, bottom], [250, 80]), "RACING",
-               [call("@loader", "LoaderControl.LoadCurrentLevel")], id="racebutton", font=34),
-    ] + orbit_buttons(bottom + 12)}
+               [call("@loader", "LoaderControl.LoadCurrentLevel")], id="racebutton", font=34,
+               extra=[touch(rect([1, 0], None, [1, 0], [-16, touch_bottom + 8], [250, TOUCH_ROW]))]),
+    ] + orbit_buttons(bottom + 12, touch_bottom + 8)}
     tiny = [
         top_bar,
         outlined(label("CarName", "", rect([0.5, 1], None, [0.5, 1], [0, -78], [420, 46]), 40, bold=True, id="carname")),

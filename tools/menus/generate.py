@@ -43,8 +43,23 @@ def label(name, text, r, size=22, bold=False, align=UPPER_LEFT, color=BODY, wrap
                     shadow=None if outline or color is INK else ui.SHADOW, **extra)
 
 
-def button(name, text, r, calls, wide_font=28, **extra):
+def touch_set(touch):
+    """The `set` entries that give an instance of ui/Button or ui/Panel its place under the touch
+    layout (a phone): the rect `touch`."""
+    if touch is None:
+        return {}
+    s = {"TouchRect." + k: v for k, v in ui.touch(touch).items() if k != "type"}
+    s["TouchRect.place"] = True
+    return s
+
+
+def button(name, text, r, calls, wide_font=28, touch=None, touch_shown=True, **extra):
+    """An instance of ui/Button; `touch`, a rect, is its place under the touch layout (a phone),
+    where `touch_shown` False keeps it off."""
     s = rect_fields(r)
+    s.update(touch_set(touch))
+    if not touch_shown:
+        s["TouchRect.shown"] = False
     s["TextLabel.text"] = text
     s["TextLabel.fontSize"] = wide_font
     s["Button.onClick"] = calls
@@ -65,17 +80,19 @@ def show(target):
 DIALOG_MARGIN = 8
 
 
-def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None):
+def panel(name, title, r, children, light=False, active=True, id_=None, extra_components=None, touch=None):
     """A dialog: a full-screen shade that keeps the pointer off what lies behind it, holding the
-    panel itself ("Window"). Showing and hiding the dialog switches the shade."""
+    panel itself ("Window"). Showing and hiding the dialog switches the shade. `touch` is the
+    window's rect under the touch layout."""
     s = rect_fields(r)
+    s.update(touch_set(touch))
     s["TextLabel.text"] = title
     if light:
         s["Image.picture"] = "ui/panel_light.png"
         s["TextLabel.color"] = INK
         s["TextLabel.shadowColor"] = [0, 0, 0, 0]
     window = {"template": "ui/Panel", "name": "Window", "set": s, "children": children}
-    o = {"name": name, "components": [stretch(), {"type": "Image", "color": SHADE}]
+    o = {"name": name, "components": [stretch(bleed=True), {"type": "Image", "color": SHADE}]
          + (extra_components or []), "children": [window]}
     if id_:
         o["id"] = id_
@@ -89,7 +106,7 @@ def loading_template():
         {"name": "Loading", "components": [
             {"type": "Canvas", "sortOrder": 50},
         ], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": BACKDROP + [1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": BACKDROP + [1]}]},
             {"name": "Logo", "components": [rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 150), size=(480, 180)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Title", "Loading…", rect((0.5, 0.5), pos=(0, 10), size=(600, 52)), size=40, bold=True,
@@ -135,14 +152,14 @@ def splash():
     return generated(loader() + [
         {"name": "Camera", "components": [{"type": "Camera", "clearColor": BACKDROP}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
             {"name": "Logo", "components": [rect(size=(880, 330), pos=(0, 30)),
                                             {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
             label("Tagline", "Drive through. Do not stop.", rect((0.5, 0.5), pos=(0, -190), size=(800, 40)),
                   size=28, bold=True, align=MIDDLE_CENTER, color=BODY),
             # Drawn last: the black cover the splash fades.
             {"name": "Cover", "components": [
-                stretch(), {"type": "Image", "color": [0, 0, 0, 1]},
+                stretch(bleed=True), {"type": "Image", "color": [0, 0, 0, 1]},
                 {"type": "SplashController", "LoaderController": "@loader", "SplashRampUp": 1.2,
                  "SplashRampDown": 1.5, "SplashPresenceTime": 1.6}]},
         ]},
@@ -152,13 +169,18 @@ def splash():
 # ---------------------------------------------------------------------------------------------
 def menu():
     left = lambda y, w=340: rect((0, 0), pivot=(0, 0), pos=(40, y), size=(w, 64))
+    # On a phone the buttons are a fingertip high (90 units is 134 pixels at 2340x1080 and 90 %):
+    # three in the column, the options and extras beside its foot.
+    tall = lambda x, y, w=340: rect((0, 0), pivot=(0, 0), pos=(x, y), size=(w, 90))
     col = [
-        button("StartButton", "Start", left(40 + 4 * 80), [call("@menu", "MenuStart.startGame", "Map")]),
+        button("StartButton", "Start", left(40 + 4 * 80), [call("@menu", "MenuStart.startGame", "Map")],
+               touch=tall(40, 40 + 2 * 100)),
         button("ChoosePlayerButton", "Choose player", left(40 + 3 * 80),
-               [call("@menu", "MenuStart.playerChooseDialogShow")]),
-        button("NewPlayerButton", "New player", left(40 + 2 * 80), [call("@menu", "MenuStart.showNewPlayerDialog")]),
-        button("OptionsButton", "Options", left(40 + 80), [show("@options")]),
-        button("ExtrasButton", "Extras", left(40), [show("@extras")]),
+               [call("@menu", "MenuStart.playerChooseDialogShow")], touch=tall(40, 40 + 100)),
+        button("NewPlayerButton", "New player", left(40 + 2 * 80), [call("@menu", "MenuStart.showNewPlayerDialog")],
+               touch=tall(40, 40)),
+        button("OptionsButton", "Options", left(40 + 80), [show("@options")], touch=tall(400, 40 + 100, 240)),
+        button("ExtrasButton", "Extras", left(40), [show("@extras")], touch=tall(400, 40, 240)),
     ]
     # A web page is closed, not quit.
     desktop_only = {"type": "PlatformOnly", "browser": False}
@@ -194,73 +216,92 @@ def menu():
                [hide("@choose")]),
     ], id_="choose")
 
+    # On a phone the name field is a fingertip high and the photos move down to make room.
     photo = lambda name, pic, x: {"name": name, "components": [
         rect((0.5, 1), pivot=(0.5, 1), pos=(x, -170), size=(120, 120)),
+        ui.touch(rect((0.5, 1), pivot=(0.5, 1), pos=(x, -200), size=(120, 120))),
         {"type": "Image", "picture": pic, "color": WHITE},
         {"type": "Button", "onClick": [call("@menu", "MenuStart.setPhotoMale" if "male" == name[7:] else
                                             "MenuStart.setPhotoFemale")]}]}
     create = panel("NewPlayerPanel", "New player", rect(size=(620, 480), fit=DIALOG_MARGIN), [
         {"name": "Input_name", "components": [
             rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)),
+            ui.touch(rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 96))),
             {"type": "Image", "picture": "ui/panel_light.png", "borderScale": 0.6, "color": WHITE},
             {"type": "TextInput", "placeholder": "Type your name", "fontSize": 24, "characterLimit": 24, "showCount": True,
              "textColor": INK}]},
         photo("Button_male", "ui/photo_male.png", -80),
         photo("Button_female", "ui/photo_female.png", 80),
         label("PhotoText", "Pick a photo", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -296), size=(400, 28)),
-              size=18, align=UPPER_CENTER),
+              size=18, align=UPPER_CENTER, more=[ui.touch(rect((0.5, 1), pivot=(0.5, 1), pos=(0, -326), size=(400, 28)))]),
         label("Text_NameProblem", "", rect((0, 0), (1, 0), (0.5, 0), (0, 104), (-48, 30)), size=18, align=UPPER_CENTER,
-              color=DANGER, bold=True),
+              color=DANGER, bold=True, more=[ui.touch(rect((0, 0), (1, 0), (0.5, 0), (0, 130), (-48, 30)))]),
         button("CreateButton", "Create", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(240, 64)),
-               [call("@menu", "MenuStart.createPlayer")]),
+               [call("@menu", "MenuStart.createPlayer")], touch=rect((0, 0), pivot=(0, 0), pos=(32, 28), size=(240, 96))),
         button("NewCloseButton", "Close", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 64)),
-               [hide("@create")]),
-    ], id_="create")
+               [hide("@create")], touch=rect((1, 0), pivot=(1, 0), pos=(-32, 28), size=(200, 96))),
+    ], id_="create", touch=rect(size=(620, 560), fit=DIALOG_MARGIN))
 
     # The options: the general switches in the left column, the controls in the right one (an
     # action's key and its controller buttons side by side), kept within a 4:3 window's canvas.
     W, H = 1060, 600
+    # On a phone (the touch layout) the window takes three columns of six rows a fingertip high
+    # (96 units apart: 143 pixels at 2340x1080 and 90 %, and no fewer than 132 where a large UI
+    # scale shrinks the window): the switches, the controller's controls, then the ghost car, the
+    # message and the buttons. A phone has no keyboard, so the key column stays off there.
+    TW, TH, TROW = 1300, 680, 96
+    at = lambda i, x, w, h=90, dy=0: rect((0, 1), pivot=(0, 1), pos=(x, -88 - i * TROW + dy), size=(w, h))
+    slot = {"Music": (0, 32), "Effects": (1, 32), "Fullscreen": (2, 32), "Buttons": (3, 32), "FrameRate": (4, 32),
+            "UiScale": (5, 32), "Ghost": (0, 900)}
     row = lambda name, text, y, control: [
-        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(32, y), size=(190, 48)), size=22, align=MIDDLE_LEFT),
+        label(name + "Label", text, rect((0, 1), pivot=(0, 1), pos=(32, y), size=(190, 48)), size=22, align=MIDDLE_LEFT,
+              more=[ui.touch(at(slot[name][0], slot[name][1], 190))]),
         control]
+    touch_of = {"MusicSlider": "Music", "EffectsSlider": "Effects", "FullscreenButton": "Fullscreen",
+                "DrivingButtonsButton": "Buttons", "FrameRateButton": "FrameRate", "UiScaleButton": "UiScale",
+                "GhostButton": "Ghost"}
+    control_at = lambda name: at(slot[touch_of[name]][0], slot[touch_of[name]][1] + 160, 220)
     slider = lambda name, y: {"name": name, "components": [
-        rect((0, 1), pivot=(0, 1), pos=(232, y - 12), size=(220, 24)),
+        rect((0, 1), pivot=(0, 1), pos=(232, y - 12), size=(220, 24)), ui.touch(control_at(name)),
         {"type": "Image", "picture": "ui/bar_back.png", "color": WHITE},
         {"type": "Slider", "fillPicture": "ui/bar_fill.png", "fillColor": WHITE, "value": 1}]}
     toggle = lambda name, y, method: button(name, "", rect((0, 1), pivot=(0, 1), pos=(232, y), size=(220, 48)),
-                                            [call("@options", method)], wide_font=22)
+                                            [call("@options", method)], wide_font=22, touch=control_at(name))
     actions = [("gas", "Gas"), ("reverse", "Reverse"), ("steerLeft", "Steer left"), ("steerRight", "Steer right"),
                ("NO2", "NO2"), ("pause", "Pause")]
     cx = 488  # the controls column
+    off = [ui.touch(shown=False)]
     head = lambda name, text, x, w: label(name, text, rect((0, 1), pivot=(0, 1), pos=(x, -92), size=(w, 28)), size=20,
-                                          bold=True, align=MIDDLE_LEFT, color=ui.MUTED, wrap=False)
+                                          bold=True, align=MIDDLE_LEFT, color=ui.MUTED, wrap=False, more=off)
     controls = [label("ControlsHead", "Controls", rect((0, 1), pivot=(0, 1), pos=(cx, -92), size=(120, 28)), size=20,
-                      bold=True, align=MIDDLE_LEFT, color=GOLD, wrap=False),
+                      bold=True, align=MIDDLE_LEFT, color=GOLD, wrap=False, more=off),
                 head("KeyHead", "Keyboard", cx + 124, 150), head("PadHead", "Controller", cx + 286, 250)]
     for i, (key, text) in enumerate(actions):
         y = -128 - i * 54
         name = key[0].upper() + key[1:]
         controls += [
             label(name + "ControlLabel", text, rect((0, 1), pivot=(0, 1), pos=(cx, y), size=(120, 46)), size=20,
-                  align=MIDDLE_LEFT, wrap=False),
+                  align=MIDDLE_LEFT, wrap=False, more=[ui.touch(at(i, 480, 120))]),
             button(name + "KeyButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 124, y), size=(150, 46)),
-                   [call("@options", "OptionsPanel.bindKey", key)], wide_font=18),
+                   [call("@options", "OptionsPanel.bindKey", key)], wide_font=18, touch_shown=False),
             button(name + "PadButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 286, y), size=(250, 46)),
-                   [call("@options", "OptionsPanel.bindPad", key)], wide_font=18),
+                   [call("@options", "OptionsPanel.bindPad", key)], wide_font=18, touch=at(i, 604, 250)),
         ]
     controls += [
         # What to press, or why a binding was refused.
         label("ControlsMessage", "", rect((0, 1), pivot=(0, 1), pos=(cx, -456), size=(536, 28)), size=20, bold=True,
-              align=MIDDLE_LEFT, color=DANGER, wrap=False),
+              align=MIDDLE_LEFT, color=DANGER, wrap=False, more=[ui.touch(at(1, 900, 368, 150, -6))]),
         button("ControlsDefaultsButton", "Defaults", rect((1, 0), pivot=(1, 0), pos=(-32, 32), size=(200, 60)),
-               [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24),
+               [call("@options", "OptionsPanel.restoreDefaultControls")], wide_font=24,
+               touch=rect((1, 0), pivot=(1, 0), pos=(-32, 28), size=(180, 90))),
         label("RemapHint", "Click a control, then press the key or button for it.",
-              rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False),
-        # The left column is full: the 3D view's resolution sits under the controls, beside Defaults.
+              rect((0, 1), pivot=(0, 1), pos=(cx, -484), size=(536, 22)), size=16, color=ui.MUTED, wrap=False, more=off),
+        # The left column is full: the 3D view's resolution sits under the controls, beside Defaults
+        # (on a phone, in the third column's free row).
         label("RenderScaleLabel", "3D resolution", rect((0, 1), pivot=(0, 1), pos=(cx, -516), size=(150, 48)), size=20,
-              align=MIDDLE_LEFT, wrap=False),
+              align=MIDDLE_LEFT, wrap=False, more=[ui.touch(at(3, 900, 190))]),
         button("RenderScaleButton", "", rect((0, 1), pivot=(0, 1), pos=(cx + 150, -516), size=(170, 48)),
-               [call("@options", "OptionsPanel.nextRenderScale")], wide_font=20),
+               [call("@options", "OptionsPanel.nextRenderScale")], wide_font=20, touch=at(3, 1060, 220)),
     ]
     names = [key[0].upper() + key[1:] for key, _ in actions]
     options = panel("OptionsPanel", "Options", rect(size=(W, H), fit=DIALOG_MARGIN),
@@ -273,8 +314,8 @@ def menu():
                     row("Ghost", "Ghost car", -456, toggle("GhostButton", -456, "OptionsPanel.toggleGhost")) +
                     controls + [
         button("OptionsCloseButton", "Close", rect((0, 0), pivot=(0, 0), pos=(32, 32), size=(200, 60)),
-               [hide("@options")]),
-    ], id_="options", active=False, extra_components=[
+               [hide("@options")], touch=rect((1, 0), pivot=(1, 0), pos=(-232, 28), size=(180, 90))),
+    ], id_="options", active=False, touch=rect(size=(TW, TH), fit=DIALOG_MARGIN), extra_components=[
         {"type": "OptionsPanel", "musicVolume": "@options/Window/MusicSlider", "effectsVolume": "@options/Window/EffectsSlider",
          "fullscreenText": "@options/Window/FullscreenButton/Caption",
          "drivingButtonsText": "@options/Window/DrivingButtonsButton/Caption",
@@ -286,16 +327,18 @@ def menu():
          "padTexts": ["@options/Window/%sPadButton/Caption" % n for n in names],
          "controlsMessage": "@options/Window/ControlsMessage"}])
 
+    # On a phone: the same three buttons, a fingertip high, in a taller window.
+    tall = lambda y: rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(400, 96))
     extras = panel("ExtrasPanel", "Extras", rect(size=(560, 400), fit=DIALOG_MARGIN), [
         label("ExtrasText", "Places to try the cars and the engine outside the story.",
               rect((0, 1), (1, 1), (0.5, 1), (0, -92), (-64, 56)), size=22),
         button("TestGroundButton", "Drive the test ground", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -160), size=(400, 64)),
-               [call("@links", "SceneLink.openScene", "TestGround")]),
+               [call("@links", "SceneLink.openScene", "TestGround")], touch=tall(-156)),
         button("ShowcaseButton", "Engine showcase", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -240), size=(400, 64)),
-               [call("@links", "SceneLink.openScene", "Showcase")]),
+               [call("@links", "SceneLink.openScene", "Showcase")], touch=tall(-262)),
         button("ExtrasCloseButton", "Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(240, 64)),
-               [hide("@extras")]),
-    ], id_="extras", active=False)
+               [hide("@extras")], touch=rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(240, 96))),
+    ], id_="extras", active=False, touch=rect(size=(560, 520), fit=DIALOG_MARGIN))
 
     return generated(loader() + [
         {"id": "title", "name": "Title", "components": [
@@ -332,7 +375,8 @@ def menu():
                                                 {"type": "Image", "picture": "ui/logo.png", "raycastTarget": False}]},
                 player_card, quit_button] + col + [
                 label("KeyHint", "Esc quits", rect((1, 0), pivot=(1, 0), pos=(-40, 116), size=(300, 24)), size=16,
-                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True, more=[desktop_only])]},
+                      align=LOWER_RIGHT, color=[0.9, 0.93, 0.97, 1], wrap=False, outline=True,
+                      more=[desktop_only, ui.touch(shown=False)])]},  # no keyboard on a phone
             choose, create, options, extras]},
     ])
 
@@ -386,17 +430,20 @@ def map_scene():
                   id="bestText%d" % i)]})
 
     cars = ["A-Class", "Muscle", "4X4", "Minivan", "Truck"]
+    # On a phone the bar is taller, its buttons a fingertip high and the gold mark under them.
+    car_at = lambda i: rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 6), size=(140, 92))
     car_buttons = [button("Car_%d" % i, name, rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)),
-                          [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22)
+                          [call("@map", "MapControl.SetCurrentCar", i)], wide_font=22, touch=car_at(i))
                    for i, name in enumerate(cars)]
     # A gold bar under the car picked last.
     car_marks = [{"name": "CarMark_%d" % i, "components": [
         rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -26), size=(96, 5)),
+        ui.touch(rect((0, 0.5), pivot=(0.5, 0.5), pos=(112 + i * 150 + 70, -45), size=(96, 5))),
         {"type": "Image", "color": GOLD, "raycastTarget": False}]} for i in range(len(cars))]
     # Over a locked car's button a padlock, and above it what unlocks the car; CarPicks shows
     # them while the car is locked (and its button then does nothing).
     car_locks = [{"name": "CarLock_%d" % i, "components": [
-        rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52))], "children": [
+        rect((0, 0.5), pivot=(0, 0.5), pos=(112 + i * 150, 7), size=(140, 52)), ui.touch(car_at(i))], "children": [
         {"name": "Padlock", "components": [rect((0, 0.5), pivot=(0, 0.5), pos=(3, 0), size=(26, 26)),
                                            {"type": "Image", "picture": "ui/icon_padlock.png", "color": WHITE,
                                             "raycastTarget": False}]},
@@ -408,6 +455,7 @@ def map_scene():
         for i in range(len(cars))]
     car_bar = {"id": "cars", "name": "CarBar", "components": [
         rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 78), fit=(8, 0)),
+        ui.touch(rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(880, 112))),
         {"type": "Image", "picture": "ui/panel.png", "color": WHITE},
         {"type": "CarPicks", "marks": ["@cars/CarMark_%d" % i for i in range(len(cars))],
          "buttons": ["@cars/Car_%d" % i for i in range(len(cars))],
@@ -503,7 +551,7 @@ def map_scene():
         music(),
         {"name": "Camera", "components": [{"type": "Camera", "clearColor": [0.09, 0.11, 0.16]}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
+            {"name": "Backdrop", "components": [stretch(bleed=True), {"type": "Image", "color": [0.09, 0.11, 0.16, 1]}]},
             board] + top() + [car_bar] + story_panels + [info, reset, donate]},
     ])
 

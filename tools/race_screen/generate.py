@@ -222,7 +222,7 @@ def warning_edge():
     """A red rim round the screen while the engine is about to overheat; RaceWarnings beats it."""
     bar = lambda name, amin, amax, pivot, size: image(name, rect(amin, amax, size=size, pivot=pivot), None,
                                                       [0.9, 0.08, 0.05, 0.55])
-    return obj("WarningEdge", [stretch()], id="warningEdge", active=False, children=[
+    return obj("WarningEdge", [stretch(bleed=True)], id="warningEdge", active=False, children=[
         bar("Top", (0, 1), (1, 1), (0.5, 1), (0, 18)), bar("Bottom", (0, 0), (1, 0), (0.5, 0), (0, 18)),
         bar("Left", (0, 0), (0, 1), (0, 0.5), (18, -36)), bar("Right", (1, 0), (1, 1), (1, 0.5), (18, -36))])
 
@@ -250,20 +250,27 @@ def touch_buttons():
 
 def pause_menu():
     # The dim backdrop takes the pointer, so nothing under the menu can be pressed.
-    return image("MenuPanel", stretch(), None, [0, 0, 0, 0.55], id="menuPanel", active=False, blocks=True,
+    return image("MenuPanel", stretch(bleed=True), None, [0, 0, 0, 0.55], id="menuPanel", active=False, blocks=True,
                  children=[
-        panel("Panel", rect(size=(460, 430), fit=8), [
+        # On a phone the three buttons are a fingertip high, in a taller panel.
+        with_touch(panel("Panel", rect(size=(460, 430), fit=8), [
             label("Title", "PAUSED", rect((0, 1), (1, 1), pos=(0, -24), size=(-64, 48), pivot=(0.5, 1)), 40, bold=True),
             button("ResumeButton", "Resume", rect(pos=(0, 64), size=(340, 64)),
-                   [call("RaceScreen.Resume")]),
+                   [call("RaceScreen.Resume")], more=[ui.touch(rect(pos=(0, 106), size=(340, 100)))]),
             button("RestartButton", "Restart", rect(pos=(0, -20), size=(340, 64)),
-                   [call("RaceScreen.Restart")]),
+                   [call("RaceScreen.Restart")], more=[ui.touch(rect(pos=(0, -2), size=(340, 100)))]),
             button("MapButton", "Level map", rect(pos=(0, -104), size=(340, 64)),
-                   [call("RaceScreen.ToMap")]),
+                   [call("RaceScreen.ToMap")], more=[ui.touch(rect(pos=(0, -110), size=(340, 100)))]),
             label("Hint", "Esc or Start to resume", rect((0, 0), (1, 0), pos=(0, 24), size=(-64, 28), pivot=(0.5, 0)),
                   20, colour=MUTED, shadow=False),
-        ]),
+        ]), rect(size=(460, 540))),
     ])
+
+
+def with_touch(o, r):
+    """The object `o` with the rect `r` as its place under the touch layout (a phone)."""
+    o["components"].append(ui.touch(r))
+    return o
 
 
 ROWS = [("Zombies", "Zombies", "StatsZombies", "BestZombies", "TextZombiePrice", "ui/icon_zombie.png"),
@@ -349,7 +356,7 @@ def results():
         button("BtnNextLevel", "Next level", rect((1, 0), pos=(-40, 24), size=(320, 64), pivot=(1, 0)),
                [call("SaveControl.SavePlayer", target="@progressSave"), call("RaceScreen.ToMap")]),
     ]
-    return image("RaceResultsPanel", stretch(), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690), fit=8), kids)])
+    return image("RaceResultsPanel", stretch(bleed=True), None, [0, 0, 0, 0.5], active=False, blocks=True, children=[panel("Panel", rect(size=(800, 690), fit=8), kids)])
 
 
 def tips():
@@ -382,7 +389,7 @@ def screen():
         {"type": "GhostCar", "ghostMaterial": "materials/ghost"},
     ], [# Under the instruments while the level fades in: the road comes up out of the dark, the
         # dials are there from the first frame. It must not swallow clicks meanwhile.
-        image("Fader", stretch(), None, [0, 0, 0, 1]),
+        image("Fader", stretch(bleed=True), None, [0, 0, 0, 1]),
         hud(), touch_buttons(), pause_menu(), results(), tips(),
         # A level opened straight from the command line reads the progress file first, so the
         # race and the saves after it build on the player's progress, not on the start-up values.

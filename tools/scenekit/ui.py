@@ -42,9 +42,24 @@ def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0), 
     return r
 
 
-def stretch(margin=0):
-    """Fills the parent, `margin` in from every edge."""
-    return rect((0, 0), (1, 1), size=(-2 * margin, -2 * margin))
+def stretch(margin=0, bleed=False):
+    """Fills the parent, `margin` in from every edge. With `bleed`, a backdrop right below the
+    canvas also runs under a phone's cut-outs, where controls keep out."""
+    r = rect((0, 0), (1, 1), size=(-2 * margin, -2 * margin))
+    if bleed:
+        r["fullBleed"] = True
+    return r
+
+
+def touch(r=None, shown=True):
+    """A TouchRect: under the touch layout (a phone) its object takes the place and size of the
+    rect `r` instead of its own; `shown` False keeps it off there."""
+    t = {"type": "TouchRect"}
+    if r is not None:
+        t.update({k: r[k] for k in ("anchorMin", "anchorMax", "pivot", "anchoredPosition", "size")})
+    if not shown:
+        t["shown"] = False
+    return t
 
 
 def rect_fields(r):

@@ -200,6 +200,14 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_FLOAT_EQ(o.renderScale, 0.75f);
     EXPECT_EQ(o.frameStatsFile, "f.json");
 
+    ASSERT_TRUE(parseCommandLine({"--touch-ui", "--pixel-ratio", "2.75", "--safe-insets=44,0,30,21"}, o, error)) << error;
+    EXPECT_TRUE(o.touchUi);
+    EXPECT_FLOAT_EQ(o.pixelRatio, 2.75f);
+    EXPECT_EQ(o.safeInsets.left, 44);
+    EXPECT_EQ(o.safeInsets.top, 0);
+    EXPECT_EQ(o.safeInsets.right, 30);
+    EXPECT_EQ(o.safeInsets.bottom, 21);
+
     ASSERT_TRUE(parseCommandLine({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, -1);
@@ -310,6 +318,14 @@ TEST(CommandLine, ProblemsAreOneLineNamingTheOption) {
         {{"--render-scale", "1.5"}, "--render-scale: \"1.5\""},
         {{"--render-scale", "half"}, "--render-scale: \"half\""},
         {{"--frame-stats"}, "--frame-stats needs a value"},
+        {{"--touch-ui=yes"}, "--touch-ui takes no value"},
+        {{"--pixel-ratio", "0.2"}, "--pixel-ratio: \"0.2\" is not a ratio from 0.5 to 8"},
+        {{"--pixel-ratio", "3x"}, "--pixel-ratio: \"3x\""},
+        {{"--safe-insets", "10,0,10"}, "--safe-insets: \"10,0,10\" is not LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-insets", "10,0,10,0,5"}, "--safe-insets: \"10,0,10,0,5\""},
+        {{"--safe-insets", "10,,10,0"}, "--safe-insets: \"10,,10,0\""},
+        {{"--safe-insets", "-4,0,0,0"}, "--safe-insets: \"-4,0,0,0\""},
+        {{"--safe-insets", "0,0,0,1001"}, "--safe-insets: \"0,0,0,1001\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
