@@ -43,7 +43,7 @@ TEST_F(TrackObjectsTest, ZombieHitByTwoCarCollidersFallsOnceSlowsOnceAndGoesAfte
     EXPECT_FALSE(z.part->get<zw::Collider>()->isTrigger);
     EXPECT_FALSE(z.root->get<zw::Collider>()->isTrigger);
     EXPECT_EQ(z.root->layer(), 10);
-    EXPECT_EQ(z.part->layer(), 10) << "its parts go down with it, so none rides on the car";
+    EXPECT_EQ(z.part->layer(), 11) << "its limbs go down with it, so none rides on the car";
     ASSERT_NE(z.root->get<zw::RigidBody>(), nullptr);
     EXPECT_EQ(z.root->get<zw::RigidBody>()->mass, 50.0f);
 
