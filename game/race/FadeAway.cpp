@@ -4,9 +4,16 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace {
+// A body this far behind a camera's eye, along its view, is out of its sight whatever its size.
+constexpr float kBehindSight = 2.0f;
+// Frames between two looks: the car leaves debris behind over a second or so.
+constexpr int kLookEvery = 10;
+
 void collectLooks(zw::SceneObject& o, std::vector<zw::SceneObject*>& out) {
     if (o.get<zw::MeshRenderer>() && !o.get<zw::Collider>()) out.push_back(&o);
     for (std::size_t i = 0; i < o.transform().childCount(); ++i) collectLooks(o.transform().child(i).object(), out);
@@ -27,7 +34,27 @@ void FadeAway::onStart() {
     for (zw::SceneObject* o : found) looks_.push_back({o, o->transform().localScale()});
 }
 
+void FadeAway::stopWhatIsOutOfSight() {
+    std::vector<const zw::Camera*> eyes;
+    for (const zw::Camera* c : world().live<zw::Camera>())
+        if (c->isActiveAndEnabled()) eyes.push_back(c);
+    if (eyes.empty()) return;
+    for (zw::RigidBody* b : object().getAllInChildren<zw::RigidBody>()) {
+        if (b->isKinematic) continue;
+        const zw::Vec3 p = b->transform().position();
+        const bool seen = std::any_of(eyes.begin(), eyes.end(), [&](const zw::Camera* c) {
+            const zw::Transform& eye = c->transform();
+            return zw::Vec3::dot(p - eye.position(), eye.forward()) > -kBehindSight;
+        });
+        if (!seen) b->isKinematic = true;
+    }
+}
+
 void FadeAway::onUpdate() {
+    if (--framesToLook_ <= 0) {
+        framesToLook_ = kLookEvery;
+        stopWhatIsOutOfSight();
+    }
     const float t = world().time().now - startedAt_;
     if (t <= after) return;
     // Never exactly 0: a zero scale would leave the normal matrix without an inverse.

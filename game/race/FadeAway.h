@@ -2,6 +2,11 @@
 // letting it vanish at once: `after` seconds of game time from its start, the meshes of its
 // hierarchy (the objects that draw and carry no collider, so the physics shapes stay as they
 // are) shrink to nothing over `over` seconds.
+//
+// What no camera can see any more stops moving: a body of the hierarchy that lies behind every
+// camera (the race camera trails the car and looks ahead, so what the car has left behind) turns
+// kinematic and rests there until it is cleared away. Nothing watches it fall, and a tumbling
+// rag doll on the ground mesh costs the physics more than the rest of the race put together.
 #pragma once
 
 #include <vector>
@@ -29,6 +34,10 @@ private:
         zw::Ref<zw::SceneObject> object;
         zw::Vec3 scale;
     };
+    // Switches to kinematic the bodies that lie behind every camera; none without a camera.
+    void stopWhatIsOutOfSight();
+
     std::vector<Look> looks_;
     float startedAt_ = 0;
+    int framesToLook_ = 0;
 };

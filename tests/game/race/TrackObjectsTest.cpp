@@ -1,5 +1,6 @@
 // Zombies, boxes, barrels, brake boxes and fences against a car moving under real physics.
 #include "RaceFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/race/Barrel.h"
 #include "game/race/BrakeBox.h"
@@ -253,6 +254,43 @@ TEST_F(TrackObjectsTest, TheBrokenCopiesOfTheGameAreDebrisThatFades) {
         EXPECT_NEAR(fade->after + fade->over, t.lifetime, 1e-4f);
         EXPECT_GT(fade->over, 0);
     }
+}
+
+// Debris stops moving once no camera can see it: a piece behind the camera turns kinematic where
+// it is, a piece in view (or to its side) keeps falling, and without a camera nothing stops.
+TEST_F(TrackObjectsTest, DebrisBehindEveryCameraStopsWhereItIs) {
+    auto piece = [&](const char* name, zw::Vec3 at) {
+        zw::SceneObject& o = world.create(name);
+        o.transform().setPosition(at);
+        o.add<zw::Collider>();
+        o.add<zw::RigidBody>().mass = 5;
+        o.add<FadeAway>().after = 100;
+        return o.get<zw::RigidBody>();
+    };
+    zw::RigidBody* ahead = piece("Ahead", {0, 10, 20});
+    zw::RigidBody* beside = piece("Beside", {30, 10, 1});
+    zw::RigidBody* behind = piece("Behind", {0, 10, -3});
+    steps(20);
+    EXPECT_LT(behind->transform().position().y, 9.5f) << "no camera yet: everything falls";
+    EXPECT_FALSE(behind->isKinematic);
+
+    zw::SceneObject& eye = world.create("Eye");
+    eye.transform().setPosition({0, 3, 0}); // looking along +z
+    eye.add<zw::Camera>();
+    steps(20);
+    const float stoppedAt = behind->transform().position().y;
+    steps(20);
+    EXPECT_TRUE(behind->isKinematic);
+    EXPECT_FLOAT_EQ(behind->transform().position().y, stoppedAt) << "rests where it was when it went out of sight";
+    EXPECT_FALSE(ahead->isKinematic);
+    EXPECT_FALSE(beside->isKinematic) << "level with the camera is not behind it";
+    EXPECT_LT(ahead->transform().position().y, stoppedAt - 1);
+
+    // A second camera that sees it keeps it going: it has to be behind them all.
+    zw::RigidBody* watched = piece("Watched", {0, 10, -8});
+    world.create("RearEye").add<zw::Camera>().transform().setLocalEulerAngles({0, 180, 0});
+    steps(20);
+    EXPECT_FALSE(watched->isKinematic);
 }
 
 } // namespace
