@@ -4,7 +4,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -35,19 +34,27 @@ void FadeAway::onStart() {
 }
 
 void FadeAway::stopWhatIsOutOfSight() {
+    if (!foundBodies_) {
+        // At the first look, not at the start: a knocked-down zombie gets its own body late.
+        foundBodies_ = true;
+        for (zw::RigidBody* b : object().getAllInChildren<zw::RigidBody>()) moving_.emplace_back(*b);
+    }
+    if (moving_.empty()) return;
     std::vector<const zw::Camera*> eyes;
     for (const zw::Camera* c : world().live<zw::Camera>())
         if (c->isActiveAndEnabled()) eyes.push_back(c);
     if (eyes.empty()) return;
-    for (zw::RigidBody* b : object().getAllInChildren<zw::RigidBody>()) {
-        if (b->isKinematic) continue;
+    std::erase_if(moving_, [&](const zw::Ref<zw::RigidBody>& ref) {
+        zw::RigidBody* b = ref.get();
+        if (!b || b->isKinematic) return true;
         const zw::Vec3 p = b->transform().position();
         const bool seen = std::any_of(eyes.begin(), eyes.end(), [&](const zw::Camera* c) {
             const zw::Transform& eye = c->transform();
             return zw::Vec3::dot(p - eye.position(), eye.forward()) > -kBehindSight;
         });
         if (!seen) b->isKinematic = true;
-    }
+        return !seen;
+    });
 }
 
 void FadeAway::onUpdate() {

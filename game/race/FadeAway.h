@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/RigidBody.h"
 
 class FadeAway : public zw::Component {
     ZW_COMPONENT(FadeAway)
@@ -38,6 +39,8 @@ private:
     void stopWhatIsOutOfSight();
 
     std::vector<Look> looks_;
+    std::vector<zw::Ref<zw::RigidBody>> moving_; // the bodies not stopped yet, found at the first look
+    bool foundBodies_ = false;
     float startedAt_ = 0;
     int framesToLook_ = 0;
 };
