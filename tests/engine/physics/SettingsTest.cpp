@@ -146,6 +146,22 @@ TEST_F(ShippedSettingsTest, LimbsLeaveTheirFiguresBoxAndRestOnTheTrackAndOnEachO
     EXPECT_NEAR(arm.transform().position().y, 0.15f, 0.05f) << "through the car, onto the track";
 }
 
+// Debris at rest sleeps soon (the shipped sleepAfter is short), but never at the top of a hop,
+// where a body is slow for a moment (from 0.8 up to 0.8 down takes 0.16 s): it lands.
+TEST_F(ShippedSettingsTest, ABodySlowAtTheTopOfAHopLandsAndThenSleeps) {
+    std::string error;
+    ASSERT_TRUE(physics.loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error)) << error;
+    EXPECT_LT(physics.sleepAfter(), 1.0f) << "debris rests well before it is cleared away";
+    ground();
+    SceneObject& board = box("Board", {0, 3, 0}, {1, 0.1f, 1});
+    RigidBody& rb = body(board, 3);
+    steps(1);
+    rb.setVelocity({0, 0.75f, 0}); // under the sleeping speed all the way to the top and back
+    steps(100);
+    EXPECT_NEAR(board.transform().position().y, 0.05f, 0.03f) << "landed, not asleep in the air";
+    EXPECT_TRUE(rb.isSleeping());
+}
+
 // Scene files name layers through the World, which asks the physics: names loaded after the
 // physics was added count, and an unknown name lists the known ones.
 TEST_F(ShippedSettingsTest, TheWorldNamesLayersThroughThePhysics) {
