@@ -3,10 +3,11 @@
 // hierarchy (the objects that draw and carry no collider, so the physics shapes stay as they
 // are) shrink to nothing over `over` seconds.
 //
-// What no camera can see any more stops moving: a body of the hierarchy that lies behind every
-// camera (the race camera trails the car and looks ahead, so what the car has left behind) turns
-// kinematic and rests there until it is cleared away. Nothing watches it fall, and a tumbling
-// rag doll on the ground mesh costs the physics more than the rest of the race put together.
+// What no camera can see stops moving: a body of the hierarchy that lies behind every camera, or
+// under the bottom of its view (the race camera trails the car, high, looking ahead and down, so
+// what the car has just passed and left behind), turns kinematic where it is, and moves on from
+// there should a camera come back to it (before it can see it). Nothing watches it fall, and a
+// tumbling rag doll on the ground mesh costs the physics more than the rest of the race.
 #pragma once
 
 #include <vector>
@@ -35,11 +36,16 @@ private:
         zw::Ref<zw::SceneObject> object;
         zw::Vec3 scale;
     };
-    // Switches to kinematic the bodies that lie behind every camera; none without a camera.
+    // Stops the bodies that no camera can see and lets those go that one may see again; nothing
+    // without a camera.
     void stopWhatIsOutOfSight();
 
+    struct Piece {
+        zw::Ref<zw::RigidBody> body;
+        bool stopped = false; // made kinematic here (not by anyone else)
+    };
     std::vector<Look> looks_;
-    std::vector<zw::Ref<zw::RigidBody>> moving_; // the bodies not stopped yet, found at the first look
+    std::vector<Piece> pieces_; // the hierarchy's bodies, found at the first look
     bool foundBodies_ = false;
     float startedAt_ = 0;
     int framesToLook_ = 0;
