@@ -26,7 +26,8 @@ void setLayerBelow(zw::SceneObject& o, int layer) {
 }
 
 void becomeDebris(zw::SceneObject& o, float lifetime, float fadeTime) {
-    setLayerBelow(o, kKnockedDownLayer);
+    o.setLayer(kKnockedDownLayer);
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i) setLayerBelow(o.transform().child(i).object(), kLimbLayer);
     if (o.get<FadeAway>()) return;
     FadeAway& fade = o.add<FadeAway>();
     fade.after = std::max(0.0f, lifetime - fadeTime);

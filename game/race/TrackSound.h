@@ -19,9 +19,13 @@ void slowCar(zw::RigidBody* car, float factor);
 
 // Knocked-down zombies and broken boxes move here, so the car stops meeting them.
 inline constexpr int kKnockedDownLayer = 10;
+// The limbs of a knocked-down figure, each a body of its own below the figure's: they meet the
+// ground and each other, but neither the car nor the figure's own box, which stands where they
+// are and would push them apart (and keep them awake) every step they lie inside it.
+inline constexpr int kLimbLayer = 11;
 // The object and everything below it on one layer.
 void setLayerBelow(zw::SceneObject& o, int layer);
-// What is left of a knocked-down thing: on the knocked-down layer, all of it, so no part meets the
-// car again, and shrinking away during the last `fadeTime` of its `lifetime` (unless it already
+// What is left of a knocked-down thing: the object on the knocked-down layer and everything below
+// it on the limbs' layer, so no part meets the car again, and shrinking away during the last `fadeTime` of its `lifetime` (unless it already
 // carries a FadeAway).
 void becomeDebris(zw::SceneObject& o, float lifetime, float fadeTime);

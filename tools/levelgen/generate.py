@@ -21,7 +21,8 @@ script build from it:
 
 Physics layers (assets/physics.json): "default" (0) the car and loose pieces, "track" (8) the
 ground, banks, walls and scenery, "debris" (10) what has been knocked down (it meets the ground
-but never the car again).
+but never the car again), "limbs" (11) a knocked-down zombie's limbs (the ground and each other,
+not the car, and not the figure's own box that they start inside).
 """
 import os
 import sys

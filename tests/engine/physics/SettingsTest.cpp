@@ -106,6 +106,62 @@ TEST_F(ShippedSettingsTest, DebrisFallsThroughTheCarOntoTheTrack) {
     EXPECT_GT(crate.transform().position().y, 2.4f) << "an object on the default layer lands on the car";
 }
 
+// A knocked-down figure keeps its own box on "debris" and puts its limbs, bodies of their own
+// that start inside that box, on "limbs": they fall out of it onto the track and come to rest
+// (a limb pushed by the box it lies in never sleeps), they land on each other, and the car
+// drives through them as through the rest of the debris.
+TEST_F(ShippedSettingsTest, LimbsLeaveTheirFiguresBoxAndRestOnTheTrackAndOnEachOther) {
+    std::string error;
+    ASSERT_TRUE(physics.loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error)) << error;
+    const LayerNames& names = physics.layerNames();
+    const auto car = names.layerByName("default", &error), track = names.layerByName("track", &error),
+               debris = names.layerByName("debris", &error), limbs = names.layerByName("limbs", &error);
+    ASSERT_TRUE(car && track && debris && limbs) << error;
+
+    ground().setLayer(*track);
+    SceneObject& figure = box("Figure", {0, 1.2f, 0}, {0.8f, 2, 0.9f});
+    figure.setLayer(*debris);
+    body(figure, 50);
+    SceneObject& leg = box("Leg", {0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, false, &figure);
+    leg.transform().setPosition({0, 0.5f, 0});
+    leg.setLayer(*limbs);
+    RigidBody& legBody = body(leg, 8);
+    SceneObject& torso = box("Torso", {0, 1.4f, 0}, {0.5f, 0.6f, 0.3f}, false, &figure);
+    torso.transform().setPosition({0, 1.4f, 0});
+    torso.setLayer(*limbs);
+    RigidBody& torsoBody = body(torso, 33);
+    SceneObject& roof = box("Car", {5, 1, 0}, {4, 2, 4});
+    roof.setLayer(*car);
+    body(roof, 1000, true);
+    SceneObject& arm = box("Arm", {5, 4, 0}, {0.3f, 0.3f, 0.3f});
+    arm.setLayer(*limbs);
+    body(arm);
+
+    steps(150);
+    EXPECT_NEAR(leg.transform().position().x, 0, 0.05f) << "not pushed out sideways by the figure's box";
+    EXPECT_NEAR(leg.transform().position().y, 0.3f, 0.05f) << "on the track";
+    EXPECT_NEAR(torso.transform().position().y, 0.6f + 0.3f, 0.05f) << "on the leg";
+    EXPECT_TRUE(legBody.isSleeping());
+    EXPECT_TRUE(torsoBody.isSleeping());
+    EXPECT_NEAR(arm.transform().position().y, 0.15f, 0.05f) << "through the car, onto the track";
+}
+
+// Debris at rest sleeps soon (the shipped sleepAfter is short), but never at the top of a hop,
+// where a body is slow for a moment (from 0.8 up to 0.8 down takes 0.16 s): it lands.
+TEST_F(ShippedSettingsTest, ABodySlowAtTheTopOfAHopLandsAndThenSleeps) {
+    std::string error;
+    ASSERT_TRUE(physics.loadSettings(std::string(ZEDWAY_ASSETS_DIR) + "/physics.json", &error)) << error;
+    EXPECT_LT(physics.sleepAfter(), 1.0f) << "debris rests well before it is cleared away";
+    ground();
+    SceneObject& board = box("Board", {0, 3, 0}, {1, 0.1f, 1});
+    RigidBody& rb = body(board, 3);
+    steps(1);
+    rb.setVelocity({0, 0.75f, 0}); // under the sleeping speed all the way to the top and back
+    steps(100);
+    EXPECT_NEAR(board.transform().position().y, 0.05f, 0.03f) << "landed, not asleep in the air";
+    EXPECT_TRUE(rb.isSleeping());
+}
+
 // Scene files name layers through the World, which asks the physics: names loaded after the
 // physics was added count, and an unknown name lists the known ones.
 TEST_F(ShippedSettingsTest, TheWorldNamesLayersThroughThePhysics) {
@@ -116,7 +172,7 @@ TEST_F(ShippedSettingsTest, TheWorldNamesLayersThroughThePhysics) {
     EXPECT_EQ(world.layerByName("debris", &error), 10);
     EXPECT_EQ(world.layerByName("track", &error), 8);
     EXPECT_EQ(world.layerByName("tracks", &error), std::nullopt);
-    EXPECT_EQ(error, "unknown layer \"tracks\" (the layers are default 0, track 8, debris 10)");
+    EXPECT_EQ(error, "unknown layer \"tracks\" (the layers are default 0, track 8, debris 10, limbs 11)");
 }
 
 } // namespace

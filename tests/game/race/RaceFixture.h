@@ -23,6 +23,8 @@ protected:
         // As in the level scenes: what is down no longer meets the car.
         zw::CollisionMatrix m;
         m.set(0, 10, false);
+        m.set(0, 11, false);
+        m.set(10, 11, false);
         physics.setCollisionMatrix(m);
     }
 

@@ -1,5 +1,6 @@
 // Zombies, boxes, barrels, brake boxes and fences against a car moving under real physics.
 #include "RaceFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/race/Barrel.h"
 #include "game/race/BrakeBox.h"
@@ -43,7 +44,7 @@ TEST_F(TrackObjectsTest, ZombieHitByTwoCarCollidersFallsOnceSlowsOnceAndGoesAfte
     EXPECT_FALSE(z.part->get<zw::Collider>()->isTrigger);
     EXPECT_FALSE(z.root->get<zw::Collider>()->isTrigger);
     EXPECT_EQ(z.root->layer(), 10);
-    EXPECT_EQ(z.part->layer(), 10) << "its parts go down with it, so none rides on the car";
+    EXPECT_EQ(z.part->layer(), 11) << "its limbs go down with it, so none rides on the car";
     ASSERT_NE(z.root->get<zw::RigidBody>(), nullptr);
     EXPECT_EQ(z.root->get<zw::RigidBody>()->mass, 50.0f);
 
@@ -253,6 +254,54 @@ TEST_F(TrackObjectsTest, TheBrokenCopiesOfTheGameAreDebrisThatFades) {
         EXPECT_NEAR(fade->after + fade->over, t.lifetime, 1e-4f);
         EXPECT_GT(fade->over, 0);
     }
+}
+
+// Debris stops moving where no camera can see it: a piece behind the camera, or under the bottom
+// of its view, turns kinematic where it is; a piece in view (or level with the camera, off to a
+// side) keeps falling; without a camera nothing stops; a stopped piece that a camera comes back
+// to falls on; and it has to be hidden from every camera.
+TEST_F(TrackObjectsTest, DebrisOutOfEveryCamerasSightStopsUntilOneComesBack) {
+    auto piece = [&](const char* name, zw::Vec3 at) {
+        zw::SceneObject& o = world.create(name);
+        o.transform().setPosition(at);
+        o.add<zw::Collider>();
+        o.add<zw::RigidBody>().mass = 5;
+        o.add<FadeAway>().after = 100;
+        return o.get<zw::RigidBody>();
+    };
+    zw::RigidBody* ahead = piece("Ahead", {0, 10, 20});
+    zw::RigidBody* beside = piece("Beside", {30, 10, 1});
+    zw::RigidBody* behind = piece("Behind", {0, 10, -3});
+    zw::RigidBody* under = piece("Under", {0, -2, 1}); // in front of the eye, 5 below it
+    steps(20);
+    EXPECT_LT(behind->transform().position().y, 9.5f) << "no camera yet: everything falls";
+    EXPECT_FALSE(behind->isKinematic);
+
+    zw::SceneObject& eye = world.create("Eye");
+    eye.transform().setPosition({0, 3, 0}); // looking along +z, 60° high
+    eye.add<zw::Camera>();
+    steps(20);
+    const float stoppedAt = behind->transform().position().y, underAt = under->transform().position().y;
+    steps(20);
+    EXPECT_TRUE(behind->isKinematic);
+    EXPECT_TRUE(under->isKinematic) << "under the bottom of the view";
+    EXPECT_FLOAT_EQ(behind->transform().position().y, stoppedAt) << "rests where it was when it went out of sight";
+    EXPECT_FLOAT_EQ(under->transform().position().y, underAt);
+    EXPECT_FALSE(ahead->isKinematic);
+    EXPECT_FALSE(beside->isKinematic) << "level with the camera is not behind it";
+    EXPECT_LT(ahead->transform().position().y, stoppedAt - 1);
+
+    // The camera backs up past it: it falls on from where it stopped.
+    eye.transform().setPosition({0, 3, -12});
+    steps(20);
+    EXPECT_FALSE(behind->isKinematic);
+    EXPECT_LT(behind->transform().position().y, stoppedAt - 0.1f);
+
+    // A second camera that sees it keeps it going: it has to be hidden from them all.
+    zw::RigidBody* watched = piece("Watched", {0, 10, -20});
+    world.create("RearEye").add<zw::Camera>().transform().setLocalEulerAngles({0, 180, 0});
+    steps(20);
+    EXPECT_FALSE(watched->isKinematic);
 }
 
 } // namespace
