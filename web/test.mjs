@@ -424,6 +424,31 @@ try {
   const installErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
   check(installErrors.length === 0, `the browser reports no installability errors (${JSON.stringify(installErrors)})`);
 
+  // A race by touch alone: the new player starts, picks level 1 on the map, goes through the
+  // garage and drives with the gas pedal held until the result screen, which saves the progress.
+  const dump = () => mobile.evaluate(() => Module.stateDump());
+  const onPhone = (scene, seconds = 120) =>
+    mobile.waitForFunction(`Module.stateDump() && Module.stateDump().scene === '${scene}'`, { timeout: seconds * 1000, polling: 200 });
+  await tapAt('StartButton');
+  await onPhone('Map');
+  await tapAt('Level_1_button', 60);
+  await tapAt('ContinueButton');
+  await onPhone('Garage');
+  await tapAt('BtnRaceStart', 60);
+  await onPhone('Level_1');
+  await new Promise((r) => setTimeout(r, 1500)); // past the fade in
+  await mobile.touchscreen.tap(390, 180); // a touch brings up the driving buttons
+  await mobile.waitForFunction(`Module.uiPoint('BtnGas') !== null`, { timeout: 20000, polling: 100 });
+  const pedal = await mobile.evaluate(() => Module.uiPoint('BtnGas'));
+  const foot = await mobile.touchscreen.touchStart(pedal.x, pedal.y);
+  const booked = await mobile.waitForFunction(`Module.stateDump().statics.PlayerInfo.RACES_COUNT >= 1`, { timeout: 300000, polling: 500 })
+    .then(() => true, () => false);
+  await foot.end();
+  const afterRace = (await dump()).statics.PlayerInfo;
+  check(booked && afterRace.RACES_COUNT >= 1, `a race driven by touch on the phone ends on the result screen and is booked (${afterRace.RACES_COUNT} race, ${afterRace.MONEY} money)`);
+  await new Promise((r) => setTimeout(r, 1500)); // the result screen's rows come in
+  await mobile.screenshot({ path: path.join(shots, 'web-phone-race-result-780x360@3.png') });
+
   // Offline: the server goes away and the page is opened again; the game starts from the copy,
   // with the player made above.
   await mobile.evaluate(() => { Module.syncData(); return new Promise((r) => setTimeout(r, 1500)); });
@@ -441,6 +466,16 @@ try {
   if (offline) {
     check(await mobile.evaluate(() => FS.analyzePath('/data/Tessa 2.vqd').exists), 'the player made before is still there offline');
     await mobile.screenshot({ path: path.join(shots, 'web-phone-offline-780x360@3.png') });
+    // The player is chosen again, as after any start, and the map shows the race's progress.
+    await tapAt('ChoosePlayerButton');
+    await tapAt('ChooseButton');
+    await tapAt('StartButton');
+    await onPhone('Map', 60);
+    await new Promise((r) => setTimeout(r, 1000));
+    const kept = (await dump()).statics.PlayerInfo;
+    check(kept.RACES_COUNT === afterRace.RACES_COUNT && kept.MONEY === afterRace.MONEY,
+          `the race's progress is kept across the reload (${kept.RACES_COUNT} race, ${kept.MONEY} money on the map)`);
+    await mobile.screenshot({ path: path.join(shots, 'web-phone-offline-map-780x360@3.png') });
   }
 } catch (e) {
   check(false, e.message);
