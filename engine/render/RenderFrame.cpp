@@ -48,11 +48,12 @@ bool boxOutside(const Plane planes[6], const Vec3& lo, const Vec3& hi) {
 struct BatchKey {
     std::uint64_t mesh, material;
     std::uint32_t subMesh;
+    bool far;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        return std::hash<std::uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ k.material * 31 ^ k.subMesh);
+        return std::hash<std::uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ k.material * 31 ^ k.subMesh ^ (k.far ? 0x80000000u : 0u));
     }
 };
 
@@ -238,8 +239,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
         r->markSeen(world.time().frameCount);
         std::shared_ptr<const Mesh> meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
         const float near = boxDistance(out.position, place.boundsMin, place.boundsMax);
-        if (lowDetailOn && meshPtr->lowDetail && meshPtr->lowDetail->subMeshes.size() == meshPtr->subMeshes.size() &&
-            nearestDistance(out.position, place.boundsMin, place.boundsMax) > lowDetailDistance)
+        const bool far = lowDetailOn && nearestDistance(out.position, place.boundsMin, place.boundsMax) > lowDetailDistance;
+        if (far && meshPtr->lowDetail && meshPtr->lowDetail->subMeshes.size() == meshPtr->subMeshes.size())
             meshPtr = meshPtr->lowDetail;
         for (std::uint32_t s = 0; s < meshPtr->subMeshes.size(); ++s) {
             std::shared_ptr<const Material> mat;
@@ -248,18 +249,20 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             if (!mat) mat = defaultMaterial();
             stats.triangles += meshPtr->subMeshes[s].indexCount / 3;
             if (mat->transparent()) {
-                DrawBatch b{meshPtr, s, mat, {}, 0};
+                DrawBatch b{meshPtr, s, mat, {}, 0, far};
                 appendInstance(b.instances, place);
                 const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
                 b.sortDistance = Vec3::dot(centre - out.position, out.forward);
                 out.transparent.push_back(std::move(b));
                 continue;
             }
-            const BatchKey key{meshPtr->id, mat->id, s};
+            // Near and far highlights apart, so the far ones can go without; matt ones together.
+            const BatchKey key{meshPtr->id, mat->id, s, far && mat->specular > 0};
             auto [it, fresh] = index.try_emplace(key, out.opaque.size());
-            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near});
+            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near, far});
             DrawBatch& batch = out.opaque[it->second];
             batch.sortDistance = std::min(batch.sortDistance, near);
+            batch.far = batch.far && far;
             appendInstance(batch.instances, place);
         }
     }
@@ -267,10 +270,10 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
         static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
         for (const StaticScenery::Chunk& c : statics->chunks()) {
             if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
-            const bool far = lowDetailOn && c.lowDetail &&
-                             nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
-            const std::shared_ptr<const Mesh>& mesh = far ? c.lowDetail : c.mesh;
-            DrawBatch b{mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax)};
+            const bool far =
+                lowDetailOn && nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
+            const std::shared_ptr<const Mesh>& mesh = far && c.lowDetail ? c.lowDetail : c.mesh;
+            DrawBatch b{mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax), far};
             appendInstance(b.instances, identity);
             stats.triangles += mesh->triangleCount();
             ++stats.staticChunks;

@@ -40,6 +40,9 @@ struct DrawBatch {
     // Transparent batches draw far to near by it (their centre along the view); opaque ones
     // near to far (the distance from the camera to their nearest object's bounds).
     float sortDistance = 0;
+    // Every object of it lies wholly past the low-detail distance: a backend may shade it the
+    // cheap way (no highlight), as it is too far off for one to show.
+    bool far = false;
     std::size_t instanceCount() const { return instances.size() / kInstanceFloats; }
 };
 
@@ -138,7 +141,7 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
                 StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
 // Objects (and static chunks) whose bounds lie wholly beyond `lowDetailDistance` (0: none) draw
-// their meshes' low-detail stand-ins.
+// their meshes' low-detail stand-ins, in batches marked far.
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
                const StaticScenery* statics = nullptr, float lowDetailDistance = 0);
 // The blob shadows of the world as ground quads.

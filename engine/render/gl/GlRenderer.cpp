@@ -48,7 +48,7 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram meshVariants[4]; // bit 0: textured, bit 1: specular
+    GlProgram meshVariants[glsl::kMeshVariants]; // bit 0: textured, bit 1: lit per pixel
     GlProgram particle, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts, skyVerts;
@@ -139,6 +139,9 @@ struct GlRenderer::Impl {
         glUniform1i(p.uniform("uFog"), l.fog ? 1 : 0);
         setRgb(p.uniform("uFogColor"), l.fogColor);
         glUniform2f(p.uniform("uFogRange"), l.fogStart, l.fogEnd);
+        const float span = l.fogEnd - l.fogStart;
+        if (l.fog && span > 0) glUniform2f(p.uniform("uFogLine"), 1.0f / span, -l.fogStart / span);
+        else glUniform2f(p.uniform("uFogLine"), 0.0f, 0.0f);
         setVec3(p.uniform("uCameraPosition"), cameraPos);
     }
 
@@ -157,7 +160,8 @@ struct GlRenderer::Impl {
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
             const Material& m = *b.material;
-            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 ? 2 : 0);
+            // Past the low-detail distance a highlight is a pixel or two: lit per vertex instead.
+            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 && !b.far ? 2 : 0);
             GlProgram& mesh = meshVariants[variant];
             if (variant != current) {
                 mesh.use();
@@ -411,9 +415,9 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
-    for (int variant = 0; variant < 4 && err.empty(); ++variant) {
-        const std::string fragment = glsl::meshFragment(variant);
-        if (!impl_->meshVariants[variant].build(glsl::kMeshVertex, fragment.c_str(), err)) break;
+    for (int variant = 0; variant < glsl::kMeshVariants && err.empty(); ++variant) {
+        const std::string vertex = glsl::meshVertex(variant), fragment = glsl::meshFragment(variant);
+        if (!impl_->meshVariants[variant].build(vertex.c_str(), fragment.c_str(), err)) break;
     }
     if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||

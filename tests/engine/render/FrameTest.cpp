@@ -424,6 +424,53 @@ TEST(LowDetail, FarRoundMeshesDrawTheirStandInsAndNearOnesTheFullMesh) {
     EXPECT_EQ(meshes(), (std::vector<std::size_t>{full, full, full, 12, full}));
 }
 
+// Past the low-detail distance a batch is marked far, so the backend can shade it without the
+// highlight: shiny objects near and far batch apart, matt ones stay in one batch that is far
+// only when all of it is, and a static merge wholly far off is far whether or not it has a
+// stand-in mesh.
+TEST(LowDetail, BatchesWhollyPastTheDistanceAreMarkedFar) {
+    Fixture fx;
+    fx.camera->farClip = 500;
+    SceneObject& s = fx.world.create("Settings");
+    RenderSettings& settings = s.add<RenderSettings>();
+    settings.lowDetailDistance = 50;
+    auto shiny = std::make_shared<Material>();
+    shiny->color = Color::white();
+    shiny->specular = 0.5f;
+    auto grey = makeMaterial({0.5f, 0.5f, 0.5f, 1});
+    fx.add("cube", {0, 0, 20}, shiny);
+    fx.add("cube", {0, 0, 120}, shiny);
+    fx.add("cube", {1, 0, 20}, fx.red);
+    fx.add("cube", {1, 0, 120}, fx.red);
+    fx.add("cube", {-1, 0, 130}, grey);
+    fx.add("cube", {2, 0, 330}, fx.white).isStatic = true;
+    fx.add("cube", {2, 0, 10}, fx.white).isStatic = true;
+    StaticScenery statics;
+    struct Seen {
+        const Material* material;
+        bool far;
+        std::size_t count;
+        bool operator==(const Seen&) const = default;
+    };
+    auto batches = [&] {
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+        std::vector<Seen> seen;
+        for (const DrawBatch& b : f.views[0].opaque) seen.push_back({b.material.get(), b.far, b.instanceCount()});
+        return seen; // nearest first
+    };
+    EXPECT_EQ(batches(), (std::vector<Seen>{{fx.white.get(), false, 1},
+                                            {shiny.get(), false, 1},
+                                            {fx.red.get(), false, 2},
+                                            {shiny.get(), true, 1},
+                                            {grey.get(), true, 1},
+                                            {fx.white.get(), true, 1}}))
+        << "near merge, near shiny, both red, far shiny, far grey, far merge";
+    settings.lowDetailDistance = 0;
+    for (const Seen& b : batches()) EXPECT_FALSE(b.far) << "no distance set: nothing is far";
+    EXPECT_EQ(batches().size(), 5u) << "the shiny pair back in one batch";
+}
+
 TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
     Fixture fx;
     StaticScenery statics;
