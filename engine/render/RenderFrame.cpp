@@ -96,6 +96,16 @@ float nearestDistance(const Vec3& eye, const Vec3& lo, const Vec3& hi) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+} // namespace
+
+bool lostInFog(const Vec3& eye, const Vec3& lo, const Vec3& hi, float fogEnd) {
+    if (fogEnd <= 0) return false;
+    const float d = nearestDistance(eye, lo, hi);
+    return d > fogEnd && hi.y - eye.y < kFogHorizonSlope * d;
+}
+
+namespace {
+
 std::uint64_t materialIds(const MeshRenderer& r) {
     std::uint64_t h = r.materials.size();
     for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
@@ -206,7 +216,7 @@ void StaticScenery::update(World& world) {
 }
 
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,
-               const StaticScenery* statics, float lowDetailDistance) {
+               const StaticScenery* statics, float lowDetailDistance, float fogEnd) {
     const bool lowDetailOn = lowDetailDistance > 0;
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
@@ -231,7 +241,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
         if (!r->mesh || (statics && mergeable(*r))) continue;
         ++stats.renderers;
         const auto& place = r->placement();
-        if (boxOutside(planes, place.boundsMin, place.boundsMax)) {
+        if (boxOutside(planes, place.boundsMin, place.boundsMax) ||
+            lostInFog(out.position, place.boundsMin, place.boundsMax, fogEnd)) {
             ++stats.culled;
             continue;
         }
@@ -269,7 +280,9 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
     if (statics) {
         static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
         for (const StaticScenery::Chunk& c : statics->chunks()) {
-            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
+            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax) ||
+                lostInFog(out.position, c.mesh->boundsMin, c.mesh->boundsMax, fogEnd))
+                continue;
             const bool far =
                 lowDetailOn && nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
             const std::shared_ptr<const Mesh>& mesh = far && c.lowDetail ? c.lowDetail : c.mesh;
@@ -403,7 +416,8 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
     if (statics && !cameras.empty()) statics->update(world);
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics, l.lowDetailDistance);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics, l.lowDetailDistance,
+                                                            l.fog ? l.fogEnd : 0.0f);
     if (cameras.empty()) out.shadows.clear();
     else buildShadows(world, out.shadows, out.stats, probe);
 }

@@ -141,9 +141,15 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
                 StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
 // Objects (and static chunks) whose bounds lie wholly beyond `lowDetailDistance` (0: none) draw
-// their meshes' low-detail stand-ins, in batches marked far.
+// their meshes' low-detail stand-ins, in batches marked far. Those wholly beyond `fogEnd` (0:
+// no fog) and low enough to stay against the horizon, whose sky is the fog colour, are culled:
+// the fog would paint them that very colour.
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
-               const StaticScenery* statics = nullptr, float lowDetailDistance = 0);
+               const StaticScenery* statics = nullptr, float lowDetailDistance = 0, float fogEnd = 0);
+// Whether a box is hidden in full fog from `eye`: wholly past `fogEnd` and its top within
+// kFogHorizonSlope of the eye's horizon (above it the sky turns from the fog colour).
+inline constexpr float kFogHorizonSlope = 0.03f;
+bool lostInFog(const Vec3& eye, const Vec3& lo, const Vec3& hi, float fogEnd);
 // The blob shadows of the world as ground quads.
 void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 

@@ -471,6 +471,40 @@ TEST(LowDetail, BatchesWhollyPastTheDistanceAreMarkedFar) {
     EXPECT_EQ(batches().size(), 5u) << "the shiny pair back in one batch";
 }
 
+// With fog, what lies wholly past its end would come out as the fog colour: low things against
+// the horizon (whose sky is that colour) are not drawn at all, tall ones that stand up into the
+// sky still are, and without fog the far clip alone decides.
+TEST(Culling, WhatTheFogHidesAgainstTheHorizonIsNotDrawn) {
+    Fixture fx;
+    fx.camera->farClip = 500;
+    SceneObject& s = fx.world.create("Settings");
+    RenderSettings& settings = s.add<RenderSettings>();
+    settings.fog = true;
+    settings.fogStart = 50;
+    settings.fogEnd = 200;
+    StaticScenery statics;
+    fx.add("cube", {0, 0, 150}, fx.red);                        // in the fog, not past it
+    fx.add("cube", {0, 0, 260}, fx.red);                        // past it, low: hidden
+    fx.add("cube", {0, 30, 260}, fx.white, {1, 30, 1});         // past it, towering: drawn
+    fx.add("cube", {3, 0, 420}, fx.white).isStatic = true;      // a far static merge: hidden
+    auto drawn = [&] {
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+        std::size_t n = 0;
+        for (const DrawBatch& b : f.views[0].opaque) n += b.instanceCount();
+        return n;
+    };
+    EXPECT_EQ(drawn(), 2u) << "the near red box and the tower";
+    settings.fog = false;
+    EXPECT_EQ(drawn(), 4u);
+
+    const Vec3 eye{0, 2, 0};
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 199}, {1, 2, 201}, 200)) << "reaching into the fog's end";
+    EXPECT_TRUE(lostInFog(eye, {-1, 0, 201}, {1, 2 + 0.02f * 201, 203}, 200));
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 201}, {1, 2 + 0.04f * 201, 203}, 200)) << "above the horizon band";
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 900}, {1, 1, 901}, 0)) << "no fog";
+}
+
 TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
     Fixture fx;
     StaticScenery statics;
