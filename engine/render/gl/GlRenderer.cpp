@@ -204,9 +204,17 @@ struct GlRenderer::Impl {
         // well below the horizon, which the clear already gave, so those cells are left out.
         constexpr int kCells = 16;
         auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
+        // Below the horizon the fogged dome is the fog colour plus the sun's haze; with the sun
+        // high enough the haze stays above the horizon (under 1/512 there), so every cell wholly
+        // below it is left out, not only those deep below.
+        const float sunCos = sunDir.y > 0 ? std::sqrt(std::max(0.0f, 1 - sunDir.y * sunDir.y)) : 1.0f;
+        float haze = sunCos;
+        for (int i = 0; i < 5; ++i) haze *= haze; // ^32, as the sky pass has it
+        haze *= 0.2f * std::max({l.lightColor.r, l.lightColor.g, l.lightColor.b});
+        const float below = haze < 1.0f / 512 ? 0.0f : -0.3f;
         auto deepBelow = [&](float x, float y) {
             const Vec3 d = v.forward + v.right * (x * sx) + v.up * (y * sy);
-            return d.y < -0.3f * d.magnitude();
+            return d.y < below * d.magnitude();
         };
         skyGridData.clear();
         for (int y = 0; y < kCells; ++y)
