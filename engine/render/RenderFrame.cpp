@@ -114,29 +114,12 @@ std::uint64_t materialIds(const MeshRenderer& r) {
 
 } // namespace
 
-void StaticScenery::update(World& world) {
-    scratch_.clear();
-    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh || !mergeable(*r)) continue;
-        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
-    }
-    if (scratch_ == seen_) return;
-    seen_.swap(scratch_);
-    ++rebuilds_;
-    chunks_.clear();
+namespace {
 
-    // Region × material → one merged mesh.
-    struct Key {
-        std::int64_t x, z;
-        std::uint64_t material;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::int64_t>()(k.x * 73856093 ^ k.z * 19349663) ^ std::hash<std::uint64_t>()(k.material);
-        }
-    };
-    std::unordered_map<Key, std::size_t, KeyHash> index;
+// Merges one region's static renderers into a chunk per material.
+void mergeRegion(const std::vector<const MeshRenderer*>& renderers, std::vector<StaticScenery::Chunk>& chunks) {
+    chunks.clear();
+    std::unordered_map<std::uint64_t, std::size_t> index; // material id → chunk
     std::vector<std::shared_ptr<Mesh>> merged, mergedLow;
     std::vector<bool> anyLow;
     // Each sub-mesh copies only the vertices its triangles use.
@@ -161,16 +144,11 @@ void StaticScenery::update(World& world) {
     // Two passes: the full merges, then low-detail merges only for the chunks that have
     // something with a stand-in (the rest draw their full merge at any distance).
     for (const bool lowPass : {false, true}) {
-        for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-            if (!r->mesh || !mergeable(*r)) continue;
+        for (const MeshRenderer* r : renderers) {
             const Mesh& src = *r->mesh.get();
             const Mesh* low =
                 src.lowDetail && src.lowDetail->subMeshes.size() == src.subMeshes.size() ? src.lowDetail.get() : nullptr;
             const auto& place = r->placement();
-            const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
-            // Regions centred on the origin, where scenes are laid out around, not split across it.
-            const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
-            const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
             for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
                 std::shared_ptr<const Material> mat;
                 if (!r->materials.empty())
@@ -178,7 +156,7 @@ void StaticScenery::update(World& world) {
                         r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
                 if (!mat) mat = defaultMaterial();
                 if (lowPass) {
-                    const std::size_t at = index.at(Key{cx, cz, mat->id});
+                    const std::size_t at = index.at(mat->id);
                     if (!anyLow[at]) continue;
                     if (!mergedLow[at]) {
                         mergedLow[at] = std::make_shared<Mesh>();
@@ -188,7 +166,7 @@ void StaticScenery::update(World& world) {
                     append(*mergedLow[at], low ? *low : src, (low ? *low : src).subMeshes[s], place);
                     continue;
                 }
-                auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+                auto [it, fresh] = index.try_emplace(mat->id, merged.size());
                 if (fresh) {
                     auto m = std::make_shared<Mesh>();
                     m->name = "static " + mat->name;
@@ -196,7 +174,7 @@ void StaticScenery::update(World& world) {
                     merged.push_back(m);
                     mergedLow.push_back(nullptr);
                     anyLow.push_back(false);
-                    chunks_.push_back({nullptr, mat, nullptr});
+                    chunks.push_back({nullptr, mat, nullptr});
                 }
                 append(*merged[it->second], src, src.subMeshes[s], place);
                 if (low) anyLow[it->second] = true;
@@ -210,9 +188,47 @@ void StaticScenery::update(World& world) {
             m->subMeshes[0].indexCount = static_cast<std::uint32_t>(m->indices.size());
             m->computeBounds();
         }
-        chunks_[i].mesh = merged[i];
-        chunks_[i].lowDetail = mergedLow[i];
+        chunks[i].mesh = merged[i];
+        chunks[i].lowDetail = mergedLow[i];
     }
+}
+
+} // namespace
+
+void StaticScenery::update(World& world) {
+    scratch_.clear();
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
+    }
+    if (scratch_ == seen_) return;
+    seen_.swap(scratch_);
+    ++rebuilds_;
+
+    // Each renderer's region, by the middle of its bounds; regions centred on the origin, where
+    // scenes are laid out around, not split across it.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Seen>> now;
+    for (const Seen& s : seen_) {
+        const auto& place = s.renderer->placement();
+        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+        now[{static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f)),
+             static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f))}]
+            .push_back(s);
+    }
+    for (auto it = regions_.begin(); it != regions_.end();)
+        it = now.count(it->first) ? std::next(it) : regions_.erase(it);
+    std::vector<const MeshRenderer*> renderers;
+    for (auto& [key, list] : now) {
+        Region& region = regions_[key];
+        if (region.seen == list) continue;
+        region.seen = std::move(list);
+        renderers.clear();
+        for (const Seen& s : region.seen) renderers.push_back(s.renderer);
+        mergeRegion(renderers, region.chunks);
+        ++regionMerges_;
+    }
+    chunks_.clear();
+    for (const auto& [key, region] : regions_) chunks_.insert(chunks_.end(), region.chunks.begin(), region.chunks.end());
 }
 
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace zw {
 class World;
 class Camera;
 class SceneObject;
+class MeshRenderer;
 
 // Where the ground is under a point: the nearest surface straight down from `from` within
 // `maxDistance`, skipping whatever belongs to `caster` itself. The renderer knows no physics,
@@ -82,7 +84,8 @@ struct SceneLighting {
 };
 
 // Static renderers merged per material and region, rebuilt only when one of them is added,
-// removed, moved or given another mesh or material. Kept by the RenderSystem across frames.
+// removed, moved or given another mesh or material, and then only in the regions it left or
+// joined. Kept by the RenderSystem across frames.
 class StaticScenery {
 public:
     // Metres of ground per merged mesh: small enough that most of what a camera sees lies in
@@ -100,17 +103,24 @@ public:
     void update(World& world);
     const std::vector<Chunk>& chunks() const { return chunks_; }
     std::uint64_t rebuilds() const { return rebuilds_; }
+    // Regions merged anew, over all rebuilds: a change re-merges only the regions it touches.
+    std::uint64_t regionMerges() const { return regionMerges_; }
 
 private:
     struct Seen {
-        const void* renderer;
+        const MeshRenderer* renderer;
         std::uint32_t revision;
         std::uint64_t mesh, materials; // mesh id; all material ids folded together
         bool operator==(const Seen&) const = default;
     };
+    struct Region {
+        std::vector<Seen> seen; // its renderers as last merged, in the world's order
+        std::vector<Chunk> chunks;
+    };
     std::vector<Seen> seen_, scratch_;
+    std::map<std::pair<std::int64_t, std::int64_t>, Region> regions_;
     std::vector<Chunk> chunks_;
-    std::uint64_t rebuilds_ = 0;
+    std::uint64_t rebuilds_ = 0, regionMerges_ = 0;
 };
 
 struct FrameStats {

@@ -564,6 +564,42 @@ TEST(StaticScenery, RebuildsOnlyWhenAStaticRendererChanges) {
     EXPECT_EQ(statics.rebuilds(), 4u);
 }
 
+// A change re-merges only the regions it touches: the far region's merge stays the very same
+// mesh (so a backend keeps its upload), and a post moved into another region re-merges both.
+TEST(StaticScenery, AChangeMergesOnlyTheRegionsItTouches) {
+    Fixture fx;
+    StaticScenery statics;
+    fx.camera->farClip = 1000;
+    MeshRenderer& post = fx.add("cube", {0, 0, 10}, fx.red);
+    for (MeshRenderer* r : {&post, &fx.add("cube", {1, 0, 10}, fx.red), &fx.add("cube", {0, 0, 3 * StaticScenery::kRegionSize}, fx.red)})
+        r->isStatic = true;
+    FrameData f;
+    auto frame = [&] { buildFrame(fx.world, 1280, 720, f, nullptr, &statics); };
+    auto farMerge = [&]() -> const Mesh* {
+        for (const auto& c : statics.chunks())
+            if (c.mesh->boundsMin.z > StaticScenery::kRegionSize) return c.mesh.get();
+        return nullptr;
+    };
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 2u);
+    const Mesh* far = farMerge();
+    ASSERT_TRUE(far);
+    post.object().transform().setPosition({3, 0, 10});
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 3u) << "only the near region";
+    EXPECT_EQ(farMerge(), far) << "the far merge is kept as it was";
+    ASSERT_EQ(statics.chunks().size(), 2u);
+    post.object().transform().setPosition({0, 0, 3 * StaticScenery::kRegionSize + 2});
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 5u) << "the region it left and the one it joined";
+    ASSERT_NE(farMerge(), nullptr);
+    EXPECT_EQ(farMerge()->triangleCount(), 24u) << "two posts there now";
+    post.object().setActive(false);
+    frame();
+    EXPECT_EQ(farMerge()->triangleCount(), 12u);
+    EXPECT_EQ(statics.rebuilds(), 4u);
+}
+
 // An animator that goes by its renderers moves its children only while a camera sees them (the
 // frame before); out of view or with nothing drawn at all it holds the pose, and coming back
 // it is where the clock says. One that always animates moves regardless.
