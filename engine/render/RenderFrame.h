@@ -89,8 +89,9 @@ struct SceneLighting {
 class StaticScenery {
 public:
     // Metres of ground per merged mesh: small enough that most of what a camera sees lies in
-    // chunks wholly past the low-detail distance, large enough for few draws.
-    static constexpr float kRegionSize = 100;
+    // chunks wholly past the low-detail distance (a chunk the camera stands in draws all its
+    // trees in full), large enough for few draws.
+    static constexpr float kRegionSize = 50;
 
     struct Chunk {
         std::shared_ptr<const Mesh> mesh; // world-space vertices
