@@ -49,7 +49,7 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 struct GlRenderer::Impl {
     std::string error;
     GlProgram meshVariants[glsl::kMeshVariants]; // bit 0: textured, bit 1: lit per pixel
-    GlProgram particle, overlay, sky, sun;
+    GlProgram particle, shadow, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts, skyVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
@@ -290,11 +290,12 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, groundY)));
-        particle.use();
-        glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-        glUniform1f(particle.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
-        glUniform1f(particle.uniform("uBox"), lyingOnGround ? 0.7f : 0.0f);
-        setFog(particle, l, v.position);
+        GlProgram& p = lyingOnGround ? shadow : particle;
+        p.use();
+        glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+        glUniform1f(p.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
+        glUniform1f(p.uniform("uBox"), 0.7f);
+        setFog(p, l, v.position);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -427,7 +428,10 @@ GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()),
         const std::string vertex = glsl::meshVertex(variant), fragment = glsl::meshFragment(variant);
         if (!impl_->meshVariants[variant].build(vertex.c_str(), fragment.c_str(), err)) break;
     }
-    if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
+    const std::string softVertex = glsl::particleVertex(), puff = glsl::particleFragment(false),
+                      box = glsl::particleFragment(true);
+    if (!err.empty() || !impl_->particle.build(softVertex.c_str(), puff.c_str(), err) ||
+        !impl_->shadow.build(softVertex.c_str(), box.c_str(), err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
         !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
         !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))

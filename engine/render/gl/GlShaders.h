@@ -121,54 +121,57 @@ inline std::string meshHeader(int variant) {
 inline std::string meshVertex(int variant) { return meshHeader(variant) + kMeshVertex; }
 inline std::string meshFragment(int variant) { return meshHeader(variant) + kMeshFragment; }
 
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+// Soft quads in two variants: with BOX defined a ground-lying rounded rectangle (a blob
+// shadow), else a round camera-facing puff. Each quad is small beside the fog's depth, so its
+// fog is worked out at the corners.
+inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aGround;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogLine;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
-out vec2 vGround;
+out float vHeight;
 void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vWorld = aPosition;
-    vGround = aGround;
+    vUv = aUv * 2.0 - 1.0;
+    float f = clamp(length(aPosition - uCameraPosition) * uFogLine.x + uFogLine.y, 0.0, 1.0);
+    vColor = vec4(mix(aColor.rgb, uFogColor, f), aColor.a);
+    // Fades in above the ground rather than being cut off where it enters it.
+    vHeight = (aPosition.y - aGround.x) / aGround.y;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-in vec2 vGround;
-uniform vec3 uCameraPosition;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+in float vHeight;
 uniform float uInner;
 uniform float uBox;
 out vec4 outColor;
 void main() {
-    // A soft patch inside the square, full out to uInner: round, or with uBox above 0 a
-    // rectangle whose rounded border that wide fades out (a car's shadow is not an ellipse).
-    vec2 q = abs(vUv * 2.0 - 1.0);
-    float r = uBox > 0.0 ? length(max(q - vec2(1.0 - uBox), 0.0)) / uBox : length(q);
-    float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r));
-    // Fades in above the ground rather than being cut off where it enters it.
-    a *= clamp((vWorld.y - vGround.x) / vGround.y, 0.0, 1.0);
+    // A soft patch inside the square, full out to uInner: round, or a rectangle whose rounded
+    // border uBox wide fades out (a car's shadow is not an ellipse).
+    vec2 q = abs(vUv);
+#ifdef BOX
+    float r = length(max(q - vec2(1.0 - uBox), 0.0)) / uBox;
+#else
+    float r = length(q);
+#endif
+    float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r)) * clamp(vHeight, 0.0, 1.0);
     if (a <= 0.003) discard;
-    vec3 c = vColor.rgb;
-    if (uFog != 0) {
-        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    outColor = vec4(c, a);
+    outColor = vec4(vColor.rgb, a);
 }
 )";
+
+inline std::string particleVertex() { return std::string("#version 330 core\n") + kParticleVertex; }
+inline std::string particleFragment(bool box) {
+    return std::string("#version 330 core\n") + (box ? "#define BOX\n" : "") + kParticleFragment;
+}
 
 // The sky: a grid over the whole window at the far plane, drawn after the opaque scene so the
 // depth test skips every pixel something already covers. Each grid point works out the

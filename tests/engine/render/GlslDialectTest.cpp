@@ -48,7 +48,8 @@ const Pass kPasses[] = {
     {"mesh highlighted", glsl::meshVertex(2), glsl::meshFragment(2)},
     {"mesh textured and highlighted", glsl::meshVertex(3), glsl::meshFragment(3)},
     {"sun", glsl::kSunVertex, glsl::kSunFragment},
-    {"particle", glsl::kParticleVertex, glsl::kParticleFragment},
+    {"particle", glsl::particleVertex(), glsl::particleFragment(false)},
+    {"shadow", glsl::particleVertex(), glsl::particleFragment(true)},
     {"sky", glsl::kSkyVertex, glsl::kSkyFragment},
     {"overlay", glsl::kOverlayVertex, glsl::kOverlayFragment},
 };
