@@ -251,6 +251,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
 
     Plane planes[6];
     frustumPlanes(out.viewProjection, planes);
+    // Only under the sky is what lies behind everything the fog colour.
+    if (!out.drawSky) fogEnd = 0;
 
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
     for (const MeshRenderer* r : world.live<MeshRenderer>()) {

@@ -152,9 +152,9 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
                 StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
 // Objects (and static chunks) whose bounds lie wholly beyond `lowDetailDistance` (0: none) draw
-// their meshes' low-detail stand-ins, in batches marked far. Those wholly beyond `fogEnd` (0:
-// no fog) and low enough to stay against the horizon, whose sky is the fog colour, are culled:
-// the fog would paint them that very colour.
+// their meshes' low-detail stand-ins, in batches marked far. For a camera that draws the sky,
+// those wholly beyond `fogEnd` (0: no fog) and low enough to stay against the horizon, whose
+// sky is the fog colour, are culled: the fog would paint them that very colour.
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
                const StaticScenery* statics = nullptr, float lowDetailDistance = 0, float fogEnd = 0);
 // Whether a box is hidden in full fog from `eye`: wholly past `fogEnd` and its top within

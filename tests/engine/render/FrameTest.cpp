@@ -471,12 +471,14 @@ TEST(LowDetail, BatchesWhollyPastTheDistanceAreMarkedFar) {
     EXPECT_EQ(batches().size(), 5u) << "the shiny pair back in one batch";
 }
 
-// With fog, what lies wholly past its end would come out as the fog colour: low things against
-// the horizon (whose sky is that colour) are not drawn at all, tall ones that stand up into the
-// sky still are, and without fog the far clip alone decides.
+// Under a fogged sky, what lies wholly past the fog's end would come out as the fog colour: low
+// things against the horizon (whose sky is that colour) are not drawn at all, tall ones that
+// stand up into the sky still are; without fog, or over a plain clear colour, the far clip alone
+// decides.
 TEST(Culling, WhatTheFogHidesAgainstTheHorizonIsNotDrawn) {
     Fixture fx;
     fx.camera->farClip = 500;
+    fx.camera->clearFlags = CameraClear::Sky;
     SceneObject& s = fx.world.create("Settings");
     RenderSettings& settings = s.add<RenderSettings>();
     settings.fog = true;
@@ -495,6 +497,9 @@ TEST(Culling, WhatTheFogHidesAgainstTheHorizonIsNotDrawn) {
         return n;
     };
     EXPECT_EQ(drawn(), 2u) << "the near red box and the tower";
+    fx.camera->clearFlags = CameraClear::SolidColor;
+    EXPECT_EQ(drawn(), 4u) << "the clear colour is not the fog's";
+    fx.camera->clearFlags = CameraClear::Sky;
     settings.fog = false;
     EXPECT_EQ(drawn(), 4u);
 
