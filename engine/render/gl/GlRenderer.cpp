@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/render/gl/GlApi.h"
 #include <stb_image_write.h>
 
+#include "engine/render/OverlayTrim.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
@@ -362,11 +364,24 @@ struct GlRenderer::Impl {
         if (!v.particles.empty()) drawSoftQuads(v.particles, particleVerts, v, l, false);
     }
 
+    // Per picture, by id: the version its bounds were found for.
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, OpaqueBounds>> opaque;
+    const OpaqueBounds& opaqueBoundsOf(const Image2D& image) {
+        if (opaque.size() > 4096) opaque.clear(); // pictures come and go; a fresh look is cheap
+        auto [it, fresh] = opaque.try_emplace(image.id);
+        if (fresh || it->second.first != image.version) it->second = {image.version, opaqueBounds(image)};
+        return it->second.second;
+    }
+
     void drawOverlay(const DrawList2D& list, int width, int height) {
         if (list.quads.empty()) return;
         overlayData.clear();
         overlayData.reserve(list.quads.size() * 4);
-        for (const Quad2D& q : list.quads) {
+        for (const Quad2D& whole : list.quads) {
+            Quad2D q = whole;
+            // Only the part of a picture that shows is blended; a quad of nothing is drawn
+            // degenerate, so the runs below keep their counts.
+            if (q.image && !trimToOpaque(q, opaqueBoundsOf(*q.image))) q.max = q.min;
             const Color& c = q.color;
             const std::array<Vec2, 4> corner = q.corners();
             overlayData.push_back({corner[0].x, corner[0].y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
