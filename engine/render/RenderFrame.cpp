@@ -48,11 +48,12 @@ bool boxOutside(const Plane planes[6], const Vec3& lo, const Vec3& hi) {
 struct BatchKey {
     std::uint64_t mesh, material;
     std::uint32_t subMesh;
+    bool far;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
-        return std::hash<std::uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ k.material * 31 ^ k.subMesh);
+        return std::hash<std::uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ k.material * 31 ^ k.subMesh ^ (k.far ? 0x80000000u : 0u));
     }
 };
 
@@ -95,6 +96,16 @@ float nearestDistance(const Vec3& eye, const Vec3& lo, const Vec3& hi) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+} // namespace
+
+bool lostInFog(const Vec3& eye, const Vec3& lo, const Vec3& hi, float fogEnd) {
+    if (fogEnd <= 0) return false;
+    const float d = nearestDistance(eye, lo, hi);
+    return d > fogEnd && hi.y - eye.y < kFogHorizonSlope * d;
+}
+
+namespace {
+
 std::uint64_t materialIds(const MeshRenderer& r) {
     std::uint64_t h = r.materials.size();
     for (const Asset<Material>& m : r.materials) h = h * 0x100000001B3ull ^ (m ? m->id : 0);
@@ -103,29 +114,12 @@ std::uint64_t materialIds(const MeshRenderer& r) {
 
 } // namespace
 
-void StaticScenery::update(World& world) {
-    scratch_.clear();
-    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-        if (!r->mesh || !mergeable(*r)) continue;
-        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
-    }
-    if (scratch_ == seen_) return;
-    seen_.swap(scratch_);
-    ++rebuilds_;
-    chunks_.clear();
+namespace {
 
-    // Region × material → one merged mesh.
-    struct Key {
-        std::int64_t x, z;
-        std::uint64_t material;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::int64_t>()(k.x * 73856093 ^ k.z * 19349663) ^ std::hash<std::uint64_t>()(k.material);
-        }
-    };
-    std::unordered_map<Key, std::size_t, KeyHash> index;
+// Merges one region's static renderers into a chunk per material.
+void mergeRegion(const std::vector<const MeshRenderer*>& renderers, std::vector<StaticScenery::Chunk>& chunks) {
+    chunks.clear();
+    std::unordered_map<std::uint64_t, std::size_t> index; // material id → chunk
     std::vector<std::shared_ptr<Mesh>> merged, mergedLow;
     std::vector<bool> anyLow;
     // Each sub-mesh copies only the vertices its triangles use.
@@ -150,16 +144,11 @@ void StaticScenery::update(World& world) {
     // Two passes: the full merges, then low-detail merges only for the chunks that have
     // something with a stand-in (the rest draw their full merge at any distance).
     for (const bool lowPass : {false, true}) {
-        for (const MeshRenderer* r : world.live<MeshRenderer>()) {
-            if (!r->mesh || !mergeable(*r)) continue;
+        for (const MeshRenderer* r : renderers) {
             const Mesh& src = *r->mesh.get();
             const Mesh* low =
                 src.lowDetail && src.lowDetail->subMeshes.size() == src.subMeshes.size() ? src.lowDetail.get() : nullptr;
             const auto& place = r->placement();
-            const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
-            // Regions centred on the origin, where scenes are laid out around, not split across it.
-            const auto cx = static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f));
-            const auto cz = static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f));
             for (std::uint32_t s = 0; s < src.subMeshes.size(); ++s) {
                 std::shared_ptr<const Material> mat;
                 if (!r->materials.empty())
@@ -167,7 +156,7 @@ void StaticScenery::update(World& world) {
                         r->materials[std::min<std::size_t>(s, r->materials.size() - 1)].data);
                 if (!mat) mat = defaultMaterial();
                 if (lowPass) {
-                    const std::size_t at = index.at(Key{cx, cz, mat->id});
+                    const std::size_t at = index.at(mat->id);
                     if (!anyLow[at]) continue;
                     if (!mergedLow[at]) {
                         mergedLow[at] = std::make_shared<Mesh>();
@@ -177,7 +166,7 @@ void StaticScenery::update(World& world) {
                     append(*mergedLow[at], low ? *low : src, (low ? *low : src).subMeshes[s], place);
                     continue;
                 }
-                auto [it, fresh] = index.try_emplace(Key{cx, cz, mat->id}, merged.size());
+                auto [it, fresh] = index.try_emplace(mat->id, merged.size());
                 if (fresh) {
                     auto m = std::make_shared<Mesh>();
                     m->name = "static " + mat->name;
@@ -185,7 +174,7 @@ void StaticScenery::update(World& world) {
                     merged.push_back(m);
                     mergedLow.push_back(nullptr);
                     anyLow.push_back(false);
-                    chunks_.push_back({nullptr, mat, nullptr});
+                    chunks.push_back({nullptr, mat, nullptr});
                 }
                 append(*merged[it->second], src, src.subMeshes[s], place);
                 if (low) anyLow[it->second] = true;
@@ -199,13 +188,51 @@ void StaticScenery::update(World& world) {
             m->subMeshes[0].indexCount = static_cast<std::uint32_t>(m->indices.size());
             m->computeBounds();
         }
-        chunks_[i].mesh = merged[i];
-        chunks_[i].lowDetail = mergedLow[i];
+        chunks[i].mesh = merged[i];
+        chunks[i].lowDetail = mergedLow[i];
     }
 }
 
+} // namespace
+
+void StaticScenery::update(World& world) {
+    scratch_.clear();
+    for (const MeshRenderer* r : world.live<MeshRenderer>()) {
+        if (!r->mesh || !mergeable(*r)) continue;
+        scratch_.push_back({r, r->object().transform().revision(), r->mesh->id, materialIds(*r)});
+    }
+    if (scratch_ == seen_) return;
+    seen_.swap(scratch_);
+    ++rebuilds_;
+
+    // Each renderer's region, by the middle of its bounds; regions centred on the origin, where
+    // scenes are laid out around, not split across it.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Seen>> now;
+    for (const Seen& s : seen_) {
+        const auto& place = s.renderer->placement();
+        const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+        now[{static_cast<std::int64_t>(std::floor(centre.x / kRegionSize + 0.5f)),
+             static_cast<std::int64_t>(std::floor(centre.z / kRegionSize + 0.5f))}]
+            .push_back(s);
+    }
+    for (auto it = regions_.begin(); it != regions_.end();)
+        it = now.count(it->first) ? std::next(it) : regions_.erase(it);
+    std::vector<const MeshRenderer*> renderers;
+    for (auto& [key, list] : now) {
+        Region& region = regions_[key];
+        if (region.seen == list) continue;
+        region.seen = std::move(list);
+        renderers.clear();
+        for (const Seen& s : region.seen) renderers.push_back(s.renderer);
+        mergeRegion(renderers, region.chunks);
+        ++regionMerges_;
+    }
+    chunks_.clear();
+    for (const auto& [key, region] : regions_) chunks_.insert(chunks_.end(), region.chunks.begin(), region.chunks.end());
+}
+
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe,
-               const StaticScenery* statics, float lowDetailDistance) {
+               const StaticScenery* statics, float lowDetailDistance, float fogEnd) {
     const bool lowDetailOn = lowDetailDistance > 0;
     const Transform& ct = camera.transform();
     out.view = camera.viewMatrix();
@@ -224,13 +251,16 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
 
     Plane planes[6];
     frustumPlanes(out.viewProjection, planes);
+    // Only under the sky is what lies behind everything the fog colour.
+    if (!out.drawSky) fogEnd = 0;
 
     std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
     for (const MeshRenderer* r : world.live<MeshRenderer>()) {
         if (!r->mesh || (statics && mergeable(*r))) continue;
         ++stats.renderers;
         const auto& place = r->placement();
-        if (boxOutside(planes, place.boundsMin, place.boundsMax)) {
+        if (boxOutside(planes, place.boundsMin, place.boundsMax) ||
+            lostInFog(out.position, place.boundsMin, place.boundsMax, fogEnd)) {
             ++stats.culled;
             continue;
         }
@@ -238,8 +268,8 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
         r->markSeen(world.time().frameCount);
         std::shared_ptr<const Mesh> meshPtr = std::static_pointer_cast<const Mesh>(r->mesh.data);
         const float near = boxDistance(out.position, place.boundsMin, place.boundsMax);
-        if (lowDetailOn && meshPtr->lowDetail && meshPtr->lowDetail->subMeshes.size() == meshPtr->subMeshes.size() &&
-            nearestDistance(out.position, place.boundsMin, place.boundsMax) > lowDetailDistance)
+        const bool far = lowDetailOn && nearestDistance(out.position, place.boundsMin, place.boundsMax) > lowDetailDistance;
+        if (far && meshPtr->lowDetail && meshPtr->lowDetail->subMeshes.size() == meshPtr->subMeshes.size())
             meshPtr = meshPtr->lowDetail;
         for (std::uint32_t s = 0; s < meshPtr->subMeshes.size(); ++s) {
             std::shared_ptr<const Material> mat;
@@ -248,29 +278,33 @@ void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& 
             if (!mat) mat = defaultMaterial();
             stats.triangles += meshPtr->subMeshes[s].indexCount / 3;
             if (mat->transparent()) {
-                DrawBatch b{meshPtr, s, mat, {}, 0};
+                DrawBatch b{meshPtr, s, mat, {}, 0, far};
                 appendInstance(b.instances, place);
                 const Vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
                 b.sortDistance = Vec3::dot(centre - out.position, out.forward);
                 out.transparent.push_back(std::move(b));
                 continue;
             }
-            const BatchKey key{meshPtr->id, mat->id, s};
+            // Near and far highlights apart, so the far ones can go without; matt ones together.
+            const BatchKey key{meshPtr->id, mat->id, s, far && mat->specular > 0};
             auto [it, fresh] = index.try_emplace(key, out.opaque.size());
-            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near});
+            if (fresh) out.opaque.push_back(DrawBatch{meshPtr, s, mat, {}, near, far});
             DrawBatch& batch = out.opaque[it->second];
             batch.sortDistance = std::min(batch.sortDistance, near);
+            batch.far = batch.far && far;
             appendInstance(batch.instances, place);
         }
     }
     if (statics) {
         static const MeshRenderer::Placement identity{Mat4::identity(), {1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
         for (const StaticScenery::Chunk& c : statics->chunks()) {
-            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax)) continue;
-            const bool far = lowDetailOn && c.lowDetail &&
-                             nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
-            const std::shared_ptr<const Mesh>& mesh = far ? c.lowDetail : c.mesh;
-            DrawBatch b{mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax)};
+            if (boxOutside(planes, c.mesh->boundsMin, c.mesh->boundsMax) ||
+                lostInFog(out.position, c.mesh->boundsMin, c.mesh->boundsMax, fogEnd))
+                continue;
+            const bool far =
+                lowDetailOn && nearestDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax) > lowDetailDistance;
+            const std::shared_ptr<const Mesh>& mesh = far && c.lowDetail ? c.lowDetail : c.mesh;
+            DrawBatch b{mesh, 0, c.material, {}, boxDistance(out.position, c.mesh->boundsMin, c.mesh->boundsMax), far};
             appendInstance(b.instances, identity);
             stats.triangles += mesh->triangleCount();
             ++stats.staticChunks;
@@ -400,7 +434,8 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     out.views.resize(cameras.size());
     if (statics && !cameras.empty()) statics->update(world);
-    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics, l.lowDetailDistance);
+    for (std::size_t i = 0; i < cameras.size(); ++i) buildView(world, *cameras[i], out.views[i], out.stats, probe, statics, l.lowDetailDistance,
+                                                            l.fog ? l.fogEnd : 0.0f);
     if (cameras.empty()) out.shadows.clear();
     else buildShadows(world, out.shadows, out.stats, probe);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace zw {
 class World;
 class Camera;
 class SceneObject;
+class MeshRenderer;
 
 // Where the ground is under a point: the nearest surface straight down from `from` within
 // `maxDistance`, skipping whatever belongs to `caster` itself. The renderer knows no physics,
@@ -40,6 +42,9 @@ struct DrawBatch {
     // Transparent batches draw far to near by it (their centre along the view); opaque ones
     // near to far (the distance from the camera to their nearest object's bounds).
     float sortDistance = 0;
+    // Every object of it lies wholly past the low-detail distance: a backend may shade it the
+    // cheap way (no highlight), as it is too far off for one to show.
+    bool far = false;
     std::size_t instanceCount() const { return instances.size() / kInstanceFloats; }
 };
 
@@ -79,12 +84,14 @@ struct SceneLighting {
 };
 
 // Static renderers merged per material and region, rebuilt only when one of them is added,
-// removed, moved or given another mesh or material. Kept by the RenderSystem across frames.
+// removed, moved or given another mesh or material, and then only in the regions it left or
+// joined. Kept by the RenderSystem across frames.
 class StaticScenery {
 public:
     // Metres of ground per merged mesh: small enough that most of what a camera sees lies in
-    // chunks wholly past the low-detail distance, large enough for few draws.
-    static constexpr float kRegionSize = 100;
+    // chunks wholly past the low-detail distance (a chunk the camera stands in draws all its
+    // trees in full), large enough for few draws.
+    static constexpr float kRegionSize = 50;
 
     struct Chunk {
         std::shared_ptr<const Mesh> mesh; // world-space vertices
@@ -97,17 +104,24 @@ public:
     void update(World& world);
     const std::vector<Chunk>& chunks() const { return chunks_; }
     std::uint64_t rebuilds() const { return rebuilds_; }
+    // Regions merged anew, over all rebuilds: a change re-merges only the regions it touches.
+    std::uint64_t regionMerges() const { return regionMerges_; }
 
 private:
     struct Seen {
-        const void* renderer;
+        const MeshRenderer* renderer;
         std::uint32_t revision;
         std::uint64_t mesh, materials; // mesh id; all material ids folded together
         bool operator==(const Seen&) const = default;
     };
+    struct Region {
+        std::vector<Seen> seen; // its renderers as last merged, in the world's order
+        std::vector<Chunk> chunks;
+    };
     std::vector<Seen> seen_, scratch_;
+    std::map<std::pair<std::int64_t, std::int64_t>, Region> regions_;
     std::vector<Chunk> chunks_;
-    std::uint64_t rebuilds_ = 0;
+    std::uint64_t rebuilds_ = 0, regionMerges_ = 0;
 };
 
 struct FrameStats {
@@ -138,9 +152,15 @@ void buildFrame(World& world, int width, int height, FrameData& out, const Groun
                 StaticScenery* statics = nullptr);
 // One camera's view: culls against its frustum and batches what is left.
 // Objects (and static chunks) whose bounds lie wholly beyond `lowDetailDistance` (0: none) draw
-// their meshes' low-detail stand-ins.
+// their meshes' low-detail stand-ins, in batches marked far. For a camera that draws the sky,
+// those wholly beyond `fogEnd` (0: no fog) and low enough to stay against the horizon, whose
+// sky is the fog colour, are culled: the fog would paint them that very colour.
 void buildView(World& world, const Camera& camera, CameraView& out, FrameStats& stats, const GroundProbe* probe = nullptr,
-               const StaticScenery* statics = nullptr, float lowDetailDistance = 0);
+               const StaticScenery* statics = nullptr, float lowDetailDistance = 0, float fogEnd = 0);
+// Whether a box is hidden in full fog from `eye`: wholly past `fogEnd` and its top within
+// kFogHorizonSlope of the eye's horizon (above it the sky turns from the fog colour).
+inline constexpr float kFogHorizonSlope = 0.03f;
+bool lostInFog(const Vec3& eye, const Vec3& lo, const Vec3& hi, float fogEnd);
 // The blob shadows of the world as ground quads.
 void buildShadows(World& world, std::vector<BillboardVertex>& out, FrameStats& stats, const GroundProbe* probe);
 

@@ -17,7 +17,9 @@ frames=600
 
 run() { # level script → seconds of wall time
   t0=$(date +%s.%N)
-  "$game" --scene "Level_$1" --dt 0.016667 --play "$here/$2" >/dev/null 2>&1
+  data=$(mktemp -d)
+  "$game" --scene "Level_$1" --dt 0.016667 --data-dir "$data" --play "$here/$2" >/dev/null 2>&1
+  rm -rf "$data"
   t1=$(date +%s.%N)
   echo "$t1 - $t0" | bc -l
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/render/gl/GlApi.h"
 #include <stb_image_write.h>
 
+#include "engine/render/OverlayTrim.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
@@ -48,8 +50,8 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram meshVariants[4]; // bit 0: textured, bit 1: specular
-    GlProgram particle, overlay, sky, sun;
+    GlProgram meshVariants[glsl::kMeshVariants]; // bit 0: textured, bit 1: lit per pixel
+    GlProgram particle, shadow, overlay, sky, sun;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts, skyVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
@@ -139,6 +141,9 @@ struct GlRenderer::Impl {
         glUniform1i(p.uniform("uFog"), l.fog ? 1 : 0);
         setRgb(p.uniform("uFogColor"), l.fogColor);
         glUniform2f(p.uniform("uFogRange"), l.fogStart, l.fogEnd);
+        const float span = l.fogEnd - l.fogStart;
+        if (l.fog && span > 0) glUniform2f(p.uniform("uFogLine"), 1.0f / span, -l.fogStart / span);
+        else glUniform2f(p.uniform("uFogLine"), 0.0f, 0.0f);
         setVec3(p.uniform("uCameraPosition"), cameraPos);
     }
 
@@ -157,7 +162,8 @@ struct GlRenderer::Impl {
                 glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>((offset + 16 + c * 3) * sizeof(float)));
             const Material& m = *b.material;
-            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 ? 2 : 0);
+            // Past the low-detail distance a highlight is a pixel or two: lit per vertex instead.
+            const int variant = (m.texture ? 1 : 0) | (m.specular > 0 && !b.far ? 2 : 0);
             GlProgram& mesh = meshVariants[variant];
             if (variant != current) {
                 mesh.use();
@@ -200,9 +206,17 @@ struct GlRenderer::Impl {
         // well below the horizon, which the clear already gave, so those cells are left out.
         constexpr int kCells = 16;
         auto at = [](int i) { return -1.0f + 2.0f * static_cast<float>(i) / kCells; };
+        // Below the horizon the fogged dome is the fog colour plus the sun's haze; with the sun
+        // high enough the haze stays above the horizon (under 1/512 there), so every cell wholly
+        // below it is left out, not only those deep below.
+        const float sunCos = sunDir.y > 0 ? std::sqrt(std::max(0.0f, 1 - sunDir.y * sunDir.y)) : 1.0f;
+        float haze = sunCos;
+        for (int i = 0; i < 5; ++i) haze *= haze; // ^32, as the sky pass has it
+        haze *= 0.2f * std::max({l.lightColor.r, l.lightColor.g, l.lightColor.b});
+        const float below = haze < 1.0f / 512 ? 0.0f : -0.3f;
         auto deepBelow = [&](float x, float y) {
             const Vec3 d = v.forward + v.right * (x * sx) + v.up * (y * sy);
-            return d.y < -0.3f * d.magnitude();
+            return d.y < below * d.magnitude();
         };
         skyGridData.clear();
         for (int y = 0; y < kCells; ++y)
@@ -278,11 +292,12 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, groundY)));
-        particle.use();
-        glUniformMatrix4fv(particle.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-        glUniform1f(particle.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
-        glUniform1f(particle.uniform("uBox"), lyingOnGround ? 0.7f : 0.0f);
-        setFog(particle, l, v.position);
+        GlProgram& p = lyingOnGround ? shadow : particle;
+        p.use();
+        glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+        glUniform1f(p.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
+        glUniform1f(p.uniform("uBox"), 0.7f);
+        setFog(p, l, v.position);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -349,11 +364,24 @@ struct GlRenderer::Impl {
         if (!v.particles.empty()) drawSoftQuads(v.particles, particleVerts, v, l, false);
     }
 
+    // Per picture, by id: the version its bounds were found for.
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, OpaqueBounds>> opaque;
+    const OpaqueBounds& opaqueBoundsOf(const Image2D& image) {
+        if (opaque.size() > 4096) opaque.clear(); // pictures come and go; a fresh look is cheap
+        auto [it, fresh] = opaque.try_emplace(image.id);
+        if (fresh || it->second.first != image.version) it->second = {image.version, opaqueBounds(image)};
+        return it->second.second;
+    }
+
     void drawOverlay(const DrawList2D& list, int width, int height) {
         if (list.quads.empty()) return;
         overlayData.clear();
         overlayData.reserve(list.quads.size() * 4);
-        for (const Quad2D& q : list.quads) {
+        for (const Quad2D& whole : list.quads) {
+            Quad2D q = whole;
+            // Only the part of a picture that shows is blended; a quad of nothing is drawn
+            // degenerate, so the runs below keep their counts.
+            if (q.image && !trimToOpaque(q, opaqueBoundsOf(*q.image))) q.max = q.min;
             const Color& c = q.color;
             const std::array<Vec2, 4> corner = q.corners();
             overlayData.push_back({corner[0].x, corner[0].y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
@@ -411,11 +439,14 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
-    for (int variant = 0; variant < 4 && err.empty(); ++variant) {
-        const std::string fragment = glsl::meshFragment(variant);
-        if (!impl_->meshVariants[variant].build(glsl::kMeshVertex, fragment.c_str(), err)) break;
+    for (int variant = 0; variant < glsl::kMeshVariants && err.empty(); ++variant) {
+        const std::string vertex = glsl::meshVertex(variant), fragment = glsl::meshFragment(variant);
+        if (!impl_->meshVariants[variant].build(vertex.c_str(), fragment.c_str(), err)) break;
     }
-    if (!err.empty() || !impl_->particle.build(glsl::kParticleVertex, glsl::kParticleFragment, err) ||
+    const std::string softVertex = glsl::particleVertex(), puff = glsl::particleFragment(false),
+                      box = glsl::particleFragment(true);
+    if (!err.empty() || !impl_->particle.build(softVertex.c_str(), puff.c_str(), err) ||
+        !impl_->shadow.build(softVertex.c_str(), box.c_str(), err) ||
         !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
         !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
         !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))

@@ -14,7 +14,10 @@ GlResources::GlResources() {
     glGenSamplers(2, samplers_);
     for (int i = 0; i < 2; ++i) {
         const GLint wrap = i == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Bilinear within the nearest mip level: half the texel reads of blending two levels,
+        // which the software rasteriser pays on every ground pixel; the textures are soft enough
+        // that the step between levels does not show.
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);

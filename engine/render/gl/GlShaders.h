@@ -6,7 +6,11 @@
 
 namespace zw::glsl {
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// Built with VERTEX_LIT defined or not. Lit per vertex, a surface gets its sky, ground and sun
+// light at the corners and only blends them across, which is exact for the flat faces most
+// shapes are made of and nearly so for the gently curved ones; the pixels then pay for one
+// multiply and the fog. Only highlights need the light worked out per pixel.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,16 +24,34 @@ layout(location = 9) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 uniform vec2 uTiling;
 uniform int uWorldUv;
+uniform vec3 uCameraPosition;
+#ifdef VERTEX_LIT
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vLight;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
-out vec3 vWorld;
+// From the camera to the point: blends exactly across a triangle, however large, so the fog
+// (by its length) stays right on the long ground triangles.
+out vec3 vEye;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vEye = world.xyz - uCameraPosition;
+    vec3 normal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef VERTEX_LIT
+    vec3 n = normalize(normal);
+    // Sky light from above, light thrown back by the ground from below.
+    vLight = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDirection), 0.0);
+#else
+    vNormal = normal;
+#endif
     if (uWorldUv != 0) {
         // Seen from the side the surface faces most; flat faces pick one side for every corner.
-        vec3 a = abs(vNormal);
+        vec3 a = abs(normal);
         vec2 p = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
         vUv = p * uTiling;
     } else {
@@ -39,12 +61,16 @@ void main() {
 }
 )";
 
-// Built in four variants, with TEXTURED and SPECULAR defined or not, so plain matt surfaces
-// (most of the ground) pay for neither the texture fetch nor the highlight.
+// Built in three variants: TEXTURED or not with VERTEX_LIT (matt surfaces, and highlights too
+// far off to tell), and TEXTURED or not with SPECULAR (the light per pixel for the highlight).
 inline constexpr const char* kMeshFragment = R"(
+#ifdef VERTEX_LIT
+in vec3 vLight;
+#else
 in vec3 vNormal;
+#endif
 in vec2 vUv;
-in vec3 vWorld;
+in vec3 vEye;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uEmissionFromTexture;
@@ -54,10 +80,9 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+// The fog's share at a distance d is clamp(d * x + y, 0, 1); (0, 0) without fog.
+uniform vec2 uFogLine;
 out vec4 outColor;
 void main() {
     vec4 albedo = uColor;
@@ -67,83 +92,86 @@ void main() {
     albedo *= texel;
     emission *= mix(vec3(1.0), texel.rgb, uEmissionFromTexture);
 #endif
+#ifdef VERTEX_LIT
+    vec3 c = albedo.rgb * vLight + emission;
+#else
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float diffuse = max(dot(n, toLight), 0.0);
-    // Sky light from above, light thrown back by the ground from below.
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-    float highlight = 0.0;
-#ifdef SPECULAR
     // A small Blinn highlight on the lit side; the power of 32 by squaring, which the software
     // rasteriser does far faster than pow().
-    float h = max(dot(n, normalize(toLight + normalize(uCameraPosition - vWorld))), 0.0);
+    float h = max(dot(n, normalize(toLight - normalize(vEye))), 0.0);
     h *= h; h *= h; h *= h; h *= h; h *= h;
-    highlight = h * uSpecular * step(1e-6, diffuse);
-#endif
+    float highlight = h * uSpecular * step(1e-6, diffuse);
     vec3 c = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + emission;
-    if (uFog != 0) {
-        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#endif
+    c = mix(c, uFogColor, clamp(length(vEye) * uFogLine.x + uFogLine.y, 0.0, 1.0));
     outColor = vec4(c, albedo.a);
 }
 )";
 
-// The mesh fragment pass in one of its four variants: bit 0 samples the base texture, bit 1
-// adds the sun's highlight. Materials without either skip that work per pixel.
-inline std::string meshFragment(int variant) {
+// The mesh passes by variant: bit 0 samples the base texture, bit 1 works the light out per
+// pixel for the sun's highlight (else per vertex, without one).
+inline constexpr int kMeshVariants = 4;
+inline std::string meshHeader(int variant) {
     return std::string("#version 330 core\n") + (variant & 1 ? "#define TEXTURED\n" : "") +
-           (variant & 2 ? "#define SPECULAR\n" : "") + kMeshFragment;
+           (variant & 2 ? "#define SPECULAR\n" : "#define VERTEX_LIT\n");
 }
+inline std::string meshVertex(int variant) { return meshHeader(variant) + kMeshVertex; }
+inline std::string meshFragment(int variant) { return meshHeader(variant) + kMeshFragment; }
 
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+// Soft quads in two variants: with BOX defined a ground-lying rounded rectangle (a blob
+// shadow), else a round camera-facing puff. Each quad is small beside the fog's depth, so its
+// fog is worked out at the corners.
+inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aGround;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogLine;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
-out vec2 vGround;
+out float vHeight;
 void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vWorld = aPosition;
-    vGround = aGround;
+    vUv = aUv * 2.0 - 1.0;
+    float f = clamp(length(aPosition - uCameraPosition) * uFogLine.x + uFogLine.y, 0.0, 1.0);
+    vColor = vec4(mix(aColor.rgb, uFogColor, f), aColor.a);
+    // Fades in above the ground rather than being cut off where it enters it.
+    vHeight = (aPosition.y - aGround.x) / aGround.y;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-in vec2 vGround;
-uniform vec3 uCameraPosition;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+in float vHeight;
 uniform float uInner;
 uniform float uBox;
 out vec4 outColor;
 void main() {
-    // A soft patch inside the square, full out to uInner: round, or with uBox above 0 a
-    // rectangle whose rounded border that wide fades out (a car's shadow is not an ellipse).
-    vec2 q = abs(vUv * 2.0 - 1.0);
-    float r = uBox > 0.0 ? length(max(q - vec2(1.0 - uBox), 0.0)) / uBox : length(q);
-    float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r));
-    // Fades in above the ground rather than being cut off where it enters it.
-    a *= clamp((vWorld.y - vGround.x) / vGround.y, 0.0, 1.0);
+    // A soft patch inside the square, full out to uInner: round, or a rectangle whose rounded
+    // border uBox wide fades out (a car's shadow is not an ellipse).
+    vec2 q = abs(vUv);
+#ifdef BOX
+    float r = length(max(q - vec2(1.0 - uBox), 0.0)) / uBox;
+#else
+    float r = length(q);
+#endif
+    float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r)) * clamp(vHeight, 0.0, 1.0);
     if (a <= 0.003) discard;
-    vec3 c = vColor.rgb;
-    if (uFog != 0) {
-        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    outColor = vec4(c, a);
+    outColor = vec4(vColor.rgb, a);
 }
 )";
+
+inline std::string particleVertex() { return std::string("#version 330 core\n") + kParticleVertex; }
+inline std::string particleFragment(bool box) {
+    return std::string("#version 330 core\n") + (box ? "#define BOX\n" : "") + kParticleFragment;
+}
 
 // The sky: a grid over the whole window at the far plane, drawn after the opaque scene so the
 // depth test skips every pixel something already covers. Each grid point works out the

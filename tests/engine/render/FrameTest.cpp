@@ -424,6 +424,92 @@ TEST(LowDetail, FarRoundMeshesDrawTheirStandInsAndNearOnesTheFullMesh) {
     EXPECT_EQ(meshes(), (std::vector<std::size_t>{full, full, full, 12, full}));
 }
 
+// Past the low-detail distance a batch is marked far, so the backend can shade it without the
+// highlight: shiny objects near and far batch apart, matt ones stay in one batch that is far
+// only when all of it is, and a static merge wholly far off is far whether or not it has a
+// stand-in mesh.
+TEST(LowDetail, BatchesWhollyPastTheDistanceAreMarkedFar) {
+    Fixture fx;
+    fx.camera->farClip = 500;
+    SceneObject& s = fx.world.create("Settings");
+    RenderSettings& settings = s.add<RenderSettings>();
+    settings.lowDetailDistance = 50;
+    auto shiny = std::make_shared<Material>();
+    shiny->color = Color::white();
+    shiny->specular = 0.5f;
+    auto grey = makeMaterial({0.5f, 0.5f, 0.5f, 1});
+    fx.add("cube", {0, 0, 20}, shiny);
+    fx.add("cube", {0, 0, 120}, shiny);
+    fx.add("cube", {1, 0, 20}, fx.red);
+    fx.add("cube", {1, 0, 120}, fx.red);
+    fx.add("cube", {-1, 0, 130}, grey);
+    fx.add("cube", {2, 0, 330}, fx.white).isStatic = true;
+    fx.add("cube", {2, 0, 10}, fx.white).isStatic = true;
+    StaticScenery statics;
+    struct Seen {
+        const Material* material;
+        bool far;
+        std::size_t count;
+        bool operator==(const Seen&) const = default;
+    };
+    auto batches = [&] {
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+        std::vector<Seen> seen;
+        for (const DrawBatch& b : f.views[0].opaque) seen.push_back({b.material.get(), b.far, b.instanceCount()});
+        return seen; // nearest first
+    };
+    EXPECT_EQ(batches(), (std::vector<Seen>{{fx.white.get(), false, 1},
+                                            {shiny.get(), false, 1},
+                                            {fx.red.get(), false, 2},
+                                            {shiny.get(), true, 1},
+                                            {grey.get(), true, 1},
+                                            {fx.white.get(), true, 1}}))
+        << "near merge, near shiny, both red, far shiny, far grey, far merge";
+    settings.lowDetailDistance = 0;
+    for (const Seen& b : batches()) EXPECT_FALSE(b.far) << "no distance set: nothing is far";
+    EXPECT_EQ(batches().size(), 5u) << "the shiny pair back in one batch";
+}
+
+// Under a fogged sky, what lies wholly past the fog's end would come out as the fog colour: low
+// things against the horizon (whose sky is that colour) are not drawn at all, tall ones that
+// stand up into the sky still are; without fog, or over a plain clear colour, the far clip alone
+// decides.
+TEST(Culling, WhatTheFogHidesAgainstTheHorizonIsNotDrawn) {
+    Fixture fx;
+    fx.camera->farClip = 500;
+    fx.camera->clearFlags = CameraClear::Sky;
+    SceneObject& s = fx.world.create("Settings");
+    RenderSettings& settings = s.add<RenderSettings>();
+    settings.fog = true;
+    settings.fogStart = 50;
+    settings.fogEnd = 200;
+    StaticScenery statics;
+    fx.add("cube", {0, 0, 150}, fx.red);                        // in the fog, not past it
+    fx.add("cube", {0, 0, 260}, fx.red);                        // past it, low: hidden
+    fx.add("cube", {0, 30, 260}, fx.white, {1, 30, 1});         // past it, towering: drawn
+    fx.add("cube", {3, 0, 420}, fx.white).isStatic = true;      // a far static merge: hidden
+    auto drawn = [&] {
+        FrameData f;
+        buildFrame(fx.world, 1280, 720, f, nullptr, &statics);
+        std::size_t n = 0;
+        for (const DrawBatch& b : f.views[0].opaque) n += b.instanceCount();
+        return n;
+    };
+    EXPECT_EQ(drawn(), 2u) << "the near red box and the tower";
+    fx.camera->clearFlags = CameraClear::SolidColor;
+    EXPECT_EQ(drawn(), 4u) << "the clear colour is not the fog's";
+    fx.camera->clearFlags = CameraClear::Sky;
+    settings.fog = false;
+    EXPECT_EQ(drawn(), 4u);
+
+    const Vec3 eye{0, 2, 0};
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 199}, {1, 2, 201}, 200)) << "reaching into the fog's end";
+    EXPECT_TRUE(lostInFog(eye, {-1, 0, 201}, {1, 2 + 0.02f * 201, 203}, 200));
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 201}, {1, 2 + 0.04f * 201, 203}, 200)) << "above the horizon band";
+    EXPECT_FALSE(lostInFog(eye, {-1, 0, 900}, {1, 1, 901}, 0)) << "no fog";
+}
+
 TEST(StaticScenery, MergesPerMaterialAndRegionAndCullsEachMerge) {
     Fixture fx;
     StaticScenery statics;
@@ -480,6 +566,42 @@ TEST(StaticScenery, RebuildsOnlyWhenAStaticRendererChanges) {
     post.object().setActive(false);
     frame();
     EXPECT_TRUE(statics.chunks().empty());
+    EXPECT_EQ(statics.rebuilds(), 4u);
+}
+
+// A change re-merges only the regions it touches: the far region's merge stays the very same
+// mesh (so a backend keeps its upload), and a post moved into another region re-merges both.
+TEST(StaticScenery, AChangeMergesOnlyTheRegionsItTouches) {
+    Fixture fx;
+    StaticScenery statics;
+    fx.camera->farClip = 1000;
+    MeshRenderer& post = fx.add("cube", {0, 0, 10}, fx.red);
+    for (MeshRenderer* r : {&post, &fx.add("cube", {1, 0, 10}, fx.red), &fx.add("cube", {0, 0, 3 * StaticScenery::kRegionSize}, fx.red)})
+        r->isStatic = true;
+    FrameData f;
+    auto frame = [&] { buildFrame(fx.world, 1280, 720, f, nullptr, &statics); };
+    auto farMerge = [&]() -> const Mesh* {
+        for (const auto& c : statics.chunks())
+            if (c.mesh->boundsMin.z > StaticScenery::kRegionSize) return c.mesh.get();
+        return nullptr;
+    };
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 2u);
+    const Mesh* far = farMerge();
+    ASSERT_TRUE(far);
+    post.object().transform().setPosition({3, 0, 10});
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 3u) << "only the near region";
+    EXPECT_EQ(farMerge(), far) << "the far merge is kept as it was";
+    ASSERT_EQ(statics.chunks().size(), 2u);
+    post.object().transform().setPosition({0, 0, 3 * StaticScenery::kRegionSize + 2});
+    frame();
+    EXPECT_EQ(statics.regionMerges(), 5u) << "the region it left and the one it joined";
+    ASSERT_NE(farMerge(), nullptr);
+    EXPECT_EQ(farMerge()->triangleCount(), 24u) << "two posts there now";
+    post.object().setActive(false);
+    frame();
+    EXPECT_EQ(farMerge()->triangleCount(), 12u);
     EXPECT_EQ(statics.rebuilds(), 4u);
 }
 

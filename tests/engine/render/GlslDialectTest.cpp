@@ -39,16 +39,17 @@ TEST(GlslDialect, SwapsOnlyAWholeCoreHeaderLine) {
 
 struct Pass {
     const char* name;
-    const char* vertex;
+    std::string vertex;
     std::string fragment;
 };
 const Pass kPasses[] = {
-    {"mesh", glsl::kMeshVertex, glsl::meshFragment(0)},
-    {"mesh textured", glsl::kMeshVertex, glsl::meshFragment(1)},
-    {"mesh highlighted", glsl::kMeshVertex, glsl::meshFragment(2)},
-    {"mesh textured and highlighted", glsl::kMeshVertex, glsl::meshFragment(3)},
+    {"mesh", glsl::meshVertex(0), glsl::meshFragment(0)},
+    {"mesh textured", glsl::meshVertex(1), glsl::meshFragment(1)},
+    {"mesh highlighted", glsl::meshVertex(2), glsl::meshFragment(2)},
+    {"mesh textured and highlighted", glsl::meshVertex(3), glsl::meshFragment(3)},
     {"sun", glsl::kSunVertex, glsl::kSunFragment},
-    {"particle", glsl::kParticleVertex, glsl::kParticleFragment},
+    {"particle", glsl::particleVertex(), glsl::particleFragment(false)},
+    {"shadow", glsl::particleVertex(), glsl::particleFragment(true)},
     {"sky", glsl::kSkyVertex, glsl::kSkyFragment},
     {"overlay", glsl::kOverlayVertex, glsl::kOverlayFragment},
 };
