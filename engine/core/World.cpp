@@ -16,9 +16,27 @@ World::~World() {
     routines_.destroyAll();
     std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) teardown(*r, true);
-    for (SceneObject* r : roots) freeObject(*r);
-    while (!objects_.empty()) freeObject(*objects_.back()); // templates and anything unattached
-    compactLists();
+    // Every hook has run; what is left is freeing. No list, index or table outlives the world, so
+    // the per-object bookkeeping of a free (swap-removes, name counts, list pruning) is skipped,
+    // and objects go in bulk, newest first, which is the order the allocator takes back cheapest.
+    // All components go before any object, as when a scene is switched away: a component's
+    // destructor may still look at other objects.
+    for (auto& o : objects_) {
+        if (o->destroying_) continue; // torn down with its root above
+        o->destroying_ = true;        // templates and anything unattached leave without hooks
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            if (c->enabledState_) components_.left(*c);
+            c->dead_ = true;
+        }
+    }
+    for (auto& c : componentGraveyard_) c.reset(); // destroyed earlier in the frame, still held
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        SceneObject& o = **it;
+        o.freed_ = true;
+        while (!o.components_.empty()) o.components_.pop_back();
+    }
+    while (!objects_.empty()) objects_.pop_back();
     componentGraveyard_.clear();
     objectGraveyard_.clear();
 }
