@@ -19,6 +19,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TouchLayout.h"
 #include "game/register.h"
@@ -82,6 +83,7 @@ bool GameRun::findAssets() {
     Assets::setRoot(assets_);
 #ifdef ZEDWAY_MESH_CACHE_DIR
     Mesh::setBinaryCache(ZEDWAY_MESH_CACHE_DIR); // by content, so right for any assets folder
+    Texture::setBinaryCache(ZEDWAY_MESH_CACHE_DIR);
 #endif
     if (!o_.dataDir.empty()) App::setDataDir(o_.dataDir);
     return true;

@@ -10,6 +10,7 @@
 #endif
 
 #include "app/GameRun.h"
+#include "app/ProcessHeap.h"
 #include "engine/app/CommandLine.h"
 
 namespace {
@@ -31,6 +32,7 @@ int startAndRun(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zw::prepareProcessHeap();
     const int status = startAndRun(std::vector<std::string>(argv + 1, argv + argc));
 #ifdef __EMSCRIPTEN__
     // Reached in a browser only when the game stopped before its first frame; the page says why.

@@ -29,6 +29,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/register.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/register.h"
@@ -116,6 +117,7 @@ void registerOnce() {
     Assets::setRoot(ZEDWAY_ASSETS_DIR);
     // As the game runs: meshes from their binary forms (ZW_JSON_MESHES=1 parses the JSON).
     if (!std::getenv("ZW_JSON_MESHES")) Mesh::setBinaryCache(ZEDWAY_MESH_CACHE_DIR);
+    if (!std::getenv("ZW_DECODE_PNGS")) Texture::setBinaryCache(ZEDWAY_MESH_CACHE_DIR);
 }
 
 // The game's systems as the headless executable sets them up, the accelerator held.

@@ -33,14 +33,16 @@ public:
     }
 };
 
-// Replays them onto the destination, which visits the same fields in the same order.
+// Replays them onto the destination, which visits the same fields in the same order. The
+// recorded values are moved out (each was copied once from the source already), so a string or
+// an asset's path is allocated once per copy, not twice.
 class Reader final : public Reflect {
 public:
-    Reader(const std::vector<Value>& v, const RefRemap* remap) : values_(v), remap_(remap) {}
+    Reader(std::vector<Value>& v, const RefRemap* remap) : values_(v), remap_(remap) {}
     void visit(const char*, bool& v) override { v = next<bool>(); }
     void visit(const char*, std::int32_t& v) override { v = next<std::int32_t>(); }
     void visit(const char*, float& v) override { v = next<float>(); }
-    void visit(const char*, std::string& v) override { v = next<std::string>(); }
+    void visit(const char*, std::string& v) override { v = std::move(next<std::string>()); }
     void visit(const char*, Vec2& v) override { v = next<Vec2>(); }
     void visit(const char*, Vec3& v) override { v = next<Vec3>(); }
     void visit(const char*, Color& v) override { v = next<Color>(); }
@@ -52,7 +54,7 @@ public:
         }
         r.reset(t);
     }
-    void visitAsset(const char*, AssetHandle& a, const char*) override { a = next<AssetHandle>(); }
+    void visitAsset(const char*, AssetHandle& a, const char*) override { a = std::move(next<AssetHandle>()); }
     void visitStruct(const char*, const std::function<void(Reflect&)>& inner) override { inner(*this); }
     void visitVector(const char*, VectorAccess& v) override {
         const std::size_t n = next<std::size_t>();
@@ -61,12 +63,12 @@ public:
     }
 
 private:
-    template <class T> const T& next() {
+    template <class T> T& next() {
         assert(pos_ < values_.size() && std::holds_alternative<T>(values_[pos_]) &&
                "reflect() must visit the same fields on every object of a type");
         return std::get<T>(values_[pos_++]);
     }
-    const std::vector<Value>& values_;
+    std::vector<Value>& values_;
     const RefRemap* remap_;
     std::size_t pos_ = 0;
 };
@@ -75,10 +77,21 @@ private:
 
 void copyReflected(const std::function<void(Reflect&)>& walkSrc, const std::function<void(Reflect&)>& walkDst,
                    const RefRemap* remap) {
-    Writer w;
+    // One record buffer per thread, kept between copies: a spawn copies every component of a
+    // hierarchy, and a level builds thousands of them. A copy made from inside a copy (no
+    // reflect() does that today) gets a buffer of its own.
+    thread_local Writer shared;
+    thread_local bool busy = false;
+    Writer own;
+    Writer& w = busy ? own : shared;
+    const bool outer = !busy;
+    busy = true;
+    w.values.clear();
     walkSrc(w);
     Reader r(w.values, remap);
     walkDst(r);
+    w.values.clear();
+    if (outer) busy = false;
 }
 
 } // namespace zw

@@ -174,6 +174,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++linkEdits_;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
@@ -186,6 +187,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++linkEdits_;
     // The parents' counts in the sum changed; this one's makes up for it, so the revision
     // (and every child's) moves on instead of perhaps landing on a value seen before.
     revision_ += before + 1 - revision();

@@ -117,6 +117,9 @@ private:
     friend class World;
     friend class TransformWatcher;
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
+    // Counts every change of any parent-child link (main thread only): a walk collected before
+    // hooks ran can tell whether it still holds.
+    static inline std::uint64_t linkEdits_ = 0;
     void markDirty();
     void spreadDirty(); // dirty below a change, watchers told
     static void newListEpoch();

@@ -16,9 +16,26 @@ World::~World() {
     routines_.destroyAll();
     std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots) teardown(*r, true);
-    for (SceneObject* r : roots) freeObject(*r);
-    while (!objects_.empty()) freeObject(*objects_.back()); // templates and anything unattached
-    compactLists();
+    // Every hook has run; what is left is freeing. No list, index or table outlives the world, so
+    // the per-object bookkeeping of a free (swap-removes, name counts, list pruning) is skipped,
+    // and objects go in bulk, newest first, which is the order the allocator takes back cheapest.
+    // All components go before any object, as when a scene is switched away: a component's
+    // destructor may still look at other objects.
+    for (auto& c : componentGraveyard_) c.reset(); // destroyed earlier in the frame, still held
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        SceneObject& o = **it;
+        if (!o.destroying_) { // templates and anything unattached leave without hooks
+            o.destroying_ = true;
+            o.activeInHierarchy_ = false;
+            for (auto& c : o.components_) {
+                if (c->enabledState_) components_.left(*c);
+                c->dead_ = true;
+            }
+        }
+        o.freed_ = true;
+        while (!o.components_.empty()) o.components_.pop_back();
+    }
+    while (!objects_.empty()) objects_.pop_back();
     componentGraveyard_.clear();
     objectGraveyard_.clear();
 }
@@ -160,6 +177,7 @@ SceneObject& World::build(std::string name, SceneObject* parent, Build kind) {
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o.transform_);
+        ++Transform::linkEdits_;
         o.transform_.markDirty();
         o.template_ = parent->template_;
         o.scene_ = parent->scene_;
@@ -207,6 +225,10 @@ void World::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 void World::awaken(SceneObject& root) {
     std::vector<SceneObject*> all;
     collectSubtree(root, all);
+    awakenAll(all);
+}
+
+void World::awakenAll(const std::vector<SceneObject*>& all) {
     for (SceneObject* o : all)
         if (!o->live_ && !o->template_) registerLive(*o);
     std::vector<Ref<SceneObject>> refs(all.begin(), all.end());
@@ -523,12 +545,19 @@ void World::switchScene(std::string name, int buildIndex, const std::vector<Scen
     objectGraveyard_.clear();
 
     activeScene_ = std::make_unique<Scene>(Scene{std::move(name), buildIndex});
-    for (SceneObject* r : pendingRoots) {
-        std::vector<SceneObject*> all;
-        collectSubtree(*r, all);
-        for (SceneObject* o : all) o->scene_ = activeScene_.get();
+    // Each root's objects are walked once for both steps, unless a hook of an earlier root
+    // changed some parent-child link meanwhile (then the subtree is walked afresh, as before).
+    std::vector<std::vector<SceneObject*>> subtrees(pendingRoots.size());
+    for (std::size_t i = 0; i < pendingRoots.size(); ++i) {
+        collectSubtree(*pendingRoots[i], subtrees[i]);
+        for (SceneObject* o : subtrees[i]) o->scene_ = activeScene_.get();
     }
-    for (SceneObject* r : pendingRoots) awaken(*r);
+    const std::uint64_t links = Transform::linkEdits_;
+    for (std::size_t i = 0; i < pendingRoots.size(); ++i) {
+        if (Transform::linkEdits_ == links) awakenAll(subtrees[i]);
+        else awaken(*pendingRoots[i]);
+        std::vector<SceneObject*>().swap(subtrees[i]);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

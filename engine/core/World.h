@@ -111,6 +111,7 @@ public:
     SceneObject& copyHierarchy(SceneObject& original, SceneObject* parent, Build kind);
     // Makes pending objects part of the world and runs onCreate/onEnable below them.
     void awaken(SceneObject& root);
+    void awakenAll(const std::vector<SceneObject*>& subtree); // awaken() on a subtree already walked
     // Replaces the active scene: destroys every object of it (not the kept ones) at once,
     // then the pending roots become the new scene and wake.
     void switchScene(std::string name, int buildIndex, const std::vector<SceneObject*>& pendingRoots);

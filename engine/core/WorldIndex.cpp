@@ -27,7 +27,7 @@ const std::vector<Component*>& ComponentIndex::list(std::type_index type, Matche
 }
 
 const std::vector<ComponentIndex::List*>& ComponentIndex::listsFor(const Component& c) {
-    const std::type_index type(typeid(c));
+    const std::type_info* type = &typeid(c);
     auto it = listsOfType_.find(type);
     if (it != listsOfType_.end()) return it->second;
     std::vector<List*>& out = listsOfType_[type];

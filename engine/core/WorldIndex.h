@@ -45,7 +45,10 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<List>> lists_;
     // Which lists a component of a given dynamic type belongs to (rebuilt when a list is added).
-    std::unordered_map<std::type_index, std::vector<List*>> listsOfType_;
+    // Keyed by the type_info's address, not its name: every component that wakes is looked up
+    // here, and hashing a mangled name each time cost more than the rest of the wake. (Should a
+    // type have two type_info objects, it simply gets two entries, each worked out alike.)
+    std::unordered_map<const std::type_info*, std::vector<List*>> listsOfType_;
 };
 
 class ObjectIndex {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/DrawList2D.h"
@@ -35,6 +36,22 @@ public:
     // below 1) and averages the 2 × 2 block it covers; an odd last row or column folds into
     // its neighbour so no pixel is dropped.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    // The decoded cache: a picture's whole chain as raw rows, stored under the hash of the image
+    // file's bytes, so a run that meets the same file again skips the PNG decode and the halving.
+    // Keyed by content, an edited picture simply misses; a damaged entry is decoded afresh.
+    static std::uint64_t sourceHash(std::string_view bytes);
+    static std::string binaryCachePath(const std::string& dir, std::uint64_t hash);
+    std::string toBinary(std::uint64_t hash) const;
+    // Null with `error` set when the bytes are not a whole chain (wrong magic, sizes that do not
+    // halve, a length that does not match); `hash` receives the hash it was made from.
+    static std::shared_ptr<Texture> parseBinary(std::string_view bytes, const std::string& file, std::string& error,
+                                                std::uint64_t* hash = nullptr);
+    // The folder loadTextureFile looks in first; empty (the default) decodes every time.
+    static void setBinaryCache(const std::string& dir);
+    static std::string binaryCache();
+    // Decodes an image file's bytes (PNG or anything stb_image reads) into a texture with its chain.
+    static std::shared_ptr<Texture> decode(std::string_view fileBytes, const std::string& file, std::string& error);
 };
 
 // The sizes of a full mipmap chain for a picture of that size, level 0 first.
@@ -47,7 +64,8 @@ std::shared_ptr<Image2D> loadImageFile(const std::string& path, std::string& err
 // materials that name one picture share one Texture (and so one GPU upload). `path` is what
 // the texture records as its name.
 std::shared_ptr<const Texture> loadTextureFile(const std::string& fullPath, const std::string& path, std::string& error);
-// Pictures decoded by loadTextureFile so far in this process (each once while it was held).
+// Pictures decoded by loadTextureFile so far in this process (each once while it was held); a
+// chain read from the decoded cache is not a decode.
 std::uint64_t texturesDecoded();
 
 } // namespace zw

@@ -202,6 +202,8 @@ const std::string& SceneManager::activeName() const {
 bool SceneManager::switchTo(World& w, const std::string& name, std::shared_ptr<SceneDesc> desc, std::string* error) {
     world_ = &w;
     std::vector<SceneObject*> roots;
+    // The templates' files are parsed on a worker while the objects before them are built.
+    templates_->prefetch(TemplateCache::namedIn(*desc));
     const bool ok = buildScene(w, *desc, World::Build::Pending, *templates_, roots, error);
     disposeInBackground(std::move(desc));
     if (!ok) return false;

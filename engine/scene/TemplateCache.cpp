@@ -1,6 +1,9 @@
 #include "engine/scene/TemplateCache.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -27,6 +30,105 @@ bool isSafeTemplatePath(const std::string& path) {
 }
 } // namespace
 
+struct TemplateCache::Ahead {
+    enum class State { Waiting, Reading, Read, Taken };
+    struct Entry {
+        std::string path;
+        State state = State::Waiting;
+        std::shared_ptr<SceneDesc> desc;
+        std::string error;
+    };
+    std::mutex m;
+    std::condition_variable readOne;
+    std::vector<Entry> entries; // fixed once the worker runs; states change under `m`
+    bool stop = false;
+    std::thread worker;
+
+    ~Ahead() {
+        {
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        if (worker.joinable()) worker.join();
+        for (Entry& e : entries) disposeInBackground(std::move(e.desc)); // named but never built
+    }
+};
+
+TemplateCache::TemplateCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+TemplateCache::~TemplateCache() = default;
+
+std::vector<std::string> TemplateCache::namedIn(const SceneDesc& desc) {
+    std::vector<std::string> out;
+    auto walk = [&out](auto& self, const nlohmann::json& list, int depth) -> void {
+        if (!list.is_array() || depth > 64) return; // the builder reports what is malformed
+        for (const nlohmann::json& o : list) {
+            if (!o.is_object()) continue;
+            if (auto t = o.find("template"); t != o.end() && t->is_string()) {
+                const std::string& path = t->get_ref<const std::string&>();
+                if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+            }
+            if (auto c = o.find("children"); c != o.end()) self(self, *c, depth + 1);
+        }
+    };
+    if (auto objects = desc.doc.find("objects"); objects != desc.doc.end()) walk(walk, *objects, 0);
+    return out;
+}
+
+void TemplateCache::prefetch(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;
+#else
+    ahead_.reset(); // joins the worker of an earlier list
+    auto ahead = std::make_unique<Ahead>();
+    for (const std::string& path : paths) {
+        if (auto it = loaded_.find(path); it != loaded_.end() && it->second) continue;
+        if (!isSafeTemplatePath(path)) continue;
+        ahead->entries.push_back(Ahead::Entry{path, Ahead::State::Waiting, nullptr, {}});
+    }
+    if (ahead->entries.empty()) return;
+    Ahead* a = ahead.get();
+    a->worker = std::thread([a, dir = assetsDir_] {
+        for (Ahead::Entry& e : a->entries) {
+            {
+                std::lock_guard lock(a->m);
+                if (a->stop) return;
+                if (e.state != Ahead::State::Waiting) continue; // get() read it itself
+                e.state = Ahead::State::Reading;
+            }
+            std::string error;
+            std::shared_ptr<SceneDesc> desc = readSceneDesc(dir, fileOf(e.path), &error);
+            {
+                std::lock_guard lock(a->m);
+                e.desc = std::move(desc);
+                e.error = std::move(error);
+                e.state = Ahead::State::Read;
+            }
+            a->readOne.notify_all();
+        }
+    });
+    ahead_ = std::move(ahead);
+#endif
+}
+
+bool TemplateCache::takeAhead(const std::string& path, std::shared_ptr<SceneDesc>& desc, std::string* error) {
+    if (!ahead_) return false;
+    Ahead& a = *ahead_;
+    std::unique_lock lock(a.m);
+    for (Ahead::Entry& e : a.entries) {
+        if (e.path != path) continue;
+        if (e.state == Ahead::State::Waiting || e.state == Ahead::State::Taken) {
+            e.state = Ahead::State::Taken; // read here, now; the worker skips it
+            return false;
+        }
+        a.readOne.wait(lock, [&e] { return e.state == Ahead::State::Read; });
+        e.state = Ahead::State::Taken;
+        desc = std::move(e.desc);
+        if (!desc && error) *error = std::move(e.error);
+        return true;
+    }
+    return false;
+}
+
 SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* error) {
     if (auto it = loaded_.find(path); it != loaded_.end()) {
         if (it->second) return it->second.get();
@@ -45,7 +147,8 @@ SceneObject* TemplateCache::get(World& w, const std::string& path, std::string* 
         return nullptr;
     }
     const std::string file = fileOf(path);
-    std::shared_ptr<SceneDesc> desc = readSceneDesc(assetsDir_, file, error);
+    std::shared_ptr<SceneDesc> desc;
+    if (!takeAhead(path, desc, error)) desc = readSceneDesc(assetsDir_, file, error);
     if (!desc) return nullptr;
     if (desc->doc["objects"].size() != 1) {
         if (error) *error = shownFile(file) + ": a template holds exactly one root object";

@@ -129,7 +129,16 @@ std::shared_ptr<SoundClip> SoundClip::loadWav(const std::string& path, std::stri
         error = path + ": cannot open the sound file";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file (a byte-at-a-time copy cost more than decoding the samples).
+    std::vector<std::uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     std::string why;
     auto clip = parseWav(bytes.data(), bytes.size(), why);
     if (!clip) error = path + ": " + why;

@@ -19,6 +19,8 @@ namespace zw {
 
 UiSystem* UiSystem::of(World& w) { return w.system<UiSystem>(); }
 
+void UiSystem::addedTo(World& w) { (void)w.live<Canvas>(); }
+
 namespace {
 
 float wrapDegrees(float d) {

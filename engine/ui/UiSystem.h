@@ -48,6 +48,11 @@ public:
 
     static UiSystem* of(World& w);
 
+    // Starts the world's list of live canvases while the world is still (nearly) empty, so it is
+    // kept as components come and go: first asked for at the first layout, it walked every
+    // component of a loaded level.
+    void addedTo(World& w) override;
+
     void setInput(UiInputSource* input) { input_ = input; }
     // The window in pixels (1280 × 720 until told otherwise).
     void setScreenSize(Vec2 pixels) { screen_ = pixels; }

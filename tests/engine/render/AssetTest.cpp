@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "engine/render/register.h"
 
 using namespace zw;
@@ -423,6 +424,91 @@ TEST_F(Files, MaterialsNamingOnePictureShareItsTexture) {
     ASSERT_TRUE(a && b) << error;
     EXPECT_EQ(a->texture.get(), b->texture.get());
     EXPECT_EQ(texturesDecoded() - before, 1u);
+}
+
+// The decoded cache: a stored chain stands in for the PNG it was made from, and only for it.
+TEST_F(Files, DecodedTextureCacheIsReadForThePictureItWasMadeFrom) {
+    const std::filesystem::path png = std::filesystem::path(ZEDWAY_FIXTURES_DIR) / "render/odd-5x3.png";
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto decoded = Texture::decode(bytes, "odd.png", error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_EQ(decoded->levels.size(), 3u); // 5x3, 2x1, 1x1
+    auto back = Texture::parseBinary(decoded->toBinary(9), "odd.zwt", error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->levels.size(), decoded->levels.size());
+    for (std::size_t i = 0; i < back->levels.size(); ++i) {
+        EXPECT_EQ(back->levels[i].width, decoded->levels[i].width);
+        EXPECT_EQ(back->levels[i].rgba, decoded->levels[i].rgba) << "level " << i;
+    }
+
+    // A cached chain that differs from the picture shows which one was read.
+    const std::filesystem::path cache = dir_ / "texcache";
+    std::filesystem::create_directories(cache);
+    std::filesystem::create_directories(dir_ / "textures");
+    std::filesystem::copy_file(png, dir_ / "textures/odd.png");
+    Texture marked = *decoded;
+    marked.levels[0].rgba[0] = 201;
+    const std::string entry = Texture::binaryCachePath(cache.string(), Texture::sourceHash(bytes));
+    std::ofstream(entry, std::ios::binary) << marked.toBinary(Texture::sourceHash(bytes));
+    Texture::setBinaryCache(cache.string());
+    const std::string full = (dir_ / "textures/odd.png").string();
+    std::uint64_t before = texturesDecoded();
+    {
+        auto t = loadTextureFile(full, "textures/odd.png", error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->levels[0].rgba[0], 201) << "read from the chain made from these bytes";
+        EXPECT_EQ(t->path, "textures/odd.png");
+        EXPECT_EQ(texturesDecoded(), before);
+    }
+    // A damaged entry, or a picture whose bytes changed, is decoded from the file.
+    std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 1);
+    {
+        auto t = loadTextureFile(full, "textures/odd.png", error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->levels[0].rgba, decoded->levels[0].rgba);
+        EXPECT_EQ(texturesDecoded(), before + 1);
+    }
+    std::ofstream(entry, std::ios::binary) << marked.toBinary(Texture::sourceHash(bytes));
+    std::ofstream(full, std::ios::binary | std::ios::app) << "x"; // trailing bytes stb ignores
+    {
+        auto t = loadTextureFile(full, "textures/odd.png", error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->levels[0].rgba, decoded->levels[0].rgba) << "the file changed: its pixels are decoded";
+    }
+    Texture::setBinaryCache("");
+}
+
+TEST(DecodedTexture, BadBytesAreRefusedWithTheFileNamed) {
+    auto t = Texture::fromPixels(4, 2, std::vector<std::uint8_t>(32, 5));
+    ASSERT_TRUE(t);
+    const std::string good = t->toBinary(1);
+    std::string wrongSize = good;
+    const std::uint32_t huge = 1u << 20;
+    std::memcpy(wrongSize.data() + 16, &huge, 4); // the width
+    std::string fewerLevels = good;
+    fewerLevels[24] = 2;
+    const struct {
+        std::string bytes;
+        const char* mentions;
+    } cases[] = {
+        {"", "not a decoded texture"},
+        {"ZWMESH01" + good.substr(8), "not a decoded texture"},
+        {good.substr(0, good.size() - 1), "wrong length"},
+        {good + "x", "wrong length"},
+        {wrongSize, "bad size"},
+        {fewerLevels, "wrong length"},
+    };
+    std::string error;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Texture::parseBinary(c.bytes, "t.zwt", error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("t.zwt: ", 0), 0u) << error;
+    }
+    std::uint64_t hash = 0;
+    EXPECT_TRUE(Texture::parseBinary(good, "t.zwt", error, &hash)) << error;
+    EXPECT_EQ(hash, 1u);
 }
 
 TEST(Register, SceneFilesCanNameEveryRenderType) {
