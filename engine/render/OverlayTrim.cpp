@@ -43,4 +43,18 @@ bool trimToOpaque(Quad2D& q, const OpaqueBounds& b) {
     return true;
 }
 
+LeadingVeil leadingVeil(const DrawList2D& list, int width, int height) {
+    LeadingVeil v;
+    if (list.quads.empty()) return v;
+    const Quad2D& q = list.quads.front();
+    const Color& c = q.color;
+    const bool clipped = q.clipMax.x >= q.clipMin.x && q.clipMax.y >= q.clipMin.y;
+    if (q.image || q.rotation != 0 || clipped || c.r != 0 || c.g != 0 || c.b != 0) return v;
+    if (q.min.x > 0 || q.min.y > 0 || q.max.x < static_cast<float>(width) || q.max.y < static_cast<float>(height)) return v;
+    v.brightness = 1 - std::clamp(c.a, 0.0f, 1.0f);
+    v.folded = true;
+    return v;
+}
+
 } // namespace zw
+

@@ -20,4 +20,15 @@ OpaqueBounds opaqueBounds(const Image2D& image);
 // range are kept whole.
 bool trimToOpaque(Quad2D& quad, const OpaqueBounds& bounds);
 
+// A black veil over the whole window as the overlay's first quad (a fade from black) darkens
+// every pixel of the 3D view by the same factor, so the view can be drawn that much darker
+// instead of blending a window's worth of pixels again: the factor (1 - alpha) when the quad
+// qualifies (plain, unturned, unclipped, black, covering width x height), else 1 and nothing
+// to leave out.
+struct LeadingVeil {
+    float brightness = 1;
+    bool folded = false; // the first quad is taken care of by the brightness
+};
+LeadingVeil leadingVeil(const DrawList2D& list, int width, int height);
+
 } // namespace zw

@@ -50,8 +50,13 @@ void setRgb(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 struct GlRenderer::Impl {
     std::string error;
-    GlProgram meshVariants[glsl::kMeshVariants]; // bit 0: textured, bit 1: lit per pixel
-    GlProgram particle, shadow, overlay, sky, sun;
+    struct ScenePrograms {
+        GlProgram mesh[glsl::kMeshVariants]; // bit 0: textured, bit 1: lit per pixel
+        GlProgram particle, shadow, sky, sun;
+    };
+    ScenePrograms programs[2];          // plain, and veiled (see glsl::veiled)
+    ScenePrograms* scene = &programs[0]; // this frame's
+    GlProgram overlay;
     GlResources resources;
     StreamBuffer instances, particleVerts, shadowVerts, overlayVerts, skyVerts;
     GLuint quadIndices = 0;          // 0 1 2 0 2 3 per quad, shared by particles and overlay
@@ -60,6 +65,7 @@ struct GlRenderer::Impl {
     std::vector<float> skyGridData;
     std::vector<float> instanceData;
     std::vector<OverlayVertex> overlayData;
+    float brightness = 1; // of this frame's 3D views, see leadingVeil
     std::uint64_t frames = 0;
     // The smaller buffer of a render scale below 1.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -164,7 +170,7 @@ struct GlRenderer::Impl {
             const Material& m = *b.material;
             // Past the low-detail distance a highlight is a pixel or two: lit per vertex instead.
             const int variant = (m.texture ? 1 : 0) | (m.specular > 0 && !b.far ? 2 : 0);
-            GlProgram& mesh = meshVariants[variant];
+            GlProgram& mesh = scene->mesh[variant];
             if (variant != current) {
                 mesh.use();
                 current = variant;
@@ -233,16 +239,17 @@ struct GlRenderer::Impl {
         if (!skyGridData.empty()) skyVerts.upload(GL_ARRAY_BUFFER, skyGridData.data(), skyGridData.size() * sizeof(float));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        sky.use();
-        setVec3(sky.uniform("uRight"), v.right * sx);
-        setVec3(sky.uniform("uUp"), v.up * sy);
-        setVec3(sky.uniform("uForward"), v.forward);
-        setRgb(sky.uniform("uZenith"), l.skyZenith);
-        setRgb(sky.uniform("uHorizon"), l.skyHorizon);
+        scene->sky.use();
+        glUniform1f(scene->sky.uniform("uBrightness"), brightness);
+        setVec3(scene->sky.uniform("uRight"), v.right * sx);
+        setVec3(scene->sky.uniform("uUp"), v.up * sy);
+        setVec3(scene->sky.uniform("uForward"), v.forward);
+        setRgb(scene->sky.uniform("uZenith"), l.skyZenith);
+        setRgb(scene->sky.uniform("uHorizon"), l.skyHorizon);
         // Below the horizon the dome darkens towards the ground's own light.
-        setRgb(sky.uniform("uGround"), l.fog ? l.fogColor : l.groundAmbient * 1.6f);
-        setVec3(sky.uniform("uSunDirection"), sunDir);
-        setRgb(sky.uniform("uSunColor"), l.lightColor);
+        setRgb(scene->sky.uniform("uGround"), l.fog ? l.fogColor : l.groundAmbient * 1.6f);
+        setVec3(scene->sky.uniform("uSunDirection"), sunDir);
+        setRgb(scene->sky.uniform("uSunColor"), l.lightColor);
         // Only where the depth buffer still holds the far plane.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -259,13 +266,14 @@ struct GlRenderer::Impl {
             right = right.normalized();
             const Vec3 up = Vec3::cross(sunDir, right).normalized();
             glBindVertexArray(sunVao);
-            sun.use();
-            glUniformMatrix4fv(sun.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
-            setVec3(sun.uniform("uCameraPosition"), v.position);
-            setVec3(sun.uniform("uSunDirection"), sunDir);
-            setVec3(sun.uniform("uSunRight"), right * radius);
-            setVec3(sun.uniform("uSunUp"), up * radius);
-            setRgb(sun.uniform("uSunColor"), l.lightColor);
+            scene->sun.use();
+            glUniform1f(scene->sun.uniform("uBrightness"), brightness);
+            glUniformMatrix4fv(scene->sun.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
+            setVec3(scene->sun.uniform("uCameraPosition"), v.position);
+            setVec3(scene->sun.uniform("uSunDirection"), sunDir);
+            setVec3(scene->sun.uniform("uSunRight"), right * radius);
+            setVec3(scene->sun.uniform("uSunUp"), up * radius);
+            setRgb(scene->sun.uniform("uSunColor"), l.lightColor);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -292,11 +300,12 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BillboardVertex, groundY)));
-        GlProgram& p = lyingOnGround ? shadow : particle;
+        GlProgram& p = lyingOnGround ? scene->shadow : scene->particle;
         p.use();
         glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
         glUniform1f(p.uniform("uInner"), lyingOnGround ? 0.0f : 0.5f);
         glUniform1f(p.uniform("uBox"), 0.7f);
+        glUniform1f(p.uniform("uBrightness"), brightness);
         setFog(p, l, v.position);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -317,7 +326,8 @@ struct GlRenderer::Impl {
         const SceneLighting& l = frame.lighting;
         if (v.clearColorBuffer) {
             // Under a sky the clear gives the fog colour the dome has far below the horizon.
-            const Color& c = v.drawSky ? (l.fog ? l.fogColor : l.skyHorizon) : v.clearColor;
+            Color c = v.drawSky ? (l.fog ? l.fogColor : l.skyHorizon) : v.clearColor;
+            c = Color{std::min(c.r, 1.0f) * brightness, std::min(c.g, 1.0f) * brightness, std::min(c.b, 1.0f) * brightness, c.a};
             glClearColor(c.r, c.g, c.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
@@ -330,8 +340,9 @@ struct GlRenderer::Impl {
         std::size_t opaqueFloats = 0;
         if (!instanceData.empty()) {
             instances.upload(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
-            for (GlProgram& mesh : meshVariants) {
+            for (GlProgram& mesh : scene->mesh) {
                 mesh.use();
+                glUniform1f(mesh.uniform("uBrightness"), brightness);
                 glUniformMatrix4fv(mesh.uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m.data());
                 setVec3(mesh.uniform("uLightDirection"), l.lightDirection.normalized());
                 setRgb(mesh.uniform("uLightColor"), l.lightColor);
@@ -373,12 +384,14 @@ struct GlRenderer::Impl {
         return it->second.second;
     }
 
-    void drawOverlay(const DrawList2D& list, int width, int height) {
-        if (list.quads.empty()) return;
+    // skip: leading quads already accounted for (a veil folded into the views' brightness).
+    void drawOverlay(const DrawList2D& list, int width, int height, std::size_t skip) {
+        if (list.quads.size() <= skip) return;
         overlayData.clear();
         overlayData.reserve(list.quads.size() * 4);
-        for (const Quad2D& whole : list.quads) {
-            Quad2D q = whole;
+        for (std::size_t k = 0; k < list.quads.size(); ++k) {
+            Quad2D q = list.quads[k];
+            if (k < skip) q.max = q.min;
             // Only the part of a picture that shows is blended; a quad of nothing is drawn
             // degenerate, so the runs below keep their counts.
             if (q.image && !trimToOpaque(q, opaqueBoundsOf(*q.image))) q.max = q.min;
@@ -412,7 +425,7 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Runs of quads with the same picture and clip go in one draw.
-        std::size_t i = 0;
+        std::size_t i = skip;
         while (i < list.quads.size()) {
             const Quad2D& first = list.quads[i];
             std::size_t j = i + 1;
@@ -439,18 +452,23 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(int width, int height) : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     std::string err;
-    for (int variant = 0; variant < glsl::kMeshVariants && err.empty(); ++variant) {
-        const std::string vertex = glsl::meshVertex(variant), fragment = glsl::meshFragment(variant);
-        if (!impl_->meshVariants[variant].build(vertex.c_str(), fragment.c_str(), err)) break;
+    for (int veil = 0; veil < 2 && err.empty(); ++veil) {
+        Impl::ScenePrograms& set = impl_->programs[veil];
+        for (int variant = 0; variant < glsl::kMeshVariants && err.empty(); ++variant) {
+            const std::string vertex = glsl::meshVertex(variant), fragment = glsl::veiled(glsl::meshFragment(variant), veil);
+            if (!set.mesh[variant].build(vertex.c_str(), fragment.c_str(), err)) break;
+        }
+        const std::string softVertex = glsl::particleVertex(), puff = glsl::veiled(glsl::particleFragment(false), veil),
+                          box = glsl::veiled(glsl::particleFragment(true), veil),
+                          sky = glsl::veiled(glsl::kSkyFragment, veil), sun = glsl::veiled(glsl::kSunFragment, veil);
+        if (err.empty() && (!set.particle.build(softVertex.c_str(), puff.c_str(), err) ||
+                            !set.shadow.build(softVertex.c_str(), box.c_str(), err) ||
+                            !set.sky.build(glsl::kSkyVertex, sky.c_str(), err) ||
+                            !set.sun.build(glsl::kSunVertex, sun.c_str(), err)))
+            break;
     }
-    const std::string softVertex = glsl::particleVertex(), puff = glsl::particleFragment(false),
-                      box = glsl::particleFragment(true);
-    if (!err.empty() || !impl_->particle.build(softVertex.c_str(), puff.c_str(), err) ||
-        !impl_->shadow.build(softVertex.c_str(), box.c_str(), err) ||
-        !impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err) ||
-        !impl_->sky.build(glsl::kSkyVertex, glsl::kSkyFragment, err) ||
-        !impl_->sun.build(glsl::kSunVertex, glsl::kSunFragment, err))
-        impl_->error = err;
+    if (err.empty()) impl_->overlay.build(glsl::kOverlayVertex, glsl::kOverlayFragment, err);
+    if (!err.empty()) impl_->error = err;
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
@@ -501,6 +519,10 @@ void GlRenderer::draw(const FrameData& frame) {
     }
     glViewport(0, 0, scaled ? sw : width_, scaled ? sh : height_);
     if (!frame.views.empty()) impl_->beginCount();
+    // A fade from black over the whole window is drawn as a darker view, not a blended layer.
+    const LeadingVeil veil = frame.overlay && !frame.views.empty() ? leadingVeil(*frame.overlay, width_, height_) : LeadingVeil{};
+    impl_->brightness = veil.brightness;
+    impl_->scene = &impl_->programs[veil.folded ? 1 : 0];
     for (const CameraView& v : frame.views) impl_->drawView(v, frame);
     impl_->endCount();
     if (scaled) {
@@ -510,7 +532,7 @@ void GlRenderer::draw(const FrameData& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, width_, height_);
-    if (frame.overlay) impl_->drawOverlay(*frame.overlay, width_, height_);
+    if (frame.overlay) impl_->drawOverlay(*frame.overlay, width_, height_, veil.folded ? 1 : 0);
     glBindVertexArray(0);
     if (++impl_->frames % 120 == 0) impl_->resources.sweep();
 }

@@ -83,6 +83,9 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 // The fog's share at a distance d is clamp(d * x + y, 0, 1); (0, 0) without fog.
 uniform vec2 uFogLine;
+#ifdef VEIL
+uniform float uBrightness;
+#endif
 out vec4 outColor;
 void main() {
     vec4 albedo = uColor;
@@ -108,6 +111,9 @@ void main() {
 #endif
     c = mix(c, uFogColor, clamp(length(vEye) * uFogLine.x + uFogLine.y, 0.0, 1.0));
     outColor = vec4(c, albedo.a);
+#ifdef VEIL
+    outColor.rgb = min(outColor.rgb, vec3(1.0)) * uBrightness;
+#endif
 }
 )";
 
@@ -152,6 +158,9 @@ in vec4 vColor;
 in float vHeight;
 uniform float uInner;
 uniform float uBox;
+#ifdef VEIL
+uniform float uBrightness;
+#endif
 out vec4 outColor;
 void main() {
     // A soft patch inside the square, full out to uInner: round, or a rectangle whose rounded
@@ -165,6 +174,9 @@ void main() {
     float a = vColor.a * (1.0 - smoothstep(uInner, 1.0, r)) * clamp(vHeight, 0.0, 1.0);
     if (a <= 0.003) discard;
     outColor = vec4(vColor.rgb, a);
+#ifdef VEIL
+    outColor.rgb = min(outColor.rgb, vec3(1.0)) * uBrightness;
+#endif
 }
 )";
 
@@ -201,8 +213,16 @@ void main() {
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec3 vColor;
+#ifdef VEIL
+uniform float uBrightness;
+#endif
 out vec4 outColor;
-void main() { outColor = vec4(vColor, 1.0); }
+void main() {
+    outColor = vec4(vColor, 1.0);
+#ifdef VEIL
+    outColor.rgb = min(outColor.rgb, vec3(1.0)) * uBrightness;
+#endif
+}
 )";
 
 // The sun's disc: a small square towards the sun at the far plane, a soft-rimmed disc inside.
@@ -225,11 +245,17 @@ void main() {
 inline constexpr const char* kSunFragment = R"(#version 330 core
 in vec2 vUv;
 uniform vec3 uSunColor;
+#ifdef VEIL
+uniform float uBrightness;
+#endif
 out vec4 outColor;
 void main() {
     float a = 1.0 - smoothstep(0.72, 0.8, length(vUv));
     if (a <= 0.003) discard;
     outColor = vec4(uSunColor * 1.2 + vec3(0.1), a);
+#ifdef VEIL
+    outColor.rgb = min(outColor.rgb, vec3(1.0)) * uBrightness;
+#endif
 }
 )";
 
@@ -256,5 +282,14 @@ void main() {
     outColor = vColor * texture(uTexture, vUv);
 }
 )";
+
+// The 3D passes again with VEIL defined: the pixel, clamped as the framebuffer would, scaled by
+// uBrightness, for frames under a fade from black (see leadingVeil). Blending is linear, so a
+// view drawn this way equals the view drawn plainly and then veiled, without blending the veil.
+inline std::string veiled(const std::string& source, bool veil) {
+    if (!veil) return source;
+    const std::size_t eol = source.find('\n');
+    return source.substr(0, eol + 1) + "#define VEIL\n" + source.substr(eol + 1);
+}
 
 } // namespace zw::glsl

@@ -80,3 +80,59 @@ TEST(OverlayTrim, SubRangesEmptyPicturesAndFlippedUvs) {
 }
 
 } // namespace
+
+TEST(OverlayTrim, OnlyAPlainBlackVeilOverTheWholeWindowFirstIsFolded) {
+    auto veil = [](float alpha) {
+        Quad2D q;
+        q.min = {0, 0};
+        q.max = {64, 32};
+        q.color = {0, 0, 0, alpha};
+        return q;
+    };
+    struct Case {
+        const char* what;
+        Quad2D first;
+        bool folded;
+        float brightness;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a fade from black", veil(0.25f), true, 0.75f});
+    cases.push_back({"fully black", veil(1), true, 0});
+    cases.push_back({"fully clear", veil(0), true, 1});
+    Quad2D larger = veil(0.5f);
+    larger.min = {-4, -4};
+    larger.max = {70, 40};
+    cases.push_back({"past the window's edges", larger, true, 0.5f});
+    Quad2D grey = veil(0.5f);
+    grey.color.g = 0.1f;
+    cases.push_back({"a coloured veil", grey, false, 1});
+    Quad2D small = veil(0.5f);
+    small.max.x = 63;
+    cases.push_back({"short of the right edge", small, false, 1});
+    Quad2D low = veil(0.5f);
+    low.min.y = 1;
+    cases.push_back({"short of the bottom edge", low, false, 1});
+    Quad2D turned = veil(0.5f);
+    turned.rotation = 10;
+    cases.push_back({"turned", turned, false, 1});
+    Quad2D clipped = veil(0.5f);
+    clipped.clipMin = {0, 0};
+    clipped.clipMax = {32, 32};
+    cases.push_back({"clipped", clipped, false, 1});
+    Quad2D pictured = veil(0.5f);
+    pictured.image = picture(2, 2, 0, 0, 1, 1);
+    cases.push_back({"a picture", pictured, false, 1});
+    for (const Case& c : cases) {
+        DrawList2D list;
+        list.quads.push_back(c.first);
+        list.quads.push_back(veil(0.5f)); // a second veil is drawn as it is
+        const LeadingVeil v = leadingVeil(list, 64, 32);
+        EXPECT_EQ(v.folded, c.folded) << c.what;
+        EXPECT_FLOAT_EQ(v.brightness, c.brightness) << c.what;
+    }
+    DrawList2D behind;
+    behind.quads.push_back(Quad2D{});
+    behind.quads.push_back(veil(0.5f));
+    EXPECT_FALSE(leadingVeil(behind, 64, 32).folded) << "not the first quad";
+    EXPECT_FALSE(leadingVeil(DrawList2D{}, 64, 32).folded) << "no overlay";
+}

@@ -488,3 +488,41 @@ TEST_F(GlScene, TurnedOverlayQuadSwingsAboutItsPivot) {
     EXPECT_EQ(above.g, 255) << "the turned needle covers the pixels above the pivot";
     EXPECT_NE(right.g, 255) << "and no longer the ones to its right";
 }
+
+TEST_F(GlScene, FadeFromBlackFoldedIntoTheViewLooksAsTheVeilBlendedOverIt) {
+    addCube({0, 0, 0}, "materials/red");
+    addCube({1.2f, 0.6f, 1}, "materials/asphalt");
+    addCube({-1.2f, -0.6f, 1}, "materials/car-headlight"); // glowing past white
+    auto& quads = world_->overlay().quads;
+    auto frameWith = [&](bool foldable, float alpha) {
+        quads.clear();
+        Quad2D veil;
+        veil.min = {0, 0};
+        veil.max = {static_cast<float>(W), static_cast<float>(H)};
+        veil.color = {0, 0, 0, alpha};
+        // A quad of nothing in front keeps the veil from being the first: blended as drawn.
+        if (!foldable) quads.push_back(Quad2D{});
+        quads.push_back(veil);
+        Quad2D badge;
+        badge.min = {4, 4};
+        badge.max = {14, 14};
+        badge.color = {0, 1, 0, 1};
+        quads.push_back(badge); // over the veil: not darkened by it
+        frame();
+        std::vector<std::uint8_t> px;
+        gl_->readPixels(px);
+        return px;
+    };
+    const auto plain = frameWith(true, 0);
+    for (float alpha : {0.3f, 0.86f, 1.0f}) {
+        const auto folded = frameWith(true, alpha), blended = frameWith(false, alpha);
+        ASSERT_EQ(folded.size(), blended.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < folded.size(); ++i) worst = std::max(worst, std::abs(folded[i] - blended[i]));
+        EXPECT_LE(worst, 2) << "alpha " << alpha << ": at most rounding apart";
+        const std::size_t centre = (static_cast<std::size_t>(H / 2) * W + W / 2) * 4;
+        EXPECT_NEAR(folded[centre], plain[centre] * (1 - alpha), 2) << "alpha " << alpha << ": the cube darkened";
+        const std::size_t badge = (static_cast<std::size_t>(H - 9) * W + 9) * 4;
+        EXPECT_EQ(folded[badge + 1], 255) << "alpha " << alpha << ": the HUD over the veil keeps its colour";
+    }
+}
