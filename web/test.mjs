@@ -396,7 +396,9 @@ try {
   for (const k of ['t', 'e', 's', 's', 'a', 'Space', '2']) await tapAt('OnScreenKeyboard/' + k, 5);
   await mobile.screenshot({ path: path.join(shots, 'web-phone-keyboard-780x360@3.png') });
   await tapAt('OnScreenKeyboard/Done', 5);
-  const typed = await mobile.evaluate(() => Module.stateDump() && Module.uiPoint('OnScreenKeyboard/Done') === null);
+  // The tap is taken at the game's next frame, which a busy machine may draw late.
+  const typed = await mobile.waitForFunction(`Module.stateDump() && Module.uiPoint('OnScreenKeyboard/Done') === null`,
+                                             { timeout: 5000, polling: 100 }).then(() => true, () => false);
   check(typed, 'Done puts the keyboard away');
   await tapAt('CreateButton');
   const screen = await mobile.evaluate(() => [Module.fullscreenTries, document.fullscreenElement !== null]);
