@@ -17,40 +17,14 @@
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/scenes/MusicController.h"
-#include "tests/game/profile/StateTestSupport.h"
-#include "tests/game/vehicle/VehicleFixture.h"
+#include "tests/game/scenes/ShippedScenes.h"
 
 // Every UI scale the options offer, from the smallest to the largest.
 constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
 
 namespace {
 
-class MenuScenesTest : public zwtest::StateTest {
-protected:
-    MenuScenesTest() { vehicle_test::registerAllOnce(); }
-    void SetUp() override {
-        zwtest::StateTest::SetUp();
-        std::string err;
-        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
-    }
-
-    zw::GameWorld game{options()};
-    zw::World& world = game.world();
-    zw::SceneManager& scenes = game.scenes();
-
-    static zw::WorldOptions options() {
-        zw::WorldOptions o;
-        o.assetsDir = ZEDWAY_ASSETS_DIR;
-        return o;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
-    }
-    void load(const char* name) {
-        std::string err;
-        ASSERT_TRUE(scenes.loadNow(world, name, &err)) << err;
-    }
-};
+class MenuScenesTest : public zwtest::ShippedScenesTest {};
 
 TEST_F(MenuScenesTest, SplashFadesThenLoadsTheMenu) {
     load("Splash");

@@ -14,8 +14,7 @@
 #include "engine/ui/TouchLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/profile/GameSettings.h"
-#include "tests/game/profile/StateTestSupport.h"
-#include "tests/game/vehicle/VehicleFixture.h"
+#include "tests/game/scenes/ShippedScenes.h"
 
 namespace {
 
@@ -23,34 +22,18 @@ constexpr float kRatio = 3;
 constexpr zw::SafeInsets kInsets{40, 0, 40, 8}; // page pixels: a notch on either side, a bar below
 constexpr std::int32_t kUiScales[] = {90, 100, 130};
 
-class TouchLayoutTest : public zwtest::StateTest {
+class TouchLayoutTest : public zwtest::ShippedScenesTest {
 protected:
-    TouchLayoutTest() { vehicle_test::registerAllOnce(); }
     void SetUp() override {
-        zwtest::StateTest::SetUp();
+        zwtest::ShippedScenesTest::SetUp();
         zw::TouchLayout::set(true, kRatio, kInsets);
-        std::string err;
-        ASSERT_TRUE(scenes.loadBuildList(&err)) << err;
         game.resize(2340, 1080);
     }
     void TearDown() override {
         zw::TouchLayout::set(false);
         GameSettings::uiScale = GameSettings::kUiScaleDefault;
         GameSettings::applyUiScale();
-        zwtest::StateTest::TearDown();
-    }
-
-    zw::GameWorld game{options()};
-    zw::World& world = game.world();
-    zw::SceneManager& scenes = game.scenes();
-
-    static zw::WorldOptions options() {
-        zw::WorldOptions o;
-        o.assetsDir = ZEDWAY_ASSETS_DIR;
-        return o;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+        zwtest::ShippedScenesTest::TearDown();
     }
 
     // What is wrong with the controls laid out now, one line each; empty when nothing is. With
