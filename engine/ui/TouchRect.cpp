@@ -7,13 +7,7 @@
 namespace zw {
 
 void TouchRect::reflect(Reflect& r) {
-    r.field("anchorMin", anchorMin);
-    r.field("anchorMax", anchorMax);
-    r.field("pivot", pivot);
-    r.field("anchoredPosition", anchoredPosition);
-    r.field("size", size);
-    r.field("shown", shown);
-    r.field("place", place);
+    ZW_FIELDS(r, anchorMin, anchorMax, pivot, anchoredPosition, size, shown, place);
 }
 
 void TouchRect::onEnable() {
