@@ -153,6 +153,14 @@ struct GlRenderer::Impl {
         setVec3(p.uniform("uCameraPosition"), cameraPos);
     }
 
+    // A software rasteriser starts on a frame's pixels only once its triangles are handed over,
+    // and sorting them into screen tiles on this thread takes about as long as the rasterising:
+    // handed over every so many triangles, the first part is drawn while the rest is sorted,
+    // instead of the two taking turns. Each hand-over costs a pass over the window's tiles, so
+    // not much more often than this.
+    static constexpr std::size_t kFlushTriangles = 15000;
+    std::size_t trianglesQueued = 0; // since the last hand-over, this frame
+
     void drawBatches(const std::vector<DrawBatch>& batches, std::size_t firstFloat) {
         std::size_t offset = firstFloat;
         int current = -1;
@@ -188,6 +196,11 @@ struct GlRenderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<std::size_t>(s.firstIndex) * 4),
                                     static_cast<GLsizei>(b.instanceCount()));
+            trianglesQueued += s.indexCount / 3 * b.instanceCount();
+            if (trianglesQueued >= kFlushTriangles) {
+                glFlush();
+                trianglesQueued = 0;
+            }
             offset += b.instances.size();
         }
     }
@@ -522,6 +535,7 @@ void GlRenderer::draw(const FrameData& frame) {
     // A fade from black over the whole window is drawn as a darker view, not a blended layer.
     const LeadingVeil veil = frame.overlay && !frame.views.empty() ? leadingVeil(*frame.overlay, width_, height_) : LeadingVeil{};
     impl_->brightness = veil.brightness;
+    impl_->trianglesQueued = 0;
     impl_->scene = &impl_->programs[veil.folded ? 1 : 0];
     for (const CameraView& v : frame.views) impl_->drawView(v, frame);
     impl_->endCount();
