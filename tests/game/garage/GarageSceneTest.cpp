@@ -19,14 +19,12 @@
 #include "game/garage/GarageCameraControl.h"
 #include "game/garage/GarageControl.h"
 #include "game/garage/GarageExtras.h"
+#include "tests/game/scenes/EveryScreen.h"
 #include "tests/game/garage/UpgradeCarFixture.h"
 
 using namespace garage_test;
 
 namespace {
-
-// Every UI scale the options offer, from the smallest to the largest.
-constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
 
 class GarageSceneTest : public UpgradeTest {
 protected:
@@ -57,10 +55,6 @@ protected:
         frames(1);
     }
 };
-
-bool overlap(const zw::Rect2D& a, const zw::Rect2D& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 } // namespace
 
@@ -112,12 +106,7 @@ TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
                                            "BtnUpgradeUndercarriage", "BtnUpgradeArmor", "BtnUpgradeWeapon",
                                            "BtnUpgradeNO2", "BtnUpgradeAerodynamics"};
     open();
-    // At every UI scale the player can pick.
-    for (std::int32_t uiScale : kUiScales)
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        GameSettings::uiScale = uiScale;
-        GameSettings::applyUiScale();
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
+    zwtest::atEveryScreenAndUiScale([&](int w, int h, std::int32_t /*uiScale*/) {
         game.resize(w, h);
         game.ui().layout(world);
         const zw::Rect2D screen{{0, 0}, {static_cast<float>(w), static_cast<float>(h)}};
@@ -136,13 +125,11 @@ TEST_F(GarageSceneTest, TheControlsFitOnEveryScreenWithoutCoveringEachOther) {
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(overlap(rectOf(controls[i]), rectOf(controls[j]))) << controls[i] << " / " << controls[j];
+                EXPECT_FALSE(zwtest::overlap(rectOf(controls[i]), rectOf(controls[j]))) << controls[i] << " / " << controls[j];
         for (std::size_t i = 0; i < buys.size(); ++i)
             for (std::size_t j = i + 1; j < buys.size(); ++j)
-                EXPECT_FALSE(overlap(rectOf(buys[i]), rectOf(buys[j]))) << buys[i] << " / " << buys[j];
-    }
-    GameSettings::uiScale = GameSettings::kUiScaleDefault;
-    GameSettings::applyUiScale();
+                EXPECT_FALSE(zwtest::overlap(rectOf(buys[i]), rectOf(buys[j]))) << buys[i] << " / " << buys[j];
+    });
 }
 
 TEST_F(GarageSceneTest, TheMotorButtonBuysUnderTheMouse) {

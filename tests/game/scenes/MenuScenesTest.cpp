@@ -17,10 +17,8 @@
 #include "game/profile/OptionsPanel.h"
 #include "game/profile/PlayerInfo.h"
 #include "game/scenes/MusicController.h"
+#include "tests/game/scenes/EveryScreen.h"
 #include "tests/game/scenes/ShippedScenes.h"
-
-// Every UI scale the options offer, from the smallest to the largest.
-constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
 
 namespace {
 
@@ -144,11 +142,7 @@ TEST_F(MenuScenesTest, TheTitleScreenFitsEveryScreenWithoutOverlaps) {
     frames(2);
     const std::vector<const char*> parts = {"Logo", "PlayerCard", "QuitButton", "KeyHint", "StartButton",
                                             "ChoosePlayerButton", "NewPlayerButton", "OptionsButton", "ExtrasButton"};
-    for (std::int32_t uiScale : kUiScales)
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        GameSettings::uiScale = uiScale;
-        GameSettings::applyUiScale();
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
+    zwtest::atEveryScreenAndUiScale([&](int w, int h, std::int32_t /*uiScale*/) {
         game.resize(w, h);
         game.ui().layout(world);
         std::vector<zw::Rect2D> rects;
@@ -162,12 +156,10 @@ TEST_F(MenuScenesTest, TheTitleScreenFitsEveryScreenWithoutOverlaps) {
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
                 const zw::Rect2D &a = rects[i], &b = rects[j];
-                EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                EXPECT_FALSE(zwtest::overlap(a, b))
                     << parts[i] << " / " << parts[j];
             }
-    }
-    GameSettings::uiScale = GameSettings::kUiScaleDefault;
-    GameSettings::applyUiScale();
+    });
 }
 
 // The map on the screens the game is played on, a phone's 19.5:9 among them: the title and the
@@ -181,17 +173,9 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
         EXPECT_NE(o, nullptr) << name;
         return o ? o->get<zw::UiRect>()->screenRect() : zw::Rect2D{};
     };
-    const auto overlap = [](const zw::Rect2D& a, const zw::Rect2D& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    };
     const std::vector<const char*> top = {"BackButton", "MapTitle", "PlayerButton", "SupportButton", "Board"};
     const std::vector<const char*> bottom = {"CarBar", "label_Level_1"};
-    // At every UI scale the player can pick.
-    for (std::int32_t uiScale : kUiScales)
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        GameSettings::uiScale = uiScale;
-        GameSettings::applyUiScale();
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
+    zwtest::atEveryScreenAndUiScale([&](int w, int h, std::int32_t /*uiScale*/) {
         game.resize(w, h);
         game.ui().layout(world);
         for (const auto* group : {&top, &bottom}) {
@@ -202,12 +186,10 @@ TEST_F(MenuScenesTest, TheMapFitsEveryScreenWithoutOverlaps) {
                 EXPECT_LE(r.max.x, w) << (*group)[i];
                 EXPECT_LE(r.max.y, h) << (*group)[i];
                 for (std::size_t j = i + 1; j < group->size(); ++j)
-                    EXPECT_FALSE(overlap(r, rectOf((*group)[j]))) << (*group)[i] << " / " << (*group)[j];
+                    EXPECT_FALSE(zwtest::overlap(r, rectOf((*group)[j]))) << (*group)[i] << " / " << (*group)[j];
             }
         }
-    }
-    GameSettings::uiScale = GameSettings::kUiScaleDefault;
-    GameSettings::applyUiScale();
+    });
 }
 
 } // namespace
@@ -345,11 +327,7 @@ TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
     world.find("ControlsMessage")->get<zw::TextLabel>()->text = "R-stick right is already bound to Steer right";
     zw::SceneObject* window = world.find("OptionsPanel")->findChild("Window");
     ASSERT_NE(window, nullptr);
-    for (std::int32_t uiScale : kUiScales)
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(uiScale) + " %");
-        GameSettings::uiScale = uiScale;
-        GameSettings::applyUiScale();
+    zwtest::atEveryScreenAndUiScale([&](int w, int h, std::int32_t /*uiScale*/) {
         game.resize(w, h);
         game.ui().layout(world);
         std::vector<const zw::SceneObject*> parts;
@@ -361,7 +339,7 @@ TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
             const zw::Rect2D r = rectOf(*parts[i]);
             for (std::size_t j = i + 1; j < parts.size(); ++j) {
                 const zw::Rect2D q = rectOf(*parts[j]);
-                EXPECT_FALSE(r.min.x < q.max.x && q.min.x < r.max.x && r.min.y < q.max.y && q.min.y < r.max.y)
+                EXPECT_FALSE(zwtest::overlap(r, q))
                     << parts[i]->name() << " / " << parts[j]->name();
             }
             // The text stays inside its label: the label's own, or a button's caption.
@@ -373,9 +351,7 @@ TEST_F(OptionsControlsTest, ThePanelFitsEveryScreenWithTheLongestNames) {
                 EXPECT_TRUE(g.rect.min.x >= box.min.x - 1 && g.rect.max.x <= box.max.x + 1)
                     << parts[i]->name() << " \"" << label->text << "\"";
         }
-    }
-    GameSettings::uiScale = GameSettings::kUiScaleDefault;
-    GameSettings::applyUiScale();
+    });
 }
 
 } // namespace

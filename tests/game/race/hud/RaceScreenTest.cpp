@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../LevelFixture.h"
+#include "tests/game/scenes/EveryScreen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/io/App.h"
@@ -19,9 +20,6 @@
 
 namespace hud_test {
 namespace {
-
-// Every UI scale the options offer, from the smallest to the largest.
-constexpr std::int32_t kUiScales[] = {90, 100, 110, 120, 130};
 
 class RaceScreenTest : public race_test::LevelTest {
 protected:
@@ -474,12 +472,8 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
     part(s, "Fader").setActive(false);
 
     auto& ui = *zw::UiSystem::of(world);
-    // At every UI scale the player can pick.
-    for (std::int32_t uiScale : kUiScales)
-    for (zw::Vec2 size : {zw::Vec2{1280, 720}, {1920, 1080}, {1024, 768}, {2340, 1080}}) {
-        GameSettings::uiScale = uiScale;
-        GameSettings::applyUiScale();
-        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + " at " + std::to_string(uiScale) + " %");
+    zwtest::atEveryScreenAndUiScale([&](int w, int h, std::int32_t uiScale) {
+        const zw::Vec2 size{static_cast<float>(w), static_cast<float>(h)};
         ui.setScreenSize(size);
         struct State {
             const char* name;
@@ -518,9 +512,7 @@ TEST_F(RaceScreenTest, EveryPartFitsTheScreenWithoutOverlapsAtFourScreenSizes) {
             if (boxes.empty()) continue;
             EXPECT_EQ(problems(boxes, size, static_cast<float>(uiScale) / 100.0f), "");
         }
-    }
-    GameSettings::uiScale = GameSettings::kUiScaleDefault;
-    GameSettings::applyUiScale();
+    });
 }
 
 } // namespace
